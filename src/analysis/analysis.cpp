@@ -1,0 +1,9 @@
+#include "analysis.h"
+
+#include "form1.h"
+
+namespace smith {
+
+void installAnalysis(Form1 &) {}
+
+} // namespace smith

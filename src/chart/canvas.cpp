@@ -1,0 +1,288 @@
+#include "canvas.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace smith {
+
+namespace {
+
+// Figures far larger than the widget (the resistance circle of r near −1) are
+// recorded but not rasterized: the painter's fixed-point range cannot hold them.
+constexpr double kMaxPixelExtent = 1e6;
+
+bool drawable(double v) { return std::isfinite(v) && std::fabs(v) < kMaxPixelExtent; }
+
+QPen pen(QRgb c)
+{
+    QPen p{QColor::fromRgb(c)};
+    p.setWidth(0); // cosmetic one-pixel pen: drawing again in the background colour leaves no trace
+    return p;
+}
+
+} // namespace
+
+Canvas::Canvas(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_StaticContents);
+    setMouseTracking(true);
+    m_frame = QRectF(0, 0, 1, 1);
+}
+
+void Canvas::setFrame(double left, double top, double width, double height)
+{
+    m_frame = QRectF(left, top, width, height);
+    record({CanvasOp::Scale, float(left), float(top), float(width), float(height), 0, 0, 0});
+}
+
+void Canvas::setBackColor(const QColor &c)
+{
+    m_back = c;
+    rebuildImage();
+}
+
+double Canvas::scaleX() const { return m_frame.width() != 0 ? width() / m_frame.width() : 0; }
+double Canvas::scaleY() const { return m_frame.height() != 0 ? height() / m_frame.height() : 0; }
+
+QPointF Canvas::toPixel(double x, double y) const
+{
+    return {(x - m_frame.left()) * width() / m_frame.width(), (y - m_frame.top()) * height() / m_frame.height()};
+}
+
+QPointF Canvas::toLogical(const QPointF &p) const
+{
+    return {m_frame.left() + p.x() * m_frame.width() / width(), m_frame.top() + p.y() * m_frame.height() / height()};
+}
+
+QPointF Canvas::screenToLogical(const QPointF &s) const
+{
+    // A turned axis reads its screen position in the unturned frame that covers
+    // the same span; the point there is mirrored: 2·left + width − X.
+    const double w = m_frame.width(), h = m_frame.height();
+    const double x = w >= 0 ? s.x() : 2 * m_frame.left() + w - s.x();
+    const double y = h >= 0 ? s.y() : 2 * m_frame.top() + h - s.y();
+    return {x, y};
+}
+
+void Canvas::clear()
+{
+    m_ops.clear();
+    m_dropped = 0;
+    rebuildImage();
+}
+
+void Canvas::record(const CanvasOp &op)
+{
+    if (m_ops.size() >= kMaxOps) {
+        m_ops.pop_front();
+        ++m_dropped;
+    }
+    m_ops.push_back(op);
+}
+
+void Canvas::circle(float x, float y, float r, const QColor &c)
+{
+    CanvasOp op{CanvasOp::Circle, x, y, r, 0, 0, 0, c.rgb()};
+    record(op);
+    render(op);
+}
+
+void Canvas::arc(float x, float y, float r, const QColor &c, float start, float end)
+{
+    CanvasOp op{CanvasOp::Arc, x, y, r, start, end, 0, c.rgb()};
+    record(op);
+    render(op);
+}
+
+void Canvas::line(float x1, float y1, float x2, float y2, const QColor &c)
+{
+    CanvasOp op{CanvasOp::Line, x1, y1, x2, y2, 0, 0, c.rgb()};
+    record(op);
+    render(op);
+}
+
+void Canvas::box(float x1, float y1, float x2, float y2, const QColor &c)
+{
+    CanvasOp op{CanvasOp::Box, x1, y1, x2, y2, 0, 0, c.rgb()};
+    record(op);
+    render(op);
+}
+
+void Canvas::pset(float x, float y, const QColor &c)
+{
+    CanvasOp op{CanvasOp::Pset, x, y, 0, 0, 0, 0, c.rgb()};
+    record(op);
+    render(op);
+}
+
+void Canvas::addFixedLine(float x1, float y1, float x2, float y2, const QColor &c)
+{
+    CanvasOp op{CanvasOp::Line, x1, y1, x2, y2, 0, 0, c.rgb()};
+    m_fixed.push_back(op);
+    render(op);
+}
+
+void Canvas::render(const CanvasOp &op)
+{
+    if (m_image.isNull() || op.kind == CanvasOp::Scale)
+        return;
+    QPainter p(&m_image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const double dpr = m_image.devicePixelRatio();
+    // Paint in device pixels so that every figure lands on the same pixels each
+    // time it is drawn, whatever the device-pixel ratio.
+    p.scale(1 / dpr, 1 / dpr);
+    const double sx = scaleX() * dpr, sy = scaleY() * dpr;
+    auto px = [&](double x) { return (x - m_frame.left()) * sx; };
+    auto py = [&](double y) { return (y - m_frame.top()) * sy; };
+    p.setPen(pen(op.colour));
+    p.setBrush(Qt::NoBrush);
+    switch (op.kind) {
+    case CanvasOp::Circle:
+    case CanvasOp::Arc: {
+        const double cx = px(op.a), cy = py(op.b);
+        const double rx = std::fabs(op.c * sx), ry = std::fabs(op.c * sy);
+        if (!drawable(cx) || !drawable(cy) || !drawable(rx) || !drawable(ry) || !drawable(cx - rx) || !drawable(cx + rx))
+            return;
+        const QRectF rect(cx - rx, cy - ry, 2 * rx, 2 * ry);
+        if (op.kind == CanvasOp::Circle) {
+            p.drawEllipse(rect);
+            return;
+        }
+        if (!std::isfinite(op.d) || !std::isfinite(op.e))
+            return;
+        double sweep = double(op.e) - double(op.d);
+        if (sweep < 0)
+            sweep += 2 * M_PI;
+        // A logical direction (cos a, −sin a) shows on screen at angle
+        // atan2(sy·sin a, sx·cos a); a frame turned in one axis only mirrors the sweep.
+        const double a = op.d;
+        const double screenStart = std::atan2(sy * std::sin(a), sx * std::cos(a));
+        const double screenSweep = (sx * sy > 0) ? sweep : -sweep;
+        QPainterPath path;
+        path.arcMoveTo(rect, screenStart * 180 / M_PI);
+        path.arcTo(rect, screenStart * 180 / M_PI, screenSweep * 180 / M_PI);
+        p.drawPath(path);
+        return;
+    }
+    case CanvasOp::Line: {
+        const double x1 = px(op.a), y1 = py(op.b), x2 = px(op.c), y2 = py(op.d);
+        if (!drawable(x1) || !drawable(y1) || !drawable(x2) || !drawable(y2))
+            return;
+        p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+        return;
+    }
+    case CanvasOp::Box: {
+        const double x1 = px(op.a), y1 = py(op.b), x2 = px(op.c), y2 = py(op.d);
+        if (!drawable(x1) || !drawable(y1) || !drawable(x2) || !drawable(y2))
+            return;
+        p.drawRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
+        return;
+    }
+    case CanvasOp::Pset: {
+        const double x = px(op.a), y = py(op.b);
+        if (!drawable(x) || !drawable(y))
+            return;
+        p.drawPoint(QPointF(x, y));
+        return;
+    }
+    case CanvasOp::Scale:
+        return;
+    }
+}
+
+void Canvas::rebuildImage()
+{
+    const double dpr = devicePixelRatioF();
+    const QSize size = (QSizeF(width(), height()) * dpr).toSize();
+    if (size.isEmpty()) {
+        m_image = QImage();
+        return;
+    }
+    m_image = QImage(size, QImage::Format_RGB32);
+    m_image.setDevicePixelRatio(dpr);
+    m_image.fill(m_back);
+    for (const CanvasOp &op : m_fixed)
+        render(op);
+    update();
+}
+
+QColor Canvas::pixelAt(double x, double y) const
+{
+    if (m_image.isNull())
+        return m_back;
+    const QPointF p = toPixel(x, y) * m_image.devicePixelRatio();
+    const int ix = int(std::floor(p.x())), iy = int(std::floor(p.y()));
+    if (!m_image.valid(ix, iy))
+        return m_back;
+    return QColor::fromRgb(m_image.pixel(ix, iy));
+}
+
+void Canvas::placeLabel(QLabel *label, double x, double y)
+{
+    const QPointF p = toPixel(x, y);
+    label->move(int(std::floor(p.x())), int(std::floor(p.y())));
+    label->setProperty("canvasX", x);
+    label->setProperty("canvasY", y);
+}
+
+void Canvas::paintEvent(QPaintEvent *e)
+{
+    QPainter p(this);
+    if (m_image.isNull())
+        p.fillRect(rect(), m_back);
+    else
+        p.drawImage(e->rect(), m_image, QRectF(QPointF(e->rect().topLeft()) * m_image.devicePixelRatio(),
+                                                QSizeF(e->rect().size()) * m_image.devicePixelRatio()));
+}
+
+void Canvas::resizeEvent(QResizeEvent *)
+{
+    // The drawing is kept: replay it at the new size when the record is whole,
+    // otherwise scale what was rendered.
+    const QImage old = m_image;
+    rebuildImage();
+    if (m_image.isNull())
+        return;
+    if (m_dropped == 0) {
+        const QRectF keep = m_frame;
+        for (const CanvasOp &op : m_ops) {
+            if (op.kind == CanvasOp::Scale)
+                m_frame = QRectF(op.a, op.b, op.c, op.d);
+            else
+                render(op);
+        }
+        m_frame = keep;
+    } else if (!old.isNull()) {
+        QPainter p(&m_image);
+        p.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), old);
+    }
+}
+
+void Canvas::deliverMove(const QPointF &logical) { emit pointerMoved(logical); }
+
+void Canvas::deliverPress(const QPointF &logical, Qt::MouseButton button)
+{
+    m_pressed = true;
+    emit pointerPressed(logical, button);
+}
+
+void Canvas::deliverRelease(const QPointF &logical, Qt::MouseButton)
+{
+    if (m_pressed) {
+        m_pressed = false;
+        emit clicked(logical);
+    }
+}
+
+void Canvas::mouseMoveEvent(QMouseEvent *e) { deliverMove(toLogical(e->position())); }
+void Canvas::mousePressEvent(QMouseEvent *e) { deliverPress(toLogical(e->position()), e->button()); }
+void Canvas::mouseReleaseEvent(QMouseEvent *e) { deliverRelease(toLogical(e->position()), e->button()); }
+
+} // namespace smith

@@ -1,0 +1,49 @@
+// Smith chart geometry and conversions, free of any toolkit.
+#pragma once
+
+#include <optional>
+
+namespace smith {
+
+struct Point {
+    double x;
+    double y;
+};
+
+struct Circle {
+    double cx;
+    double cy;
+    double r;
+};
+
+struct Arc {
+    double cx;
+    double cy;
+    double r;
+    double start; // radians, counterclockwise on screen from the rightward direction
+    double end;
+};
+
+// Canvas point of Γ = m·e^(jθ): (2500 + 2500·m·cos θ, 2500 − 2500·m·sin θ).
+Point gammaPoint(double m, double theta);
+
+// Constant-resistance circle of r: centre (2500 + 2500·r/(r + 1), 2500), radius |2500/(r + 1)|.
+// None for r = −1 or when the geometry is not finite.
+std::optional<Circle> resistanceCircle(double r);
+
+// Constant-reactance arc of x ≠ 0, inside the unit circle, swept counterclockwise:
+// x > 0 from 3π/2 − 2·atan(x) to 4.712389, x < 0 from 1.5707964 to π/2 − 2·atan(x).
+std::optional<Arc> reactanceArc(double x);
+
+// Modulus of Γ from z = r + jx: √(((r − 1)² + x²)/((r + 1)² + x²)).
+double modulusFromImpedance(double r, double x);
+
+// Angle of Γ from z: atan(2x/D), plus π when D = r² + x² − 1 is negative.
+// None when D = 0 (the angle has no value there).
+std::optional<double> angleFromImpedance(double r, double x);
+
+// Bring an angle into [0, 2π) the way the program always has (with its π);
+// none when no change applies (the angle is already in range).
+std::optional<double> normalizeAngle(double theta);
+
+} // namespace smith

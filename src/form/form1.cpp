@@ -1,0 +1,284 @@
+#include "form1.h"
+
+#include "chart.h"
+#include "numtext.h"
+#include "secondary.h"
+
+#include <QCloseEvent>
+
+namespace smith {
+
+namespace {
+const char *const kNotANumberTip = "请输入数字";
+}
+
+Form1::Form1(QWidget *parent)
+    : QWidget(parent)
+{
+    setupWindow(this, "Form1", QStringLiteral("Smith圆图演示"), 11880, 8595, QColor(192, 192, 192));
+    m_controls = buildLayout(this, form1Layout());
+
+#define SMITH_BIND(type, prefix, n) prefix##n = qobject_cast<type *>(m_controls.value(QStringLiteral(#prefix #n)));
+#define SMITH_BIND_LABEL(n) SMITH_BIND(ClickLabel, Label, n)
+#define SMITH_BIND_TEXT(n) SMITH_BIND(QLineEdit, Text, n)
+#define SMITH_BIND_COMMAND(n) SMITH_BIND(QPushButton, Command, n)
+#define SMITH_BIND_FRAME(n) SMITH_BIND(QFrame, Frame, n)
+    SMITH_FORM1_LABELS(SMITH_BIND_LABEL)
+    SMITH_FORM1_TEXTS(SMITH_BIND_TEXT)
+    SMITH_FORM1_COMMANDS(SMITH_BIND_COMMAND)
+    SMITH_FORM1_FRAMES(SMITH_BIND_FRAME)
+#undef SMITH_BIND_LABEL
+#undef SMITH_BIND_TEXT
+#undef SMITH_BIND_COMMAND
+#undef SMITH_BIND_FRAME
+#undef SMITH_BIND
+    Option1 = qobject_cast<QRadioButton *>(m_controls.value("Option1"));
+    Option2 = qobject_cast<QRadioButton *>(m_controls.value("Option2"));
+    Option3 = qobject_cast<QRadioButton *>(m_controls.value("Option3"));
+    Option4 = qobject_cast<QRadioButton *>(m_controls.value("Option4"));
+    Check1 = qobject_cast<QCheckBox *>(m_controls.value("Check1"));
+    Picture1 = qobject_cast<Canvas *>(m_controls.value("Picture1"));
+
+    Picture1->setBackColor(Qt::black);
+    setImpedanceFrame(*Picture1);
+    Picture1->clear();
+
+    // Marker labels lie along the bottom edge of the canvas until placed.
+    for (QLabel *l : {Label61, Label62, Label63, Label64, Label65, Label66, Label67, Label68})
+        Picture1->placeLabel(l, 0, 4920);
+
+    // A field marked as not holding a number is unmarked as soon as it changes.
+    for (QLineEdit *t : {Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9, Text10, Text11, Text12, Text13,
+                         Text14}) {
+        connect(t, &QLineEdit::textChanged, this, [t] {
+            if (t->property("notANumber").toBool()) {
+                t->setProperty("notANumber", false);
+                t->setStyleSheet(QString());
+                t->setToolTip(QString());
+            }
+        });
+    }
+    connect(Text5, &QLineEdit::textChanged, this, &Form1::onText5Changed);
+    connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            setChartMode(false);
+    });
+    connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            setChartMode(true);
+    });
+    connect(Command4, &QPushButton::clicked, this, &Form1::exitRequested);
+}
+
+std::vector<Form1::VarRef> Form1::variables()
+{
+    std::vector<VarRef> v;
+#define SMITH_VAR_INT(n) v.push_back({#n, &n, nullptr});
+#define SMITH_VAR_DOUBLE(n) v.push_back({#n, nullptr, &n});
+    SMITH_FORM1_INTS(SMITH_VAR_INT)
+    SMITH_FORM1_DOUBLES(SMITH_VAR_DOUBLE)
+#undef SMITH_VAR_INT
+#undef SMITH_VAR_DOUBLE
+    return v;
+}
+
+std::optional<double> Form1::value(const QLabel *label) { return parseNumber(label->text().toStdString()); }
+std::optional<double> Form1::value(const QLineEdit *field) { return parseNumber(field->text().toStdString()); }
+
+std::optional<double> Form1::read(QLineEdit *field)
+{
+    auto v = value(field);
+    if (!v)
+        markNotANumber(field);
+    return v;
+}
+
+std::optional<std::vector<double>> Form1::readAll(std::initializer_list<QLineEdit *> fields)
+{
+    std::vector<double> values;
+    bool ok = true;
+    for (QLineEdit *f : fields) {
+        auto v = read(f);
+        ok = ok && v.has_value();
+        values.push_back(v.value_or(0));
+    }
+    if (!ok)
+        return std::nullopt;
+    return values;
+}
+
+bool Form1::put(QLineEdit *field, double v)
+{
+    auto text = formatNumber(v);
+    if (!text)
+        return false;
+    field->setText(QString::fromStdString(*text));
+    return true;
+}
+
+bool Form1::put(QLabel *label, double v)
+{
+    auto text = formatNumber(v);
+    if (!text)
+        return false;
+    label->setText(QString::fromStdString(*text));
+    return true;
+}
+
+void Form1::markNotANumber(QLineEdit *field)
+{
+    field->setProperty("notANumber", true);
+    field->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid rgb(220, 0, 0); }"));
+    field->setToolTip(QString::fromUtf8(kNotANumberTip));
+}
+
+bool Form1::isMarked(const QLineEdit *field) { return field->property("notANumber").toBool(); }
+
+void Form1::onText5Changed()
+{
+    // The modulus of Γ stays within [0, 1]. Empty text and "." are a number
+    // being typed; other text that is not a number is left as typed and marked.
+    const QString text = Text5->text();
+    if (text.isEmpty() || text == QLatin1String("."))
+        return;
+    auto v = value(Text5);
+    if (!v) {
+        markNotANumber(Text5);
+        return;
+    }
+    if (*v > 1)
+        Text5->setText(QStringLiteral("1"));
+    v = value(Text5);
+    if (v && *v < 0)
+        Text5->setText(QStringLiteral("0"));
+}
+
+void Form1::drawChart()
+{
+    FieldPoint cur{value(Text1), value(Text2), value(Text5), value(Text6)};
+    smith::drawChart(*Picture1, cur, ChartPoint{t1, t2, t3, t4});
+}
+
+void Form1::storeLastPoint()
+{
+    // Only numbers are stored: a field that does not hold one keeps the old value.
+    if (auto v = value(Text1))
+        t1 = *v;
+    if (auto v = value(Text2))
+        t2 = *v;
+    if (auto v = value(Text5))
+        t3 = *v;
+    if (auto v = value(Text6))
+        t4 = *v;
+}
+
+void Form1::activationRedraw()
+{
+    if (res == 1)
+        res = 0;
+    if (Cc == 0) {
+        drawChart();
+        emit activated();
+        return;
+    }
+    Canvas &c = *Picture1;
+    c.clear();
+    drawGrid(c);
+    drawRim(c);
+    const QColor lightBlue(100, 200, 250);
+    drawMarker(c, mo, fuj, 20, lightBlue);
+    drawRadius(c, mo, fuj, lightBlue);
+    if (2500 * mo >= 0)
+        c.circle(2500, 2500, float(2500 * mo), QColor(250, 250, 0));
+    emit activated();
+}
+
+void Form1::hideStubMarkers()
+{
+    for (QLabel *l : {Label64, Label65, Label66, Label67, Label68})
+        l->hide();
+}
+
+void Form1::hideLayerMarkers()
+{
+    for (QLabel *l : {Label61, Label62, Label63})
+        l->hide();
+}
+
+void Form1::placeMarker(QLabel *label, double x, double y)
+{
+    Picture1->placeLabel(label, x, y);
+    label->show();
+    label->raise();
+}
+
+void Form1::clearDown(Markers markers)
+{
+    Picture1->clear();
+    res = 0;
+    ct = 0;
+    Command8->setText(QStringLiteral("开始"));
+    for (QLabel *l : {Label19, Label20, Label17, Label18})
+        l->setText(QStringLiteral("0"));
+    if (markers == Markers::Before)
+        hideStubMarkers();
+    drawChart();
+    if (markers == Markers::After)
+        hideStubMarkers();
+}
+
+void Form1::setChartMode(bool admittance)
+{
+    Picture1->clear();
+    if (admittance)
+        setAdmittanceFrame(*Picture1);
+    else
+        setImpedanceFrame(*Picture1);
+    drawChart();
+}
+
+void Form1::openSecondary(SecondaryWindow *window)
+{
+    if (m_secondary && m_secondary != window)
+        m_secondary->close();
+    m_secondary = window;
+    window->show();
+    window->raise();
+    window->activateWindow();
+    setEnabled(false);
+}
+
+void Form1::handBack(const std::function<void()> &windowSteps)
+{
+    m_secondary = nullptr;
+    setEnabled(true);
+    show();
+    raise();
+    activateWindow();
+    Picture1->clear();
+    if (windowSteps)
+        windowSteps();
+    activationRedraw();
+}
+
+void Form1::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        activationRedraw();
+    }
+}
+
+void Form1::closeEvent(QCloseEvent *e)
+{
+    // While a secondary window is open the main window takes no input.
+    if (!isEnabled()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    emit exitRequested();
+}
+
+} // namespace smith

@@ -1,0 +1,137 @@
+// Form1: the main window. It is the view and the state every calculator
+// shares: the current point in its fields, the module-level variables, the
+// chart redraw and the clear-down. It knows nothing about the calculators.
+#pragma once
+
+#include "canvas.h"
+#include "layout.h"
+#include "secondary.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace smith {
+
+
+#define SMITH_FORM1_LABELS(X)                                                                                          \
+    X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14) X(15) X(16) X(17) X(18) X(19) X(20)     \
+        X(21) X(22) X(23) X(24) X(25) X(26) X(27) X(28) X(29) X(30) X(31) X(32) X(33) X(34) X(35) X(36) X(37) X(38)    \
+            X(39) X(40) X(41) X(42) X(43) X(44) X(45) X(46) X(47) X(48) X(49) X(50) X(51) X(52) X(53) X(54) X(55)      \
+                X(56) X(57) X(58) X(59) X(60) X(61) X(62) X(63) X(64) X(65) X(66) X(67) X(68) X(69)
+#define SMITH_FORM1_TEXTS(X) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14)
+#define SMITH_FORM1_COMMANDS(X) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14) X(15)
+#define SMITH_FORM1_FRAMES(X) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8)
+
+// Module-level variables: 16-bit integers in the original, all start at 0.
+#define SMITH_FORM1_INTS(X) X(res) X(ct) X(Cc) X(moud)
+#define SMITH_FORM1_DOUBLES(X)                                                                                         \
+    X(fuj) X(t1) X(t2) X(t3) X(t4) X(s1) X(s2) X(s3) X(s4) X(s5) X(s6) X(s7) X(s8) X(s9) X(s10) X(s11) X(s12) X(sa)     \
+        X(sb) X(sc) X(sx) X(sy) X(sr) X(s13) X(s14) X(kz1) X(kz2) X(kz3) X(z1) X(z2) X(z3) X(k1) X(k2) X(k3) X(kx)     \
+            X(f1) X(f2) X(ra1) X(ac) X(bc) X(mo)
+
+class Form1 : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Form1(QWidget *parent = nullptr);
+
+#define SMITH_DECL_LABEL(n) ClickLabel *Label##n = nullptr;
+    SMITH_FORM1_LABELS(SMITH_DECL_LABEL)
+#undef SMITH_DECL_LABEL
+#define SMITH_DECL_TEXT(n) QLineEdit *Text##n = nullptr;
+    SMITH_FORM1_TEXTS(SMITH_DECL_TEXT)
+#undef SMITH_DECL_TEXT
+#define SMITH_DECL_COMMAND(n) QPushButton *Command##n = nullptr;
+    SMITH_FORM1_COMMANDS(SMITH_DECL_COMMAND)
+#undef SMITH_DECL_COMMAND
+#define SMITH_DECL_FRAME(n) QFrame *Frame##n = nullptr;
+    SMITH_FORM1_FRAMES(SMITH_DECL_FRAME)
+#undef SMITH_DECL_FRAME
+    QRadioButton *Option1 = nullptr, *Option2 = nullptr, *Option3 = nullptr, *Option4 = nullptr;
+    QCheckBox *Check1 = nullptr;
+    Canvas *Picture1 = nullptr;
+
+#define SMITH_DECL_INT(v) int v = 0;
+    SMITH_FORM1_INTS(SMITH_DECL_INT)
+#undef SMITH_DECL_INT
+#define SMITH_DECL_DOUBLE(v) double v = 0;
+    SMITH_FORM1_DOUBLES(SMITH_DECL_DOUBLE)
+#undef SMITH_DECL_DOUBLE
+
+    // Variables by name, for the scenario runner and tests.
+    struct VarRef {
+        const char *name;
+        int *i;
+        double *d;
+    };
+    std::vector<VarRef> variables();
+    QWidget *control(const QString &name) const { return m_controls.value(name); }
+
+    // Reading and writing numbers as text.
+    // read(): the field's value, or none after marking the field as not a number.
+    std::optional<double> read(QLineEdit *field);
+    // Reads every field first; none (and each bad field marked) unless all hold numbers.
+    std::optional<std::vector<double>> readAll(std::initializer_list<QLineEdit *> fields);
+    // A label's caption as a number (captions are written by the program).
+    static std::optional<double> value(const QLabel *label);
+    static std::optional<double> value(const QLineEdit *field);
+    // Writes v in the general numeric form; a value that is not finite is not
+    // written and the text stays as it was. Returns whether it was written.
+    static bool put(QLineEdit *field, double v);
+    static bool put(QLabel *label, double v);
+    void markNotANumber(QLineEdit *field);
+    static bool isMarked(const QLineEdit *field);
+
+    bool admittanceChart() const { return Option2->isChecked(); }
+
+    // The chart redraw and the last drawn point.
+    void drawChart();
+    void storeLastPoint(); // t1..t4 from Text1, Text2, Text5, Text6
+    // The activation redraw: runs on the first showing and on every hand-off.
+    void activationRedraw();
+
+    // The clear-down of a procedure drawing; the point calculators differ in
+    // where the markers are hidden.
+    enum class Markers { Before, After, Skip };
+    void clearDown(Markers markers);
+    void hideStubMarkers();  // Label64 .. Label68
+    void hideLayerMarkers(); // Label61 .. Label63
+    void placeMarker(QLabel *label, double x, double y);
+
+    // Secondary windows: at most one open; Form1 is disabled meanwhile.
+    void openSecondary(SecondaryWindow *window);
+    SecondaryWindow *secondary() const { return m_secondary; }
+    // The hand-off when a secondary window closes: enable and show Form1,
+    // clear its canvas, run the window's own steps, then the activation redraw.
+    void handBack(const std::function<void()> &windowSteps);
+
+signals:
+    void exitRequested();
+    void activated();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void onText5Changed();
+    void setChartMode(bool admittance);
+
+    QHash<QString, QWidget *> m_controls;
+    QPointer<SecondaryWindow> m_secondary;
+    bool m_shownOnce = false;
+};
+
+// The layout table of Form1.
+const std::vector<ControlSpec> &form1Layout();
+
+} // namespace smith

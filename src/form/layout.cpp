@@ -1,0 +1,199 @@
+#include "layout.h"
+
+#include "canvas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QIcon>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cmath>
+
+namespace smith {
+
+void ClickLabel::mousePressEvent(QMouseEvent *e)
+{
+    m_pressed = true;
+    e->accept();
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent *e)
+{
+    e->accept();
+    if (m_pressed && rect().contains(e->position().toPoint())) {
+        m_pressed = false;
+        emit clicked();
+    }
+    m_pressed = false;
+}
+
+int twipsToPixels(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
+int pointsToPixels(double points) { return int(std::lround(points * 96.0 / 72.0)); }
+
+void installFontSubstitutions()
+{
+    QFont::insertSubstitutions(QStringLiteral("宋体"),
+                               {QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC"),
+                                QStringLiteral("Noto Sans CJK SC")});
+    QFont::insertSubstitutions(QStringLiteral("楷体_GB2312"),
+                               {QStringLiteral("AR PL UKai CN"), QStringLiteral("AR PL UMing CN"),
+                                QStringLiteral("Noto Serif CJK SC")});
+}
+
+QFont fontFor(const Font &f)
+{
+    QFont font(QString::fromUtf8(f.face));
+    font.setPixelSize(pointsToPixels(f.points));
+    font.setBold(f.bold);
+    return font;
+}
+
+namespace {
+
+QWidget *make(const ControlSpec &s, QWidget *parent)
+{
+    const QString text = QString::fromUtf8(s.text ? s.text : "");
+    switch (s.kind) {
+    case Kind::Label: {
+        auto *l = new ClickLabel(text, parent);
+        l->setAlignment((s.flags & Centre) ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
+        l->setWordWrap(s.flags & Wrap);
+        return l;
+    }
+    case Kind::Text:
+        return new QLineEdit(text, parent);
+    case Kind::Button:
+        return new QPushButton(text, parent);
+    case Kind::Option:
+        return new QRadioButton(text, parent);
+    case Kind::Check:
+        return new QCheckBox(text, parent);
+    case Kind::Frame: {
+        auto *f = new QFrame(parent);
+        f->setFrameShape(QFrame::Box);
+        f->setFrameShadow(QFrame::Sunken);
+        return f;
+    }
+    case Kind::Canvas:
+        return new Canvas(parent);
+    case Kind::Picture: {
+        auto *l = new ClickLabel(parent);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return l;
+    }
+    case Kind::Combo: {
+        auto *c = new QComboBox(parent);
+        c->setEditable(true);
+        c->setEditText(text);
+        return c;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QHash<QString, QWidget *> buildLayout(QWidget *window, const std::vector<ControlSpec> &table)
+{
+    QHash<QString, QWidget *> byName;
+    for (const ControlSpec &s : table) {
+        QWidget *parent = s.parent ? byName.value(QString::fromUtf8(s.parent), window) : window;
+        QWidget *w = make(s, parent);
+        w->setObjectName(QString::fromUtf8(s.name));
+        w->setFont(fontFor(s.font));
+        w->setGeometry(twipsToPixels(s.left), twipsToPixels(s.top), twipsToPixels(s.width), twipsToPixels(s.height));
+        w->setProperty("twipLeft", s.left);
+        w->setProperty("twipTop", s.top);
+        w->setProperty("twipWidth", s.width);
+        w->setProperty("twipHeight", s.height);
+
+        QPalette pal = w->palette();
+        if (s.fore)
+            pal.setColor(QPalette::WindowText, QColor::fromRgb(s.fore));
+        if (s.flags & Result) {
+            pal.setColor(QPalette::Window, Qt::white);
+            pal.setColor(QPalette::WindowText, s.fore ? QColor::fromRgb(s.fore) : QColor(Qt::black));
+            w->setAutoFillBackground(true);
+        } else if (s.flags & Opaque) {
+            pal.setColor(QPalette::Window, QColor::fromRgb(s.back));
+            w->setAutoFillBackground(true);
+        } else if (s.kind == Kind::Frame) {
+            pal.setColor(QPalette::Window, QColor(192, 192, 192));
+            w->setAutoFillBackground(true);
+        }
+        w->setPalette(pal);
+
+        if (s.flags & Fit) {
+            if (auto *l = qobject_cast<QLabel *>(w))
+                l->adjustSize();
+        }
+        if (s.flags & Checked) {
+            if (auto *b = qobject_cast<QAbstractButton *>(w))
+                b->setChecked(true);
+        }
+        if (s.flags & Disabled)
+            w->setEnabled(false);
+        if (s.flags & Hidden)
+            w->hide();
+        if (s.flags & Under)
+            w->lower();
+        byName.insert(w->objectName(), w);
+    }
+    return byName;
+}
+
+void setupWindow(QWidget *window, const char *name, const QString &caption, int widthTwips, int heightTwips,
+                 const QColor &background)
+{
+    window->setObjectName(QString::fromUtf8(name));
+    window->setWindowTitle(caption);
+    window->setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+    window->setProperty("twipWidth", widthTwips);
+    window->setProperty("twipHeight", heightTwips);
+    QPalette pal = window->palette();
+    pal.setColor(QPalette::Window, background);
+    pal.setColor(QPalette::Button, background);
+    window->setPalette(pal);
+    window->setAutoFillBackground(true);
+    window->setFont(fontFor(Font{}));
+    window->setWindowIcon(programIcon());
+}
+
+QIcon programIcon()
+{
+    // A small Smith chart: black disc, blue grid, purple rim, a white point.
+    static const QIcon icon = [] {
+        QIcon i;
+        for (int size : {16, 32, 48, 64, 128}) {
+            QPixmap pm(size, size);
+            pm.fill(Qt::transparent);
+            QPainter p(&pm);
+            p.setRenderHint(QPainter::Antialiasing);
+            const double s = size;
+            p.setBrush(Qt::black);
+            p.setPen(QPen(QColor(150, 0, 255), s / 16));
+            p.drawEllipse(QRectF(s / 32, s / 32, s - s / 16, s - s / 16));
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(QColor(0, 0, 250), std::max(1.0, s / 32)));
+            p.drawLine(QPointF(s / 16, s / 2), QPointF(s - s / 16, s / 2));
+            p.drawEllipse(QRectF(s / 2, s / 4, s / 2 - s / 16, s / 2));
+            p.drawEllipse(QRectF(s / 4, s / 16, s * 11 / 16, s * 7 / 16 * 2 - s / 16));
+            p.setPen(QPen(QColor(0, 255, 0), std::max(1.0, s / 24)));
+            p.drawEllipse(QRectF(s / 2 - s / 32, s / 2 - s / 4, s / 2 - s / 32, s / 2 - s / 32 + s / 32));
+            p.setBrush(Qt::white);
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(QPointF(s * 0.66, s * 0.32), s / 12, s / 12);
+            p.end();
+            i.addPixmap(pm);
+        }
+        return i;
+    }();
+    return icon;
+}
+
+} // namespace smith

@@ -1,0 +1,87 @@
+// Windows are built from layout tables whose rows read like the design tables:
+// name, kind, container, caption or text, left, top, width, height in twips,
+// then font and look. One factory places every control; nothing else does.
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QLabel>
+#include <QString>
+
+#include <vector>
+
+class QWidget;
+
+namespace smith {
+
+enum class Kind { Label, Text, Button, Option, Check, Frame, Canvas, Picture, Combo };
+
+struct Font {
+    const char *face = "宋体";
+    double points = 9;
+    bool bold = false;
+};
+
+enum Flag : unsigned {
+    None = 0,
+    Result = 1 << 0,      // a result field: default window colours
+    Centre = 1 << 1,      // centred caption
+    Hidden = 1 << 2,
+    Disabled = 1 << 3,
+    Checked = 1 << 4,     // option selected / box checked at start
+    Transparent = 1 << 5, // transparent background
+    Under = 1 << 6,       // stacked beneath its siblings
+    Opaque = 1 << 7,      // opaque background in the given colour
+    Fit = 1 << 8,         // size fitted to the caption
+    Wrap = 1 << 9,        // caption wraps inside the label
+};
+
+struct ControlSpec {
+    const char *name;
+    Kind kind;
+    const char *parent; // nullptr: the window itself
+    const char *text;
+    int left, top, width, height;
+    Font font = {};
+    unsigned flags = None;
+    QRgb fore = 0;       // 0: default text colour
+    QRgb back = 0;       // used with Opaque
+};
+
+// A label that reports clicks; it takes the press so a click on it never
+// reaches what lies beneath.
+class ClickLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    bool m_pressed = false;
+};
+
+constexpr int kTwipsPerPixel = 15;
+int twipsToPixels(double twips);
+int pointsToPixels(double points);
+
+// Fonts named in the tables map onto installed CJK faces.
+void installFontSubstitutions();
+QFont fontFor(const Font &f);
+
+// Builds the controls of a window; returns them by name. The twip geometry is
+// kept on each control (properties "twipLeft" .. "twipHeight").
+QHash<QString, QWidget *> buildLayout(QWidget *window, const std::vector<ControlSpec> &table);
+
+// Sets a window's fixed client size in twips and its background colour.
+void setupWindow(QWidget *window, const char *name, const QString &caption, int widthTwips, int heightTwips,
+                 const QColor &background);
+
+QIcon programIcon();
+
+} // namespace smith

@@ -1,0 +1,32 @@
+#include "secondary.h"
+
+#include "form1.h"
+
+#include <QCloseEvent>
+
+namespace smith {
+
+SecondaryWindow::SecondaryWindow(Form1 &form1, const char *name, const QString &caption, int widthTwips,
+                                 int heightTwips, const QColor &background)
+    : QWidget(nullptr, Qt::Window)
+    , m_form1(form1)
+{
+    setupWindow(this, name, caption, widthTwips, heightTwips, background);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+void SecondaryWindow::build(const std::vector<ControlSpec> &table) { m_controls = buildLayout(this, table); }
+
+void SecondaryWindow::open() { m_form1.openSecondary(this); }
+
+void SecondaryWindow::closeEvent(QCloseEvent *e)
+{
+    QWidget::closeEvent(e);
+    if (!e->isAccepted())
+        return;
+    if (m_form1.secondary() == this)
+        m_form1.handBack([this] { handBackSteps(); });
+}
+
+} // namespace smith

@@ -1,0 +1,117 @@
+#include "app.h"
+
+#include "analysis.h"
+#include "form1.h"
+#include "form6.h"
+#include "layered.h"
+#include "layout.h"
+#include "matching.h"
+#include "standing_wave.h"
+#include "auxiliary.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+
+namespace smith {
+
+namespace {
+
+// Closing the splash window with its close box ends the program.
+class SplashCloseWatcher : public QObject
+{
+public:
+    SplashCloseWatcher(QObject *parent, std::function<void()> onClose)
+        : QObject(parent)
+        , m_onClose(std::move(onClose))
+    {
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Close && armed)
+            m_onClose();
+        return false;
+    }
+    bool armed = true;
+
+private:
+    std::function<void()> m_onClose;
+};
+
+} // namespace
+
+App::App()
+{
+    installFontSubstitutions();
+    m_form1 = new Form1;
+    installAnalysis(*m_form1);
+    installMatching(*m_form1);
+    installStandingWave(*m_form1);
+    installLayered(*m_form1);
+    installWindows(*m_form1);
+    connect(m_form1->Command13, &QPushButton::clicked, this, &App::reset);
+    connect(m_form1, &Form1::exitRequested, this, &App::end);
+}
+
+App::~App()
+{
+    delete m_form6;
+    delete m_form1;
+}
+
+void App::start()
+{
+    m_form6 = new Form6;
+    m_form6->setAttribute(Qt::WA_DeleteOnClose);
+    auto *watcher = new SplashCloseWatcher(m_form6, [this] { end(); });
+    m_form6->installEventFilter(watcher);
+    connect(m_form6, &Form6::pictureClicked, this, [this, watcher] {
+        watcher->armed = false;
+        showMain();
+    });
+    m_form6->show();
+}
+
+void App::showMain()
+{
+    m_form1->show();
+    m_form1->raise();
+    m_form1->activateWindow();
+    if (m_form6)
+        m_form6->close();
+}
+
+void App::end()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    emit ending();
+}
+
+void App::reset()
+{
+    Form1 &f = *m_form1;
+    for (QLabel *l : {f.Label64, f.Label65, f.Label66, f.Label67, f.Label68, f.Label61, f.Label62, f.Label63})
+        l->hide();
+    const std::pair<QLineEdit *, const char *> texts[] = {
+        {f.Text1, "1"},      {f.Text2, "0"},     {f.Text3, "1"},      {f.Text4, "0"},     {f.Text5, "0"},
+        {f.Text6, "0"},      {f.Text8, "0.125"}, {f.Text13, "0.25"},  {f.Text14, "0.125"}, {f.Text7, "1"},
+        {f.Text9, "4"},      {f.Text10, "1"},    {f.Text11, "0.5236"}, {f.Text12, "1.0472"}};
+    for (const auto &[field, text] : texts)
+        field->setText(QString::fromUtf8(text));
+    for (QLabel *l : {f.Label10, f.Label11, f.Label29, f.Label35, f.Label36, f.Label12, f.Label14, f.Label15,
+                      f.Label16, f.Label17, f.Label18, f.Label19, f.Label20})
+        l->setText(QStringLiteral("0"));
+    f.Picture1->clear();
+    f.fuj = 0;
+    f.res = f.ct = f.Cc = f.moud = 0;
+    f.Command14->setText(QStringLiteral("计算"));
+    f.Command8->setText(QStringLiteral("开始"));
+    f.drawChart();
+    f.t1 = 1;
+    f.t2 = 0;
+    f.t3 = 0;
+    f.t4 = 0;
+}
+
+} // namespace smith

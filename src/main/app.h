@@ -1,0 +1,44 @@
+// The running program: the splash window, the main window and the calculators
+// wired to the main window's buttons.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include "form6.h"
+
+namespace smith {
+
+class Form1;
+
+
+class App : public QObject
+{
+    Q_OBJECT
+public:
+    App();
+    ~App() override;
+
+    // Shows the splash window: the state right after start-up.
+    void start();
+    Form1 *form1() const { return m_form1; }
+    Form6 *form6() const { return m_form6; }
+    bool ended() const { return m_ended; }
+
+    // Reset ("复位").
+    void reset();
+
+signals:
+    // The program ends: "退出", or the last window closed.
+    void ending();
+
+private:
+    void showMain();
+    void end();
+
+    Form1 *m_form1 = nullptr;
+    QPointer<Form6> m_form6;
+    bool m_ended = false;
+};
+
+} // namespace smith

@@ -1,0 +1,37 @@
+#include "form6.h"
+
+#include "layout.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+namespace smith {
+
+Form6::Form6(QWidget *parent)
+    : QWidget(parent)
+{
+    setupWindow(this, "Form6", QStringLiteral("Smith圆图演示"), 10800, 7635, QColor(192, 192, 192));
+    static const std::vector<ControlSpec> table = {
+        {"Picture1", Kind::Picture, nullptr, nullptr, 0, 0, 10815, 7695},
+        {"Label1", Kind::Label, "Picture1", "Smith圆图演示软件", 1080, 840, 6495, 855, {"宋体", 36, true}, Transparent,
+         0xff000040},
+        {"Label2", Kind::Label, "Picture1", "本软件供教学演示使用", 7320, 3480, 2895, 615, {"宋体", 15}, Transparent | Wrap,
+         0xff000040},
+    };
+    const auto controls = buildLayout(this, table);
+    Picture1 = qobject_cast<ClickLabel *>(controls.value("Picture1"));
+    Label1 = qobject_cast<ClickLabel *>(controls.value("Label1"));
+    Label2 = qobject_cast<ClickLabel *>(controls.value("Label2"));
+    Picture1->setPixmap(QPixmap(QStringLiteral(":/art/splash.jpg")));
+    connect(Picture1, &ClickLabel::clicked, this, &Form6::pictureClicked);
+
+    if (QScreen *s = QGuiApplication::primaryScreen()) {
+        const QRect avail = s->availableGeometry();
+        move(avail.center() - rect().center());
+    }
+}
+
+QWidget *Form6::control(const QString &name) const { return findChild<QWidget *>(name); }
+
+} // namespace smith

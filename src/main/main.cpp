@@ -1,0 +1,13 @@
+#include "app.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Smith圆图演示"));
+    smith::App app;
+    QObject::connect(&app, &smith::App::ending, &qapp, [] { QCoreApplication::exit(0); });
+    app.start();
+    return QApplication::exec();
+}

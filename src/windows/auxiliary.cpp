@@ -1,0 +1,9 @@
+#include "auxiliary.h"
+
+#include "form1.h"
+
+namespace smith {
+
+void installWindows(Form1 &) {}
+
+} // namespace smith

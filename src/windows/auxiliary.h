@@ -1,0 +1,10 @@
+#pragma once
+
+namespace smith {
+
+class Form1;
+
+// Connects this folder's handlers to the main window's controls.
+void installWindows(Form1 &form1);
+
+} // namespace smith

@@ -1,0 +1,185 @@
+#include "canvas.h"
+#include "chart.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+using namespace smith;
+
+namespace {
+
+// A canvas the size of the chart box: 5000 twips at 15 twips a pixel.
+struct ChartCanvas {
+    Canvas c;
+    ChartCanvas(bool admittance = false)
+    {
+        c.resize(333, 333);
+        c.setBackColor(Qt::black);
+        if (admittance)
+            setAdmittanceFrame(c);
+        else
+            setImpedanceFrame(c);
+        c.clear();
+    }
+};
+
+int nonBackground(const QImage &img, QRgb back)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += (img.pixel(x, y) & 0xffffff) != (back & 0xffffff);
+    return n;
+}
+
+} // namespace
+
+class TestCanvas : public QObject
+{
+    Q_OBJECT
+private slots:
+    void mapping_data()
+    {
+        QTest::addColumn<bool>("admittance");
+        QTest::addColumn<QPointF>("logical");
+        QTest::addColumn<QPointF>("pixel");
+        QTest::newRow("impedance origin") << false << QPointF(0, 0) << QPointF(0, 0);
+        QTest::newRow("impedance centre") << false << QPointF(2500, 2500) << QPointF(166.5, 166.5);
+        QTest::newRow("impedance corner") << false << QPointF(5000, 5000) << QPointF(333, 333);
+        QTest::newRow("admittance turns the origin") << true << QPointF(0, 0) << QPointF(333, 333);
+        QTest::newRow("admittance point") << true << QPointF(3750, 1250) << QPointF(83.25, 249.75);
+    }
+    void mapping()
+    {
+        QFETCH(bool, admittance);
+        QFETCH(QPointF, logical);
+        QFETCH(QPointF, pixel);
+        ChartCanvas cc(admittance);
+        QCOMPARE(cc.c.toPixel(logical.x(), logical.y()), pixel);
+        QCOMPARE(cc.c.toLogical(pixel), logical);
+    }
+
+    void screenUnitsFollowTheTurn()
+    {
+        ChartCanvas z(false), y(true);
+        QCOMPARE(z.c.screenToLogical(QPointF(1250, 3750)), QPointF(1250, 3750));
+        QCOMPARE(y.c.screenToLogical(QPointF(1250, 3750)), QPointF(3750, 1250));
+        QCOMPARE(y.c.screenToLogical(QPointF(2500.25, 10.5)), QPointF(2499.75, 4989.5));
+    }
+
+    void arcRunsCounterclockwise_data()
+    {
+        QTest::addColumn<bool>("admittance");
+        QTest::addColumn<QPointF>("lit");
+        QTest::addColumn<QPointF>("dark");
+        // A quarter arc from 0 to π/2 around the centre, radius 1000: the
+        // upper right quarter on screen; turned, the lower left one.
+        QTest::newRow("impedance") << false << QPointF(2500 + 707.1, 2500 - 707.1) << QPointF(2500 - 707.1, 2500 + 707.1);
+        QTest::newRow("admittance") << true << QPointF(2500 + 707.1, 2500 - 707.1) << QPointF(2500 - 707.1, 2500 + 707.1);
+    }
+    void arcRunsCounterclockwise()
+    {
+        QFETCH(bool, admittance);
+        QFETCH(QPointF, lit);
+        QFETCH(QPointF, dark);
+        ChartCanvas cc(admittance);
+        cc.c.arc(2500, 2500, 1000, Qt::white, 0, 1.5707964f);
+        // Logical points on the arc are lit in both frames (the figure turns with them).
+        auto litNear = [&](QPointF p) {
+            for (int dx = -15; dx <= 15; dx += 15)
+                for (int dy = -15; dy <= 15; dy += 15)
+                    if (cc.c.pixelAt(p.x() + dx, p.y() + dy) == QColor(Qt::white))
+                        return true;
+            return false;
+        };
+        QVERIFY(litNear(lit));
+        QVERIFY(!litNear(dark));
+        // A sweep that crosses zero adds a full turn: from 3π/2 to π/2 covers the right half.
+        cc.c.clear();
+        cc.c.arc(2500, 2500, 1000, Qt::white, 4.712389f, 1.5707964f);
+        QVERIFY(litNear(QPointF(3500, 2500)));
+        QVERIFY(!litNear(QPointF(1500, 2500)));
+    }
+
+    void operationsAreRecorded()
+    {
+        ChartCanvas cc;
+        cc.c.circle(3750, 2500, 1250, QColor(0, 255, 0));
+        cc.c.line(0, 2500, 5000, 2500, QColor(0, 0, 250));
+        QCOMPARE(cc.c.ops().size(), size_t(2));
+        const CanvasOp &op = cc.c.ops().front();
+        QCOMPARE(op.kind, CanvasOp::Circle);
+        QCOMPARE(op.a, 3750.0f);
+        QCOMPARE(op.c, 1250.0f);
+        QCOMPARE(QColor::fromRgb(op.colour), QColor(0, 255, 0));
+        cc.c.clear();
+        QVERIFY(cc.c.ops().empty());
+    }
+
+    void recordStaysBounded()
+    {
+        ChartCanvas cc;
+        for (size_t i = 0; i < Canvas::kMaxOps + 500; ++i)
+            cc.c.pset(1, 1, Qt::white);
+        QCOMPARE(cc.c.ops().size(), Canvas::kMaxOps);
+        QCOMPARE(cc.c.droppedOps(), size_t(500));
+    }
+
+    void eraseLeavesNoTrace_data()
+    {
+        QTest::addColumn<bool>("admittance");
+        QTest::addColumn<int>("figure");
+        for (bool adm : {false, true}) {
+            const char *mode = adm ? "admittance" : "impedance";
+            QTest::addRow("%s circle", mode) << adm << 0;
+            QTest::addRow("%s big reactance arc", mode) << adm << 1;
+            QTest::addRow("%s slanted line", mode) << adm << 2;
+            QTest::addRow("%s small arc", mode) << adm << 3;
+            QTest::addRow("%s point figures", mode) << adm << 4;
+        }
+    }
+    void eraseLeavesNoTrace()
+    {
+        QFETCH(bool, admittance);
+        QFETCH(int, figure);
+        ChartCanvas cc(admittance);
+        auto draw = [&](const QColor &col) {
+            switch (figure) {
+            case 0:
+                cc.c.circle(3333.3333f, 2500, 1666.6667f, col);
+                break;
+            case 1:
+                drawReactanceArc(cc.c, 0.125, col);
+                break;
+            case 2:
+                cc.c.line(2500, 2500, 3217.3f, 1127.9f, col);
+                break;
+            case 3:
+                drawReactanceArc(cc.c, -7.3, col);
+                break;
+            case 4:
+                drawResistanceCircle(cc.c, 0.37, col);
+                drawMarker(cc.c, 0.61, 2.2, 30, col);
+                drawRadius(cc.c, 0.61, 2.2, col);
+                break;
+            }
+        };
+        draw(QColor(0, 255, 0));
+        QVERIFY(nonBackground(cc.c.image(), 0) > 0);
+        draw(cc.c.backColor());
+        QCOMPARE(nonBackground(cc.c.image(), 0), 0);
+    }
+
+    void hugeFiguresAreSkippedNotHung()
+    {
+        ChartCanvas cc;
+        drawResistanceCircle(cc.c, -0.9999999999, Qt::green);
+        cc.c.circle(1e30f, 0, 1e30f, Qt::green);
+        QCOMPARE(cc.c.ops().size(), size_t(2));
+        QCOMPARE(nonBackground(cc.c.image(), 0), 0);
+    }
+};
+
+QTEST_MAIN(TestCanvas)
+#include "tst_canvas.moc"

@@ -1,0 +1,120 @@
+#include "constants.h"
+#include "numtext.h"
+#include "smith.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+using namespace smith;
+
+class TestSmith : public QObject
+{
+    Q_OBJECT
+private slots:
+    void resistanceCircles_data()
+    {
+        QTest::addColumn<double>("r");
+        QTest::addColumn<double>("cx");
+        QTest::addColumn<double>("radius");
+        QTest::newRow("r = 1") << 1.0 << 3750.0 << 1250.0;
+        QTest::newRow("r = 0 is the unit circle") << 0.0 << 2500.0 << 2500.0;
+        QTest::newRow("r = 5") << 5.0 << 2500 + 2500 * 5 / 6.0 << 2500 / 6.0;
+        QTest::newRow("negative r gives a positive radius") << -3.0 << 2500 + 2500 * 1.5 << 1250.0;
+    }
+    void resistanceCircles()
+    {
+        QFETCH(double, r);
+        QFETCH(double, cx);
+        QFETCH(double, radius);
+        auto c = resistanceCircle(r);
+        QVERIFY(c);
+        QCOMPARE(c->cx, cx);
+        QCOMPARE(c->cy, 2500.0);
+        QCOMPARE(c->r, radius);
+    }
+    void resistanceCircleOfMinusOneHasNone() { QVERIFY(!resistanceCircle(-1).has_value()); }
+
+    void reactanceArcs_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("endX");
+        QTest::addColumn<double>("endY");
+        QTest::newRow("x = 1 ends at the top") << 1.0 << 2500.0 << 0.0;
+        QTest::newRow("x = -1 ends at the bottom") << -1.0 << 2500.0 << 5000.0;
+        QTest::newRow("x = 2") << 2.0 << 2500 + 2500 * 3 / 5.0 << 2500 - 2500 * 4 / 5.0;
+        QTest::newRow("x = -0.5") << -0.5 << 2500 + 2500 * -0.75 / 1.25 << 2500 + 2500 * 1 / 1.25;
+    }
+    void reactanceArcs()
+    {
+        // One end of the arc is Γ = 1 (5000, 2500), the other the unit-circle
+        // point ((x² − 1) + j·2x)/(x² + 1).
+        QFETCH(double, x);
+        QFETCH(double, endX);
+        QFETCH(double, endY);
+        auto a = reactanceArc(x);
+        QVERIFY(a);
+        auto at = [&](double angle) { return Point{a->cx + a->r * std::cos(angle), a->cy - a->r * std::sin(angle)}; };
+        const Point s = at(a->start), e = at(a->end);
+        const Point outer = x > 0 ? s : e, gammaOne = x > 0 ? e : s;
+        QVERIFY(std::fabs(gammaOne.x - 5000) < 1e-3 && std::fabs(gammaOne.y - 2500) < 1e-3);
+        QVERIFY2(std::fabs(outer.x - endX) < 1e-3 && std::fabs(outer.y - endY) < 1e-3,
+                 qPrintable(QString("%1 %2").arg(outer.x).arg(outer.y)));
+    }
+    void reactanceArcOfZeroHasNone() { QVERIFY(!reactanceArc(0).has_value()); }
+
+    void angleRule_data()
+    {
+        QTest::addColumn<double>("r");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("z = 1 + j1") << 1.0 << 1.0 << "1.10714871779409";
+        QTest::newRow("z = 2 (D > 0)") << 2.0 << 0.0 << "0";
+        QTest::newRow("z = 0.5 (D < 0)") << 0.5 << 0.0 << "3.14159265358";
+        QTest::newRow("z = j2") << 0.0 << 2.0 << "0.927295218001612";
+    }
+    void angleRule()
+    {
+        QFETCH(double, r);
+        QFETCH(double, x);
+        QFETCH(QString, text);
+        auto a = angleFromImpedance(r, x);
+        QVERIFY(a);
+        QCOMPARE(QString::fromStdString(*formatNumber(*a)), text);
+    }
+    void angleOnUnitCircleHasNone()
+    {
+        QVERIFY(!angleFromImpedance(1, 0));
+        QVERIFY(!angleFromImpedance(0, 1));
+    }
+
+    void modulus() { QCOMPARE(QString::fromStdString(*formatNumber(modulusFromImpedance(1, 1))), QString("0.447213595499958")); }
+
+    void normalize_data()
+    {
+        QTest::addColumn<double>("theta");
+        QTest::addColumn<bool>("changes");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("in range") << 1.0 << false << 1.0;
+        QTest::newRow("zero") << 0.0 << false << 0.0;
+        QTest::newRow("seven") << 7.0 << true << 7 - kTwoPi;
+        QTest::newRow("two pi exactly") << kTwoPi << true << 0.0;
+        QTest::newRow("minus one") << -1.0 << true << -1 + kTwoPi;
+        QTest::newRow("many turns") << 40.0 << true << 40 - 6 * 2 * kPi;
+    }
+    void normalize()
+    {
+        QFETCH(double, theta);
+        QFETCH(bool, changes);
+        QFETCH(double, expected);
+        auto v = normalizeAngle(theta);
+        QCOMPARE(v.has_value(), changes);
+        if (v) {
+            QVERIFY(std::fabs(*v - expected) < 1e-12);
+            QVERIFY(*v >= 0 && *v < kTwoPi);
+        }
+    }
+};
+
+QTEST_APPLESS_MAIN(TestSmith)
+#include "tst_smith.moc"

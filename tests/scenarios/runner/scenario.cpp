@@ -1,0 +1,477 @@
+// smithchart-scenario: drives the program's real windows the way a user does,
+// from a file of commands (or standard input), and checks what the user sees.
+#include "app.h"
+#include "canvas.h"
+#include "form1.h"
+#include "form6.h"
+#include "numtext.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextStream>
+
+#include <cstdio>
+#include <iostream>
+
+using namespace smith;
+
+namespace {
+
+QString escape(const QString &s)
+{
+    QString out;
+    for (QChar c : s) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString unescape(const QString &s)
+{
+    QString out;
+    for (int i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size()) {
+            const QChar n = s[++i];
+            out += n == 'r' ? QChar('\r') : n == 'n' ? QChar('\n') : n == 't' ? QChar('\t') : n == 's' ? QChar(' ') : n;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+QString num(float v) { return QString::asprintf("%.9g", double(v)); }
+QString colour(QRgb c) { return QColor::fromRgb(c).name(QColor::HexRgb).toUpper().replace("0X", "#"); }
+
+class Runner
+{
+public:
+    explicit Runner(App &app)
+        : m_app(app)
+    {
+    }
+
+    int run(QTextStream &in)
+    {
+        int lineNo = 0;
+        while (!in.atEnd()) {
+            QString line = in.readLine();
+            ++lineNo;
+            if (line.endsWith('\r'))
+                line.chop(1);
+            const QString trimmed = line.trimmed();
+            if (trimmed.isEmpty() || trimmed.startsWith('#'))
+                continue;
+            if (m_app.ended()) {
+                std::printf("line %d: the program has ended\n", lineNo);
+                m_failed = true;
+                break;
+            }
+            m_line = lineNo;
+            if (!execute(line))
+                return 2;
+            settle();
+        }
+        std::fflush(stdout);
+        return m_failed ? 1 : 0;
+    }
+
+private:
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    bool error(const QString &what)
+    {
+        std::printf("line %d: %s\n", m_line, qPrintable(what));
+        std::fflush(stdout);
+        return false;
+    }
+
+    QWidget *window(const QString &name) const
+    {
+        if (name == "Form1")
+            return m_app.form1();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && !w->testAttribute(Qt::WA_WState_Hidden) && w->isVisible())
+                return w;
+        if (name == "Form6" && m_app.form6())
+            return m_app.form6();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == name)
+                return w;
+        return nullptr;
+    }
+
+    static bool isWindowName(const QString &name)
+    {
+        static const QStringList names = {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "frmAbout"};
+        return names.contains(name);
+    }
+
+    // A control of Form1 ("Text5"), of another window ("Form7.Command3"), or a window.
+    QWidget *resolve(const QString &name, bool *isWindow = nullptr) const
+    {
+        if (isWindow)
+            *isWindow = false;
+        const int dot = name.indexOf('.');
+        if (dot < 0) {
+            if (isWindowName(name)) {
+                if (isWindow)
+                    *isWindow = true;
+                return window(name);
+            }
+            return m_app.form1()->control(name);
+        }
+        QWidget *w = window(name.left(dot));
+        if (!w)
+            return nullptr;
+        const QString child = name.mid(dot + 1);
+        return w->findChild<QWidget *>(child);
+    }
+
+    bool knownName(const QString &name) const
+    {
+        const int dot = name.indexOf('.');
+        if (dot < 0)
+            return isWindowName(name) || m_app.form1()->control(name);
+        return isWindowName(name.left(dot));
+    }
+
+    static QString boolText(bool b) { return b ? "1" : "0"; }
+
+    std::optional<QString> property(const QString &name, const QString &prop)
+    {
+        bool isWin = false;
+        QWidget *w = resolve(name, &isWin);
+        if (isWin) {
+            if (prop == "open")
+                return boolText(w && w->isVisible());
+            if (!w)
+                return QString();
+            if (prop == "text")
+                return w->windowTitle();
+            if (prop == "enabled")
+                return boolText(!w->testAttribute(Qt::WA_ForceDisabled));
+            if (prop == "visible")
+                return boolText(w->isVisible());
+            if (prop == "width")
+                return QString::number(w->property("twipWidth").toInt());
+            if (prop == "height")
+                return QString::number(w->property("twipHeight").toInt());
+            return std::nullopt;
+        }
+        if (!w)
+            return std::nullopt;
+        if (prop == "text") {
+            if (auto *e = qobject_cast<QLineEdit *>(w))
+                return e->text();
+            if (auto *c = qobject_cast<QComboBox *>(w))
+                return c->currentText();
+            if (auto *b = qobject_cast<QAbstractButton *>(w))
+                return b->text();
+            if (auto *l = qobject_cast<QLabel *>(w))
+                return l->text();
+            return QString();
+        }
+        if (prop == "visible")
+            return boolText(!w->isHidden());
+        if (prop == "enabled")
+            return boolText(!w->testAttribute(Qt::WA_ForceDisabled));
+        if (prop == "checked") {
+            if (auto *b = qobject_cast<QAbstractButton *>(w))
+                return boolText(b->isChecked());
+            return std::nullopt;
+        }
+        if (prop == "left" || prop == "top" || prop == "width" || prop == "height") {
+            // Labels on a canvas report the canvas units of their top-left corner.
+            if (auto *canvas = qobject_cast<Canvas *>(w->parentWidget());
+                canvas && (prop == "left" || prop == "top")) {
+                const double v = w->property(prop == "left" ? "canvasX" : "canvasY").toDouble();
+                return QString::fromStdString(formatNumber(v).value_or("0"));
+            }
+            const char *key = prop == "left" ? "twipLeft" : prop == "top" ? "twipTop" : prop == "width" ? "twipWidth" : "twipHeight";
+            return QString::number(w->property(key).toInt());
+        }
+        return std::nullopt;
+    }
+
+    static bool isProperty(const QString &p)
+    {
+        static const QStringList props = {"text", "visible", "enabled", "checked", "left", "top", "width", "height", "open"};
+        return props.contains(p);
+    }
+
+    void click(QWidget *w, const QString &name)
+    {
+        if (!w->isVisible())
+            return;
+        QPoint local = w->rect().center();
+        if (name == "Form6.Picture1")
+            local = QPoint(8, 8); // a point of the picture outside its labels
+        // The click lands on whatever the user would hit at that spot.
+        QWidget *top = w->window();
+        const QPoint inTop = w->mapTo(top, local);
+        QWidget *target = top->childAt(inTop);
+        if (!target)
+            target = top;
+        const QPoint pos = target->mapFrom(top, inTop);
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, pos);
+    }
+
+    bool execute(const QString &line)
+    {
+        const int sp = line.indexOf(' ');
+        const QString cmd = sp < 0 ? line.trimmed() : line.left(sp);
+        const QString rest = sp < 0 ? QString() : line.mid(sp + 1);
+        const QStringList args = rest.split(' ', Qt::SkipEmptyParts);
+
+        if (cmd == "click") {
+            if (args.size() != 1 || !knownName(args[0]))
+                return error("unknown name: " + rest);
+            if (QWidget *w = resolve(args[0]))
+                click(w, args[0]);
+            return true;
+        }
+        if (cmd == "type" || cmd == "paste") {
+            const int sp2 = rest.indexOf(' ');
+            const QString name = sp2 < 0 ? rest : rest.left(sp2);
+            const QString text = sp2 < 0 ? QString() : rest.mid(sp2 + 1);
+            if (!knownName(name))
+                return error("unknown name: " + name);
+            auto *e = qobject_cast<QLineEdit *>(resolve(name));
+            auto *combo = qobject_cast<QComboBox *>(resolve(name));
+            if (combo)
+                e = combo->lineEdit();
+            if (!e)
+                return error("not a text box: " + name);
+            if (!e->isEnabled() || !e->isVisible())
+                return true;
+            if (cmd == "paste") {
+                e->selectAll();
+                e->insert(text);
+            } else {
+                e->clear();
+                QTest::keyClicks(e, text);
+            }
+            return true;
+        }
+        if (cmd == "move" || cmd == "press") {
+            QString name = "Form1.Picture1";
+            QStringList a = args;
+            if (a.size() == 3) {
+                name = a.takeFirst();
+            }
+            if (a.size() != 2)
+                return error("usage: " + cmd + " [WINDOW.CONTROL] X Y");
+            auto x = parseNumber(a[0].toStdString()), y = parseNumber(a[1].toStdString());
+            if (!x || !y)
+                return error("not a coordinate: " + rest);
+            if (!knownName(name))
+                return error("unknown name: " + name);
+            auto *canvas = qobject_cast<Canvas *>(resolve(name));
+            if (!canvas)
+                return error("not a picture box: " + name);
+            if (!canvas->isEnabled() || !canvas->isVisible())
+                return true;
+            const QPointF logical = canvas->screenToLogical(QPointF(*x, *y));
+            if (cmd == "move") {
+                canvas->deliverMove(logical);
+            } else {
+                canvas->deliverPress(logical, Qt::LeftButton);
+                canvas->deliverRelease(logical, Qt::LeftButton);
+            }
+            return true;
+        }
+        if (cmd == "close") {
+            if (args.size() != 1 || !isWindowName(args[0]))
+                return error("unknown window: " + rest);
+            if (QWidget *w = window(args[0]); w && w->isVisible())
+                w->close();
+            return true;
+        }
+        if (cmd == "get" || cmd == "expect") {
+            QString name, prop = "text", value;
+            const int sp2 = rest.indexOf(' ');
+            name = sp2 < 0 ? rest : rest.left(sp2);
+            QString tail = sp2 < 0 ? QString() : rest.mid(sp2 + 1);
+            if (!knownName(name))
+                return error("unknown name: " + name);
+            if (cmd == "get") {
+                if (!tail.isEmpty())
+                    prop = tail.trimmed();
+            } else {
+                const int sp3 = tail.indexOf(' ');
+                const QString first = sp3 < 0 ? tail : tail.left(sp3);
+                if (sp3 >= 0 && isProperty(first)) {
+                    prop = first;
+                    value = tail.mid(sp3 + 1);
+                } else {
+                    value = tail;
+                }
+                value = unescape(value);
+            }
+            if (!isProperty(prop))
+                return error("unknown property: " + prop);
+            auto actual = property(name, prop);
+            if (!actual)
+                return error("unknown name or property: " + name + " " + prop);
+            if (cmd == "get") {
+                std::printf("%s %s=%s\n", qPrintable(name), qPrintable(prop), qPrintable(escape(*actual)));
+            } else if (*actual != value) {
+                std::printf("line %d: %s %s is \"%s\", expected \"%s\"\n", m_line, qPrintable(name), qPrintable(prop),
+                            qPrintable(escape(*actual)), qPrintable(escape(value)));
+                m_failed = true;
+            }
+            std::fflush(stdout);
+            return true;
+        }
+        if (cmd == "var" || cmd == "expectvar") {
+            if (args.isEmpty())
+                return error("usage: var NAME");
+            for (const auto &v : m_app.form1()->variables()) {
+                if (args[0] != v.name)
+                    continue;
+                const double d = v.i ? double(*v.i) : *v.d;
+                const QString text = QString::fromStdString(formatNumber(d).value_or("?"));
+                if (cmd == "var") {
+                    std::printf("var %s=%s\n", v.name, qPrintable(text));
+                } else if (args.size() < 2 || text != args[1]) {
+                    std::printf("line %d: var %s is \"%s\", expected \"%s\"\n", m_line, v.name, qPrintable(text),
+                                qPrintable(args.value(1)));
+                    m_failed = true;
+                }
+                std::fflush(stdout);
+                return true;
+            }
+            return error("unknown variable: " + args[0]);
+        }
+        if (cmd == "ops") {
+            const QString name = args.isEmpty() ? "Form1.Picture1" : args[0];
+            if (!knownName(name))
+                return error("unknown name: " + name);
+            auto *canvas = qobject_cast<Canvas *>(resolve(name));
+            if (!canvas)
+                return error("not a picture box: " + name);
+            if (canvas->droppedOps())
+                std::printf("# %zu earlier operations dropped\n", canvas->droppedOps());
+            for (const CanvasOp &op : canvas->ops()) {
+                switch (op.kind) {
+                case CanvasOp::Circle:
+                    std::printf("circle %s %s %s %s\n", qPrintable(num(op.a)), qPrintable(num(op.b)), qPrintable(num(op.c)),
+                                qPrintable(colour(op.colour)));
+                    break;
+                case CanvasOp::Arc:
+                    std::printf("arc %s %s %s %s %s %s\n", qPrintable(num(op.a)), qPrintable(num(op.b)),
+                                qPrintable(num(op.c)), qPrintable(colour(op.colour)), qPrintable(num(op.d)),
+                                qPrintable(num(op.e)));
+                    break;
+                case CanvasOp::Line:
+                case CanvasOp::Box:
+                    std::printf("%s %s %s %s %s %s\n", op.kind == CanvasOp::Line ? "line" : "box", qPrintable(num(op.a)),
+                                qPrintable(num(op.b)), qPrintable(num(op.c)), qPrintable(num(op.d)),
+                                qPrintable(colour(op.colour)));
+                    break;
+                case CanvasOp::Pset:
+                    std::printf("pset %s %s %s\n", qPrintable(num(op.a)), qPrintable(num(op.b)), qPrintable(colour(op.colour)));
+                    break;
+                case CanvasOp::Scale:
+                    std::printf("scale %s %s %s %s\n", qPrintable(num(op.a)), qPrintable(num(op.b)), qPrintable(num(op.c)),
+                                qPrintable(num(op.d)));
+                    break;
+                }
+            }
+            std::fflush(stdout);
+            return true;
+        }
+        if (cmd == "pixel") {
+            QString name = "Form1.Picture1";
+            QStringList a = args;
+            if (a.size() == 3)
+                name = a.takeFirst();
+            if (a.size() != 2)
+                return error("usage: pixel [WINDOW.CONTROL] X Y");
+            auto x = parseNumber(a[0].toStdString()), y = parseNumber(a[1].toStdString());
+            if (!x || !y || !knownName(name))
+                return error("bad pixel command: " + rest);
+            auto *canvas = qobject_cast<Canvas *>(resolve(name));
+            if (!canvas)
+                return error("not a picture box: " + name);
+            std::printf("pixel %s %s %s=%s\n", qPrintable(name), qPrintable(a[0]), qPrintable(a[1]),
+                        qPrintable(canvas->pixelAt(*x, *y).name().toUpper()));
+            std::fflush(stdout);
+            return true;
+        }
+        if (cmd == "snapshot") {
+            if (args.size() != 2 || !isWindowName(args[0]))
+                return error("usage: snapshot WINDOW FILE");
+            QWidget *w = window(args[0]);
+            if (!w)
+                return error("window not open: " + args[0]);
+            if (!w->grab().save(args[1]))
+                return error("cannot write " + args[1]);
+            return true;
+        }
+        return error("unknown command: " + cmd);
+    }
+
+    App &m_app;
+    int m_line = 0;
+    bool m_failed = false;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The offscreen platform cannot raise windows; say nothing of it.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &msg) {
+        if (msg.contains(QLatin1String("does not support raise")) || msg.startsWith(QLatin1String("QStandardPaths")))
+            return;
+        std::fprintf(stderr, "%s\n", qPrintable(msg));
+        if (type == QtFatalMsg)
+            std::abort();
+    });
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    App app;
+    app.start();
+    QCoreApplication::processEvents();
+
+    QFile file;
+    QTextStream in;
+    if (argc > 1) {
+        file.setFileName(QString::fromLocal8Bit(argv[1]));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            std::fprintf(stderr, "cannot read %s\n", argv[1]);
+            return 2;
+        }
+        in.setDevice(&file);
+    } else {
+        file.open(stdin, QIODevice::ReadOnly | QIODevice::Text);
+        in.setDevice(&file);
+    }
+    in.setEncoding(QStringConverter::Utf8);
+    Runner runner(app);
+    return runner.run(in);
+}
