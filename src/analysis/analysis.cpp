@@ -6,4 +6,6 @@ namespace smith {
 
 void installAnalysis(Form1 &) {}
 
+bool reflectionUpdate(Form1 &, ReflectionMember) { return false; }
+
 } // namespace smith
