@@ -74,6 +74,9 @@ void Canvas::clear()
 {
     m_ops.clear();
     m_dropped = 0;
+    // The record always says which frame its figures are in.
+    record({CanvasOp::Scale, float(m_frame.left()), float(m_frame.top()), float(m_frame.width()),
+            float(m_frame.height()), 0, 0, 0});
     rebuildImage();
 }
 

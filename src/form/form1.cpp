@@ -113,6 +113,7 @@ bool Form1::put(QLineEdit *field, double v)
     if (!text)
         return false;
     field->setText(QString::fromStdString(*text));
+    field->setCursorPosition(0); // a long number shows from its first digit
     return true;
 }
 

@@ -107,14 +107,15 @@ private slots:
         ChartCanvas cc;
         cc.c.circle(3750, 2500, 1250, QColor(0, 255, 0));
         cc.c.line(0, 2500, 5000, 2500, QColor(0, 0, 250));
-        QCOMPARE(cc.c.ops().size(), size_t(2));
-        const CanvasOp &op = cc.c.ops().front();
+        QCOMPARE(cc.c.ops().size(), size_t(3));
+        QCOMPARE(cc.c.ops().front().kind, CanvasOp::Scale);
+        const CanvasOp &op = cc.c.ops().at(1);
         QCOMPARE(op.kind, CanvasOp::Circle);
         QCOMPARE(op.a, 3750.0f);
         QCOMPARE(op.c, 1250.0f);
         QCOMPARE(QColor::fromRgb(op.colour), QColor(0, 255, 0));
         cc.c.clear();
-        QVERIFY(cc.c.ops().empty());
+        QCOMPARE(cc.c.ops().size(), size_t(1));
     }
 
     void recordStaysBounded()
@@ -123,7 +124,7 @@ private slots:
         for (size_t i = 0; i < Canvas::kMaxOps + 500; ++i)
             cc.c.pset(1, 1, Qt::white);
         QCOMPARE(cc.c.ops().size(), Canvas::kMaxOps);
-        QCOMPARE(cc.c.droppedOps(), size_t(500));
+        QCOMPARE(cc.c.droppedOps(), size_t(501));
     }
 
     void eraseLeavesNoTrace_data()
@@ -176,7 +177,7 @@ private slots:
         ChartCanvas cc;
         drawResistanceCircle(cc.c, -0.9999999999, Qt::green);
         cc.c.circle(1e30f, 0, 1e30f, Qt::green);
-        QCOMPARE(cc.c.ops().size(), size_t(2));
+        QCOMPARE(cc.c.ops().size(), size_t(3));
         QCOMPARE(nonBackground(cc.c.image(), 0), 0);
     }
 };

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextStream>
 
@@ -57,6 +58,34 @@ QString unescape(const QString &s)
 
 QString num(float v) { return QString::asprintf("%.9g", double(v)); }
 QString colour(QRgb c) { return QColor::fromRgb(c).name(QColor::HexRgb).toUpper().replace("0X", "#"); }
+
+QStringList opLines(const Canvas &canvas)
+{
+    QStringList out;
+    for (const CanvasOp &op : canvas.ops()) {
+        switch (op.kind) {
+        case CanvasOp::Circle:
+            out << QString("circle %1 %2 %3 %4").arg(num(op.a), num(op.b), num(op.c), colour(op.colour));
+            break;
+        case CanvasOp::Arc:
+            out << QString("arc %1 %2 %3 %4 %5 %6").arg(num(op.a), num(op.b), num(op.c), colour(op.colour), num(op.d), num(op.e));
+            break;
+        case CanvasOp::Line:
+        case CanvasOp::Box:
+            out << QString("%1 %2 %3 %4 %5 %6")
+                       .arg(op.kind == CanvasOp::Line ? "line" : "box", num(op.a), num(op.b), num(op.c), num(op.d),
+                            colour(op.colour));
+            break;
+        case CanvasOp::Pset:
+            out << QString("pset %1 %2 %3").arg(num(op.a), num(op.b), colour(op.colour));
+            break;
+        case CanvasOp::Scale:
+            out << QString("scale %1 %2 %3 %4").arg(num(op.a), num(op.b), num(op.c), num(op.d));
+            break;
+        }
+    }
+    return out;
+}
 
 class Runner
 {
@@ -194,6 +223,8 @@ private:
         }
         if (prop == "visible")
             return boolText(!w->isHidden());
+        if (prop == "tooltip")
+            return w->toolTip();
         if (prop == "enabled")
             return boolText(!w->testAttribute(Qt::WA_ForceDisabled));
         if (prop == "checked") {
@@ -216,7 +247,7 @@ private:
 
     static bool isProperty(const QString &p)
     {
-        static const QStringList props = {"text", "visible", "enabled", "checked", "left", "top", "width", "height", "open"};
+        static const QStringList props = {"text", "visible", "enabled", "checked", "left", "top", "width", "height", "open", "tooltip"};
         return props.contains(p);
     }
 
@@ -364,59 +395,71 @@ private:
             }
             return error("unknown variable: " + args[0]);
         }
-        if (cmd == "ops") {
-            const QString name = args.isEmpty() ? "Form1.Picture1" : args[0];
+        if (cmd == "ops" || cmd == "expect-op" || cmd == "expect-no-op" || cmd == "expect-op-count") {
+            // ops [WIN.CTRL]; expect-op [WIN.CTRL] LINE; expect-no-op [WIN.CTRL] LINE;
+            // expect-op-count [WIN.CTRL] N PREFIX (lines that start with PREFIX).
+            QString name = "Form1.Picture1";
+            QString tail = rest;
+            const QString first = rest.section(' ', 0, 0);
+            if (first.contains('.') && isWindowName(first.section('.', 0, 0))) {
+                name = first;
+                tail = rest.section(' ', 1);
+            }
             if (!knownName(name))
                 return error("unknown name: " + name);
             auto *canvas = qobject_cast<Canvas *>(resolve(name));
             if (!canvas)
                 return error("not a picture box: " + name);
-            if (canvas->droppedOps())
-                std::printf("# %zu earlier operations dropped\n", canvas->droppedOps());
-            for (const CanvasOp &op : canvas->ops()) {
-                switch (op.kind) {
-                case CanvasOp::Circle:
-                    std::printf("circle %s %s %s %s\n", qPrintable(num(op.a)), qPrintable(num(op.b)), qPrintable(num(op.c)),
-                                qPrintable(colour(op.colour)));
-                    break;
-                case CanvasOp::Arc:
-                    std::printf("arc %s %s %s %s %s %s\n", qPrintable(num(op.a)), qPrintable(num(op.b)),
-                                qPrintable(num(op.c)), qPrintable(colour(op.colour)), qPrintable(num(op.d)),
-                                qPrintable(num(op.e)));
-                    break;
-                case CanvasOp::Line:
-                case CanvasOp::Box:
-                    std::printf("%s %s %s %s %s %s\n", op.kind == CanvasOp::Line ? "line" : "box", qPrintable(num(op.a)),
-                                qPrintable(num(op.b)), qPrintable(num(op.c)), qPrintable(num(op.d)),
-                                qPrintable(colour(op.colour)));
-                    break;
-                case CanvasOp::Pset:
-                    std::printf("pset %s %s %s\n", qPrintable(num(op.a)), qPrintable(num(op.b)), qPrintable(colour(op.colour)));
-                    break;
-                case CanvasOp::Scale:
-                    std::printf("scale %s %s %s %s\n", qPrintable(num(op.a)), qPrintable(num(op.b)), qPrintable(num(op.c)),
-                                qPrintable(num(op.d)));
-                    break;
+            const QStringList lines = opLines(*canvas);
+            if (cmd == "ops") {
+                if (canvas->droppedOps())
+                    std::printf("# %zu earlier operations dropped\n", canvas->droppedOps());
+                for (const QString &l : lines)
+                    std::printf("%s\n", qPrintable(l));
+            } else if (cmd == "expect-op-count") {
+                const QString n = tail.section(' ', 0, 0), prefix = tail.section(' ', 1);
+                const auto count = lines.count() - lines.filter(QRegularExpression("^(?!" + QRegularExpression::escape(prefix) + ")")).count();
+                if (QString::number(count) != n) {
+                    std::printf("line %d: %lld operations start with \"%s\", expected %s\n", m_line, (long long)count,
+                                qPrintable(prefix), qPrintable(n));
+                    m_failed = true;
+                }
+            } else {
+                const bool found = lines.contains(tail);
+                if (found != (cmd == "expect-op")) {
+                    std::printf("line %d: operation \"%s\" %s\n", m_line, qPrintable(tail),
+                                found ? "was drawn, expected none" : "was not drawn");
+                    m_failed = true;
                 }
             }
             std::fflush(stdout);
             return true;
         }
-        if (cmd == "pixel") {
+        if (cmd == "pixel" || cmd == "expect-pixel") {
+            // pixel [WIN.CTRL] X Y; expect-pixel [WIN.CTRL] X Y #RRGGBB
             QString name = "Form1.Picture1";
             QStringList a = args;
+            QString want;
+            if (cmd == "expect-pixel" && !a.isEmpty())
+                want = a.takeLast();
             if (a.size() == 3)
                 name = a.takeFirst();
             if (a.size() != 2)
-                return error("usage: pixel [WINDOW.CONTROL] X Y");
+                return error("usage: " + cmd + " [WINDOW.CONTROL] X Y");
             auto x = parseNumber(a[0].toStdString()), y = parseNumber(a[1].toStdString());
             if (!x || !y || !knownName(name))
                 return error("bad pixel command: " + rest);
             auto *canvas = qobject_cast<Canvas *>(resolve(name));
             if (!canvas)
                 return error("not a picture box: " + name);
-            std::printf("pixel %s %s %s=%s\n", qPrintable(name), qPrintable(a[0]), qPrintable(a[1]),
-                        qPrintable(canvas->pixelAt(*x, *y).name().toUpper()));
+            const QString got = canvas->pixelAt(*x, *y).name().toUpper();
+            if (cmd == "pixel") {
+                std::printf("pixel %s %s %s=%s\n", qPrintable(name), qPrintable(a[0]), qPrintable(a[1]), qPrintable(got));
+            } else if (got != want.toUpper()) {
+                std::printf("line %d: pixel %s %s is %s, expected %s\n", m_line, qPrintable(a[0]), qPrintable(a[1]),
+                            qPrintable(got), qPrintable(want));
+                m_failed = true;
+            }
             std::fflush(stdout);
             return true;
         }
