@@ -1,0 +1,153 @@
+#include "canvas.h"
+#include "form1.h"
+#include "secondary.h"
+
+#include <QtTest>
+
+using namespace smith;
+
+namespace {
+
+// A secondary window made for the test, with a step of its own on closing.
+class Probe : public SecondaryWindow
+{
+public:
+    Probe(Form1 &f, int *steps)
+        : SecondaryWindow(f, "Probe", QStringLiteral("探针"), 3000, 1500)
+        , m_steps(steps)
+    {
+    }
+
+protected:
+    void handBackSteps() override
+    {
+        // Runs after the canvas is cleared and before the activation redraw.
+        QCOMPARE(m_form1.Picture1->ops().size(), size_t(1));
+        ++*m_steps;
+    }
+
+private:
+    int *m_steps;
+};
+
+} // namespace
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        installFontSubstitutions();
+        form = std::make_unique<Form1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup() { form.reset(); }
+
+    void firstShowingDrawsTheChart()
+    {
+        // Scale, 22 grid figures, erase and draw of each point figure, the rim.
+        const auto &ops = form->Picture1->ops();
+        QVERIFY(ops.size() > 30);
+        QCOMPARE(ops.front().kind, CanvasOp::Scale);
+    }
+
+    void handOffDisablesAndRestores()
+    {
+        int steps = 0;
+        QPointer<Probe> probe = new Probe(*form, &steps);
+        // A procedure drawing on the canvas, flagged by res.
+        form->res = 1;
+        form->Picture1->line(0, 0, 5000, 5000, Qt::red);
+        probe->open();
+        QVERIFY(probe->isVisible());
+        QVERIFY(!form->isEnabled());
+        QCOMPARE(form->secondary(), probe.data());
+        // Form1 takes no clicks meanwhile.
+        QTest::mouseClick(form->Command10, Qt::LeftButton);
+        QCOMPARE(form->Command10->text(), QStringLiteral("鼠标跟踪"));
+
+        probe->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(probe.isNull());
+        QVERIFY(form->isEnabled());
+        QCOMPARE(steps, 1);
+        QCOMPARE(form->res, 0);
+        QVERIFY(form->secondary() == nullptr);
+        // The drawing is gone: the chart was drawn anew after a clear.
+        for (const CanvasOp &op : form->Picture1->ops())
+            QVERIFY(QColor::fromRgb(op.colour) != QColor(Qt::red));
+        QVERIFY(form->Picture1->ops().size() > 30);
+    }
+
+    void readMarksAFieldUntilItChanges_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("number");
+        QTest::newRow("number") << "0.5" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("dot") << "." << false;
+        QTest::newRow("letters") << "abc" << false;
+        QTest::newRow("overflow") << "1e999" << false;
+    }
+    void readMarksAFieldUntilItChanges()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, number);
+        form->Text8->setText(text);
+        QCOMPARE(form->read(form->Text8).has_value(), number);
+        QCOMPARE(Form1::isMarked(form->Text8), !number);
+        QCOMPARE(form->Text8->toolTip(), number ? QString() : QStringLiteral("请输入数字"));
+        form->Text8->setText(text + "1");
+        QVERIFY(!Form1::isMarked(form->Text8));
+        QVERIFY(form->Text8->toolTip().isEmpty());
+    }
+
+    void readAllMarksEveryBadField()
+    {
+        form->Text1->setText("x");
+        form->Text2->setText("2");
+        form->Text3->setText("-");
+        QVERIFY(!form->readAll({form->Text1, form->Text2, form->Text3}));
+        QVERIFY(Form1::isMarked(form->Text1));
+        QVERIFY(!Form1::isMarked(form->Text2));
+        QVERIFY(Form1::isMarked(form->Text3));
+    }
+
+    void putKeepsTextForNonFiniteValues()
+    {
+        form->Label10->setText("3");
+        QVERIFY(!Form1::put(form->Label10, std::numeric_limits<double>::infinity()));
+        QVERIFY(!Form1::put(form->Label10, std::nan("")));
+        QCOMPARE(form->Label10->text(), QStringLiteral("3"));
+        QVERIFY(Form1::put(form->Label10, -0.0));
+        QCOMPARE(form->Label10->text(), QStringLiteral("0"));
+    }
+
+    void modulusClamp_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("above one") << "1.5" << "1";
+        QTest::newRow("below zero") << "-0.2" << "0";
+        QTest::newRow("in range") << "0.3" << "0.3";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("dot") << "." << ".";
+        QTest::newRow("minus being typed") << "-" << "-";
+        QTest::newRow("huge") << "1e300" << "1";
+    }
+    void modulusClamp()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        form->Text5->setText(typed);
+        QCOMPARE(form->Text5->text(), shown);
+    }
+
+private:
+    std::unique_ptr<Form1> form;
+};
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"
