@@ -17,10 +17,13 @@ constexpr double kMaxPixelExtent = 1e6;
 
 bool drawable(double v) { return std::isfinite(v) && std::fabs(v) < kMaxPixelExtent; }
 
-QPen pen(QRgb c)
+// Without antialiasing the same figure always covers the same pixels, so
+// drawing it again in the background colour leaves no trace.
+QPen pen(QRgb c, int width)
 {
     QPen p{QColor::fromRgb(c)};
-    p.setWidth(0); // cosmetic one-pixel pen: drawing again in the background colour leaves no trace
+    p.setWidth(width <= 1 ? 0 : width);
+    p.setCosmetic(true);
     return p;
 }
 
@@ -144,7 +147,7 @@ void Canvas::render(const CanvasOp &op)
     const double sx = scaleX() * dpr, sy = scaleY() * dpr;
     auto px = [&](double x) { return (x - m_frame.left()) * sx; };
     auto py = [&](double y) { return (y - m_frame.top()) * sy; };
-    p.setPen(pen(op.colour));
+    p.setPen(pen(op.colour, m_penWidth));
     p.setBrush(Qt::NoBrush);
     switch (op.kind) {
     case CanvasOp::Circle:
@@ -245,26 +248,45 @@ void Canvas::paintEvent(QPaintEvent *e)
                                                 QSizeF(e->rect().size()) * m_image.devicePixelRatio()));
 }
 
-void Canvas::resizeEvent(QResizeEvent *)
+void Canvas::setPenWidth(int pixels)
 {
-    // The drawing is kept: replay it at the new size when the record is whole,
-    // otherwise scale what was rendered.
-    const QImage old = m_image;
+    pixels = std::max(1, pixels);
+    if (pixels == m_penWidth)
+        return;
+    m_penWidth = pixels;
+    replay(m_image);
+}
+
+void Canvas::replay(const QImage &previous)
+{
+    // The drawing is kept: it is rendered again from its record at the new
+    // size. Where the record lost its oldest figures, what was rendered is
+    // scaled underneath first.
     rebuildImage();
     if (m_image.isNull())
         return;
-    if (m_dropped == 0) {
-        const QRectF keep = m_frame;
-        for (const CanvasOp &op : m_ops) {
-            if (op.kind == CanvasOp::Scale)
-                m_frame = QRectF(op.a, op.b, op.c, op.d);
-            else
-                render(op);
-        }
-        m_frame = keep;
-    } else if (!old.isNull()) {
+    if (m_dropped > 0 && !previous.isNull()) {
         QPainter p(&m_image);
-        p.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), old);
+        p.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), previous);
+    }
+    const QRectF keep = m_frame;
+    for (const CanvasOp &op : m_ops) {
+        if (op.kind == CanvasOp::Scale)
+            m_frame = QRectF(op.a, op.b, op.c, op.d);
+        else
+            render(op);
+    }
+    m_frame = keep;
+}
+
+void Canvas::resizeEvent(QResizeEvent *)
+{
+    replay(m_image);
+    // Labels on the canvas stay on their points.
+    for (QLabel *l : findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QVariant x = l->property("canvasX"), y = l->property("canvasY");
+        if (x.isValid() && y.isValid())
+            placeLabel(l, x.toDouble(), y.toDouble());
     }
 }
 

@@ -34,6 +34,10 @@ public:
     QRectF frame() const { return m_frame; }
 
     void setBackColor(const QColor &c);
+    // Pen width in device pixels: grows with the window's scale so lines stay
+    // visible on a large screen. The drawing is rendered again with it.
+    void setPenWidth(int pixels);
+    int penWidth() const { return m_penWidth; }
     QColor backColor() const { return m_back; }
 
     void clear();
@@ -89,6 +93,7 @@ private:
     void record(const CanvasOp &op);
     void render(const CanvasOp &op);
     void rebuildImage();
+    void replay(const QImage &previous);
     double scaleX() const;
     double scaleY() const;
 
@@ -99,6 +104,7 @@ private:
     std::vector<CanvasOp> m_fixed;
     size_t m_dropped = 0;
     bool m_pressed = false;
+    int m_penWidth = 1;
 };
 
 } // namespace smith

@@ -17,6 +17,7 @@ Form1::Form1(QWidget *parent)
 {
     setupWindow(this, "Form1", QStringLiteral("Smith圆图演示"), 11880, 8595, QColor(192, 192, 192));
     m_controls = buildLayout(this, form1Layout());
+    makeScalable(this);
 
 #define SMITH_BIND(type, prefix, n) prefix##n = qobject_cast<type *>(m_controls.value(QStringLiteral(#prefix #n)));
 #define SMITH_BIND_LABEL(n) SMITH_BIND(ClickLabel, Label, n)

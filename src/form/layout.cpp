@@ -11,6 +11,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -111,6 +114,7 @@ QHash<QString, QWidget *> buildLayout(QWidget *window, const std::vector<Control
         w->setProperty("twipTop", s.top);
         w->setProperty("twipWidth", s.width);
         w->setProperty("twipHeight", s.height);
+        w->setProperty("fontPoints", s.font.points);
 
         QPalette pal = w->palette();
         if (s.fore)
@@ -153,6 +157,7 @@ void setupWindow(QWidget *window, const char *name, const QString &caption, int 
     window->setObjectName(QString::fromUtf8(name));
     window->setWindowTitle(caption);
     window->setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+    window->setProperty("scale", 1.0);
     window->setProperty("twipWidth", widthTwips);
     window->setProperty("twipHeight", heightTwips);
     QPalette pal = window->palette();
@@ -162,6 +167,107 @@ void setupWindow(QWidget *window, const char *name, const QString &caption, int 
     window->setAutoFillBackground(true);
     window->setFont(fontFor(Font{}));
     window->setWindowIcon(programIcon());
+}
+
+void applyScale(QWidget *window, double factor, QPoint offset)
+{
+    window->setProperty("scale", factor);
+    auto px = [factor](const QVariant &twips) { return int(std::lround(twips.toDouble() * factor / kTwipsPerPixel)); };
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        const QVariant left = w->property("twipLeft");
+        if (!left.isValid())
+            continue;
+        QPoint pos(px(left), px(w->property("twipTop")));
+        if (w->parentWidget() == window)
+            pos += offset;
+        QFont f = w->font();
+        f.setPixelSize(std::max(1, int(std::lround(w->property("fontPoints").toDouble() * 96.0 / 72.0 * factor))));
+        w->setFont(f);
+        auto *label = qobject_cast<QLabel *>(w);
+        if (label && label->property("canvasX").isValid()) {
+            // A marker label keeps its place on the canvas; only its size follows.
+            label->adjustSize();
+            continue;
+        }
+        w->setGeometry(QRect(pos, QSize(px(w->property("twipWidth")), px(w->property("twipHeight")))));
+        if (auto *canvas = qobject_cast<Canvas *>(w))
+            canvas->setPenWidth(int(std::lround(factor)));
+    }
+}
+
+namespace {
+
+class Scaler : public QObject
+{
+public:
+    explicit Scaler(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Resize)
+            rescale();
+        return false;
+    }
+
+    void rescale()
+    {
+        const double naturalW = m_window->property("twipWidth").toDouble() / kTwipsPerPixel;
+        const double naturalH = m_window->property("twipHeight").toDouble() / kTwipsPerPixel;
+        if (naturalW <= 0 || naturalH <= 0)
+            return;
+        const double factor = std::min(m_window->width() / naturalW, m_window->height() / naturalH);
+        const QPoint offset(int((m_window->width() - naturalW * factor) / 2),
+                            int((m_window->height() - naturalH * factor) / 2));
+        applyScale(m_window, factor, offset);
+    }
+
+private:
+    QWidget *m_window;
+};
+
+} // namespace
+
+void makeScalable(QWidget *window)
+{
+    const QSize natural(twipsToPixels(window->property("twipWidth").toDouble()),
+                        twipsToPixels(window->property("twipHeight").toDouble()));
+    window->setMinimumSize(natural / 2);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window->resize(natural);
+    new Scaler(window);
+    auto zoom = [window](double f) { setScale(window, f); };
+    for (const QKeySequence &k : {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                                  QKeySequence(QKeySequence::ZoomIn)}) {
+        auto *s = new QShortcut(k, window);
+        QObject::connect(s, &QShortcut::activated, window, [window, zoom] { zoom(scaleOf(window) * 1.25); });
+    }
+    for (const QKeySequence &k : {QKeySequence(Qt::CTRL | Qt::Key_Minus), QKeySequence(QKeySequence::ZoomOut)}) {
+        auto *s = new QShortcut(k, window);
+        QObject::connect(s, &QShortcut::activated, window, [window, zoom] { zoom(scaleOf(window) / 1.25); });
+    }
+    auto *reset = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), window);
+    QObject::connect(reset, &QShortcut::activated, window, [zoom] { zoom(1.0); });
+}
+
+double scaleOf(const QWidget *window)
+{
+    const QVariant v = window->property("scale");
+    return v.isValid() ? v.toDouble() : 1.0;
+}
+
+void setScale(QWidget *window, double factor)
+{
+    factor = std::clamp(factor, 0.5, 8.0);
+    if (window->isMaximized() || window->isFullScreen())
+        return;
+    const double w = window->property("twipWidth").toDouble() / kTwipsPerPixel;
+    const double h = window->property("twipHeight").toDouble() / kTwipsPerPixel;
+    window->resize(int(std::lround(w * factor)), int(std::lround(h * factor)));
 }
 
 QIcon programIcon()

@@ -84,4 +84,18 @@ void setupWindow(QWidget *window, const char *name, const QString &caption, int 
 
 QIcon programIcon();
 
+// Uniform scaling: every control of a window built from a table is placed at
+// its twip geometry times `factor`, shifted by `offset` (the letterbox), with
+// fonts and canvas pens scaled alike.
+void applyScale(QWidget *window, double factor, QPoint offset = {});
+
+// Makes a window scalable: it may be resized and maximized; its content keeps
+// the aspect ratio of its twip layout, centred, the spare space showing the
+// window's background colour. Ctrl+= and Ctrl+- zoom in steps, Ctrl+0 returns
+// to the natural size.
+void makeScalable(QWidget *window);
+double scaleOf(const QWidget *window);
+// Sets a scalable window's factor by resizing it (when not maximized).
+void setScale(QWidget *window, double factor);
+
 } // namespace smith

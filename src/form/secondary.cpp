@@ -16,9 +16,18 @@ SecondaryWindow::SecondaryWindow(Form1 &form1, const char *name, const QString &
     setAttribute(Qt::WA_QuitOnClose, false);
 }
 
-void SecondaryWindow::build(const std::vector<ControlSpec> &table) { m_controls = buildLayout(this, table); }
+void SecondaryWindow::build(const std::vector<ControlSpec> &table)
+{
+    m_controls = buildLayout(this, table);
+    makeScalable(this);
+}
 
-void SecondaryWindow::open() { m_form1.openSecondary(this); }
+void SecondaryWindow::open()
+{
+    // A secondary window opens at the main window's scale.
+    setScale(this, scaleOf(&m_form1));
+    m_form1.openSecondary(this);
+}
 
 void SecondaryWindow::closeEvent(QCloseEvent *e)
 {

@@ -12,9 +12,10 @@ namespace {
 // A canvas the size of the chart box: 5000 twips at 15 twips a pixel.
 struct ChartCanvas {
     Canvas c;
-    ChartCanvas(bool admittance = false)
+    ChartCanvas(bool admittance = false, int size = 333, int pen = 1)
     {
-        c.resize(333, 333);
+        c.resize(size, size);
+        c.setPenWidth(pen);
         c.setBackColor(Qt::black);
         if (admittance)
             setAdmittanceFrame(c);
@@ -131,20 +132,25 @@ private slots:
     {
         QTest::addColumn<bool>("admittance");
         QTest::addColumn<int>("figure");
-        for (bool adm : {false, true}) {
-            const char *mode = adm ? "admittance" : "impedance";
-            QTest::addRow("%s circle", mode) << adm << 0;
-            QTest::addRow("%s big reactance arc", mode) << adm << 1;
-            QTest::addRow("%s slanted line", mode) << adm << 2;
-            QTest::addRow("%s small arc", mode) << adm << 3;
-            QTest::addRow("%s point figures", mode) << adm << 4;
+        QTest::addColumn<int>("scale");
+        for (int scale : {1, 3}) {
+            for (bool adm : {false, true}) {
+                const char *mode = adm ? "admittance" : "impedance";
+                QTest::addRow("%s circle x%d", mode, scale) << adm << 0 << scale;
+                QTest::addRow("%s big reactance arc x%d", mode, scale) << adm << 1 << scale;
+                QTest::addRow("%s slanted line x%d", mode, scale) << adm << 2 << scale;
+                QTest::addRow("%s small arc x%d", mode, scale) << adm << 3 << scale;
+                QTest::addRow("%s point figures x%d", mode, scale) << adm << 4 << scale;
+            }
         }
     }
     void eraseLeavesNoTrace()
     {
         QFETCH(bool, admittance);
         QFETCH(int, figure);
-        ChartCanvas cc(admittance);
+        QFETCH(int, scale);
+        // At three times the size the pen is three pixels wide.
+        ChartCanvas cc(admittance, 333 * scale, scale);
         auto draw = [&](const QColor &col) {
             switch (figure) {
             case 0:

@@ -1,0 +1,90 @@
+// The main window at several scales: the layout grows uniformly, the chart is
+// drawn at the new size, and a point on the chart reads the same at any scale.
+#include "app.h"
+#include "canvas.h"
+#include "form1.h"
+#include "layout.h"
+
+#include <QtTest>
+
+using namespace smith;
+
+class TestScaling : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        app = std::make_unique<App>();
+        app->start();
+        QTest::mouseClick(app->form6()->Picture1, Qt::LeftButton, {}, QPoint(8, 8));
+        QVERIFY(QTest::qWaitForWindowExposed(app->form1()));
+    }
+    void cleanup() { app.reset(); }
+
+    void layoutScalesUniformly_data()
+    {
+        QTest::addColumn<double>("factor");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("1.5") << 1.5;
+        QTest::newRow("3") << 3.0;
+    }
+    void layoutScalesUniformly()
+    {
+        QFETCH(double, factor);
+        Form1 *f = app->form1();
+        setScale(f, factor);
+        QCOMPARE(scaleOf(f), factor);
+        QCOMPARE(f->size(), QSize(int(std::lround(792 * factor)), int(std::lround(573 * factor))));
+        for (const ControlSpec &s : form1Layout()) {
+            QWidget *w = f->control(QString::fromUtf8(s.name));
+            if (qobject_cast<Canvas *>(w->parentWidget()))
+                continue; // marker labels sit on their canvas points
+            const QRect expected(int(std::lround(s.left * factor / 15)), int(std::lround(s.top * factor / 15)),
+                                 int(std::lround(s.width * factor / 15)), int(std::lround(s.height * factor / 15)));
+            QCOMPARE(w->geometry(), expected);
+            QCOMPARE(w->font().pixelSize(), int(std::lround(s.font.points * 96 / 72 * factor)));
+        }
+        QCOMPARE(f->Picture1->penWidth(), std::max(1, int(std::lround(factor))));
+    }
+
+    void letterboxKeepsTheAspectRatio()
+    {
+        Form1 *f = app->form1();
+        f->resize(1600, 573);
+        QCOMPARE(scaleOf(f), 1.0);
+        // The spare width is split evenly on both sides.
+        QCOMPARE(f->Picture1->geometry().topLeft(), QPoint(8 + (1600 - 792) / 2, 80));
+    }
+
+    void trackingReadsTheSameAtEveryScale_data()
+    {
+        QTest::addColumn<double>("factor");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("1.5") << 1.5;
+        QTest::newRow("3") << 3.0;
+    }
+    void trackingReadsTheSameAtEveryScale()
+    {
+        QFETCH(double, factor);
+        Form1 *f = app->form1();
+        setScale(f, factor);
+        // A real pointer event at the pixel of the chart point (3750, 1250).
+        Canvas *c = f->Picture1;
+        const QPointF pixel = c->toPixel(3750, 1250);
+        QMouseEvent move(QEvent::MouseMove, pixel, c->mapToGlobal(pixel), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(c, &move);
+        QCOMPARE(f->Text5->text(), QStringLiteral("0.707106781186547"));
+        QCOMPARE(f->Text6->text(), QStringLiteral("0.785398163397448"));
+        QCOMPARE(f->Text1->text(), QStringLiteral("1"));
+        QCOMPARE(f->Text2->text(), QStringLiteral("2"));
+        // The marker drawn at that point shows there at this size.
+        QCOMPARE(c->pixelAt(3750 + 30, 1250), QColor(Qt::white));
+    }
+
+private:
+    std::unique_ptr<App> app;
+};
+
+QTEST_MAIN(TestScaling)
+#include "tst_scaling.moc"
