@@ -40,6 +40,16 @@ Form1::Form1(QWidget *parent)
     Check1 = qobject_cast<QCheckBox *>(m_controls.value("Check1"));
     Picture1 = qobject_cast<Canvas *>(m_controls.value("Picture1"));
 
+    for (const auto &[name, text] : form1AccessibleNames()) {
+        QWidget *w = m_controls.value(QString::fromUtf8(name));
+        w->setAccessibleName(QString::fromUtf8(text));
+        w->setAccessibleDescription(QString::fromUtf8(text));
+    }
+    const auto &order = form1TabOrder();
+    for (size_t i = 1; i < order.size(); ++i)
+        setTabOrder(m_controls.value(QString::fromUtf8(order[i - 1])), m_controls.value(QString::fromUtf8(order[i])));
+    Picture1->setFocusPolicy(Qt::NoFocus);
+
     Picture1->setBackColor(Qt::black);
     setImpedanceFrame(*Picture1);
     Picture1->clear();

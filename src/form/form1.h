@@ -131,7 +131,10 @@ private:
     bool m_shownOnce = false;
 };
 
-// The layout table of Form1.
+// The layout table of Form1, what assistive technology calls its fields, and
+// the order the Tab key walks them in.
 const std::vector<ControlSpec> &form1Layout();
+const std::vector<std::pair<const char *, const char *>> &form1AccessibleNames();
+const std::vector<const char *> &form1TabOrder();
 
 } // namespace smith

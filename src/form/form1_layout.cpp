@@ -152,4 +152,62 @@ const std::vector<ControlSpec> &form1Layout()
     return table;
 }
 
+const std::vector<std::pair<const char *, const char *>> &form1AccessibleNames()
+{
+    static const std::vector<std::pair<const char *, const char *>> names = {
+        {"Picture1", "Smith圆图"},
+        {"Text1", "归一化阻抗 实部 r"},
+        {"Text2", "归一化阻抗 虚部 x"},
+        {"Text3", "归一化导纳 实部 g"},
+        {"Text4", "归一化导纳 虚部 b"},
+        {"Text5", "反射系数 模"},
+        {"Text6", "反射系数 幅角（弧度）"},
+        {"Label10", "驻波系数"},
+        {"Label11", "第一个电压最大点到负载的距离 dmax（波长）"},
+        {"Label29", "第一个电压最小点到负载的距离 dmin（波长）"},
+        {"Text8", "传输线归一化长度（波长）"},
+        {"Label35", "变换后归一化阻抗 实部"},
+        {"Label36", "变换后归一化阻抗 虚部"},
+        {"Label14", "单支节匹配 A点电纳 binA"},
+        {"Label12", "单支节匹配 B点电纳 binB"},
+        {"Label15", "单支节匹配 A点归一化长度 lA，点击显示作图"},
+        {"Label16", "单支节匹配 B点归一化长度 lB，点击显示作图"},
+        {"Text13", "双支节匹配 归一化长度 l"},
+        {"Text14", "双支节匹配 AB归一化长度 lAB"},
+        {"Label17", "双支节匹配 电纳 bA1"},
+        {"Label18", "双支节匹配 电纳 bB1"},
+        {"Label19", "双支节匹配 电纳 bA2"},
+        {"Label20", "双支节匹配 电纳 bB2"},
+        {"Text7", "介质1 相对介电常数 ξr1"},
+        {"Text9", "介质2 相对介电常数 ξr2"},
+        {"Text10", "介质3 相对介电常数 ξr3"},
+        {"Text11", "入射角 θ（弧度）"},
+        {"Text12", "介质2 电长度 d（弧度）"},
+        {"Label57", "A点电阻"},
+        {"Label58", "A点电抗"},
+        {"Command1", "计算 阻抗导纳转换"},
+        {"Command2", "计算 由反射系数求阻抗"},
+        {"Command5", "计算 传输线变换"},
+        {"Command7", "计算 单支节匹配"},
+        {"Command14", "计算 三层介质反射"},
+    };
+    return names;
+}
+
+const std::vector<const char *> &form1TabOrder()
+{
+    // Each frame in reading order, frames from left to right and top to bottom.
+    static const std::vector<const char *> order = {
+        "Option1", "Text1", "Text2", "Option2", "Text3", "Text4", "Command1",            // conversion
+        "Text5", "Text6", "Command2",                                                    // reflection coefficient
+        "Command11", "Command6",                                                         // standing wave
+        "Text8", "Command5",                                                             // line transformation
+        "Command7",                                                                      // single stub
+        "Command8", "Text13", "Text14",                                                  // double stub
+        "Command10", "Command9", "Command13", "Command3", "Command12", "Command4",        // buttons
+        "Option3", "Option4", "Command14", "Text7", "Text9", "Text10", "Command15", "Text11", "Text12", // layers
+    };
+    return order;
+}
+
 } // namespace smith

@@ -109,6 +109,10 @@ QHash<QString, QWidget *> buildLayout(QWidget *window, const std::vector<Control
         QWidget *w = make(s, parent);
         w->setObjectName(QString::fromUtf8(s.name));
         w->setFont(fontFor(s.font));
+        // Controls are named for assistive technology by their caption; text
+        // boxes and results are named by their window's own table.
+        if (s.text && *s.text && s.kind != Kind::Text && s.kind != Kind::Combo)
+            w->setAccessibleName(QString::fromUtf8(s.text).trimmed());
         w->setGeometry(twipsToPixels(s.left), twipsToPixels(s.top), twipsToPixels(s.width), twipsToPixels(s.height));
         w->setProperty("twipLeft", s.left);
         w->setProperty("twipTop", s.top);

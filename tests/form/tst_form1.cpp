@@ -2,6 +2,7 @@
 #include "form1.h"
 #include "secondary.h"
 
+#include <QAccessible>
 #include <QtTest>
 
 using namespace smith;
@@ -143,6 +144,54 @@ private slots:
         QFETCH(QString, shown);
         form->Text5->setText(typed);
         QCOMPARE(form->Text5->text(), shown);
+    }
+
+    void accessibleNames_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("text box by its quantity") << "Text1" << "归一化阻抗 实部 r";
+        QTest::newRow("angle field") << "Text6" << "反射系数 幅角（弧度）";
+        QTest::newRow("result label by its quantity") << "Label10" << "驻波系数";
+        QTest::newRow("button by its caption") << "Command13" << "复位";
+        QTest::newRow("calculate buttons told apart") << "Command7" << "计算 单支节匹配";
+        QTest::newRow("option by its caption") << "Option2" << "导纳图";
+        QTest::newRow("the chart") << "Picture1" << "Smith圆图";
+    }
+    void accessibleNames()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(form->control(control));
+        QVERIFY(iface);
+        QCOMPARE(iface->text(QAccessible::Name), name);
+    }
+
+    void everyControlHasAName()
+    {
+        for (const ControlSpec &s : form1Layout()) {
+            QWidget *w = form->control(QString::fromUtf8(s.name));
+            if (s.kind == Kind::Frame || (s.flags & Hidden))
+                continue;
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+            QVERIFY2(iface && !iface->text(QAccessible::Name).trimmed().isEmpty(), s.name);
+        }
+    }
+
+    void tabFollowsReadingOrder()
+    {
+        // From the impedance field the Tab key goes on to its reactance, then
+        // down the panel, and from the panel's button into the next panel.
+        auto next = [](QWidget *w) {
+            do
+                w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled());
+            return w;
+        };
+        QCOMPARE(next(form->Text1), static_cast<QWidget *>(form->Text2));
+        QCOMPARE(next(form->Command1), static_cast<QWidget *>(form->Text5));
+        QCOMPARE(next(form->Text6), static_cast<QWidget *>(form->Command2));
+        QCOMPARE(next(form->Command4), static_cast<QWidget *>(form->Option3));
     }
 
 private:
