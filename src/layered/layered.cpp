@@ -1,9 +1,233 @@
 #include "layered.h"
 
+#include "canvas.h"
+#include "chart.h"
+#include "constants.h"
 #include "form1.h"
+#include "form5.h"
+#include "layered_math.h"
+#include "numtext.h"
+#include "smith.h"
+
+#include <cmath>
 
 namespace smith {
 
-void installLayered(Form1 &) {}
+namespace {
+
+using layered::Polarization;
+
+const QColor kConstruction { 200, 200, 200 }; // points A and B and their radii
+const QColor kPointC { 100, 200, 250 };
+
+// Results are shown cut to ten places; a value whose cut has no text is
+// refused before anything changes.
+bool showable(double v)
+{
+    return formatNumber(cut10(v)).has_value();
+}
+void putCut(QLabel *label, double v)
+{
+    Form1::put(label, cut10(v));
+}
+
+void setHeadings(Form1 &f, const char *left, const char *right)
+{
+    f.Label59->setText(QString::fromUtf8(left));
+    f.Label60->setText(QString::fromUtf8(right));
+}
+
+// Each step computes everything first and returns false when it has no
+// value; only then does it change the form.
+
+bool stepA(Form1 &f, double er1, double er2, double er3, double theta)
+{
+    const Polarization p = f.Option4->isChecked() ? Polarization::TM : Polarization::TE;
+    const auto a = layered::pointA(er1, er2, er3, theta, p);
+    if (!a || !showable(a->ra1 * a->z2))
+        return false;
+    f.Command14->setText(QStringLiteral("下一步"));
+    Canvas &c = *f.Picture1;
+    c.clear();
+    drawGrid(c);
+    drawRim(c);
+    f.k1 = a->k1;
+    f.k2 = a->k2;
+    f.k3 = a->k3;
+    f.kx = a->kx;
+    f.kz1 = a->kz1;
+    f.kz2 = a->kz2;
+    f.kz3 = a->kz3;
+    f.z1 = a->z1;
+    f.z2 = a->z2;
+    f.z3 = a->z3;
+    f.ra1 = a->ra1;
+    c.circle(float(a->ax), float(kChartCentre), 20, kConstruction);
+    c.line(float(kChartCentre), float(kChartCentre), float(a->ax), float(kChartCentre), kConstruction);
+    f.placeMarker(f.Label61, a->ax, kChartCentre);
+    f.mo = a->mo;
+    setHeadings(f, "A点电阻", "A点电抗");
+    putCut(f.Label57, f.ra1 * f.z2);
+    f.Label58->setText(QStringLiteral("0"));
+    return true;
+}
+
+bool stepB(Form1 &f, double d)
+{
+    const auto b = layered::pointB(f.mo, f.ra1, d);
+    if (!b || !showable(b->f1 * f.z2) || !showable(b->f2 * f.z2))
+        return false;
+    f.Command14->setText(QStringLiteral("下一步"));
+    f.f1 = b->f1;
+    f.f2 = b->f2;
+    setHeadings(f, "B点电阻", "B点电抗");
+    putCut(f.Label57, f.f1 * f.z2);
+    putCut(f.Label58, f.f2 * f.z2);
+    Canvas &c = *f.Picture1;
+    const Point p = gammaPoint(b->m, b->phi);
+    c.circle(float(p.x), float(p.y), 20, kConstruction);
+    c.line(float(kChartCentre), float(kChartCentre), float(p.x), float(p.y), kConstruction);
+    c.circle(float(kChartCentre), float(kChartCentre), float(kChartRadius * b->m), QColor(250, 100, 0));
+    c.line(0, float(kChartCentre), float(p.x), float(p.y), QColor(150, 0, 150));
+    f.placeMarker(f.Label62, p.x, p.y);
+    return true;
+}
+
+bool stepC(Form1 &f)
+{
+    const auto g = layered::pointC(f.f1, f.f2, f.z1, f.z2, f.fuj);
+    if (!g || !showable(g->mo) || !showable(g->fuj))
+        return false;
+    f.Command14->setText(QStringLiteral("下一步"));
+    f.f1 = g->f1;
+    f.f2 = g->f2;
+    f.mo = g->mo;
+    f.fuj = g->fuj;
+    Canvas &c = *f.Picture1;
+    const Point p = gammaPoint(f.mo, f.fuj);
+    c.circle(float(p.x), float(p.y), 20, kPointC);
+    c.line(float(kChartCentre), float(kChartCentre), float(p.x), float(p.y), kPointC);
+    c.circle(float(kChartCentre), float(kChartCentre), float(kChartRadius * f.mo), QColor(250, 250, 0));
+    f.placeMarker(f.Label63, p.x, p.y);
+    setHeadings(f, "C点模", "C点幅角");
+    f.Label69->setText(QString());
+    putCut(f.Label57, f.mo);
+    putCut(f.Label58, f.fuj);
+    c.line(0, float(kChartCentre), float(p.x), float(p.y), QColor(150, 100, 150));
+    return true;
+}
+
+bool stepFront(Form1 &f)
+{
+    const double ac = f.f1 * f.z1, bc = f.f2 * f.z1;
+    const auto g = layered::gammaFront(ac, bc, f.z1);
+    if (!g || !showable(g->re) || !showable(g->im))
+        return false;
+    f.Command14->setText(QStringLiteral("下一步"));
+    setHeadings(f, "Z=0-", "反射系数");
+    f.Label69->setText(QStringLiteral("+j"));
+    f.ac = ac;
+    f.bc = bc;
+    putCut(f.Label57, g->re);
+    putCut(f.Label58, g->im);
+    return true;
+}
+
+bool stepBack(Form1 &f)
+{
+    const auto g = layered::gammaBack(f.z2, f.ra1);
+    if (!g || !showable(*g))
+        return false;
+    f.Command14->setText(QStringLiteral("完成"));
+    setHeadings(f, "Z=d-", "反射系数");
+    putCut(f.Label57, *g);
+    f.Label58->setText(QStringLiteral("0"));
+    return true;
+}
+
+void stepClear(Form1 &f)
+{
+    f.Command14->setText(QStringLiteral("计算"));
+    f.hideLayerMarkers();
+    f.Picture1->clear();
+    f.drawChart();
+    f.Label57->setText(QStringLiteral("0"));
+    f.Label58->setText(QStringLiteral("0"));
+}
+
+// "计算" / "下一步" / "完成": the next step of the procedure.
+void command14(Form1 &f)
+{
+    // Silent while the double-stub procedure is between its steps.
+    if (f.ct != 0)
+        return;
+    const int next = f.Cc + 1 > 5 ? 0 : f.Cc + 1;
+    // The step's inputs are read before anything changes: a field that does
+    // not hold a number is marked and the click does nothing else.
+    std::vector<double> in;
+    if (next == 1) {
+        auto v = f.readAll({ f.Text7, f.Text9, f.Text10, f.Text11 });
+        if (!v)
+            return;
+        in = *v;
+    } else if (next == 2) {
+        auto v = f.readAll({ f.Text12 });
+        if (!v)
+            return;
+        in = *v;
+    }
+
+    // A step that has no value here (a wave that cannot propagate, the
+    // open-circuit point) changes nothing, not even the counter.
+    bool done = true;
+    switch (next) {
+    case 1:
+        done = stepA(f, in[0], in[1], in[2], in[3]);
+        break;
+    case 2:
+        done = stepB(f, in[0]);
+        break;
+    case 3:
+        done = stepC(f);
+        break;
+    case 4:
+        done = stepFront(f);
+        break;
+    case 5:
+        done = stepBack(f);
+        break;
+    default:
+        stepClear(f);
+        break;
+    }
+    if (!done)
+        return;
+    f.hideStubMarkers();
+    f.res = 0;
+    f.Cc = next;
+}
+
+// "波形": the wave sketch, once the fifth step is shown.
+void command15(Form1 &f)
+{
+    if (f.Cc <= 4)
+        return;
+    const auto s = layered::sketch(f.z1, f.z2, f.f1, f.f2, f.mo, f.fuj);
+    if (!s)
+        return;
+    auto *w = new Form5(f);
+    w->open();
+    w->drawSketch(*s);
+    f.Cc = 0;
+}
+
+} // namespace
+
+void installLayered(Form1 &form1)
+{
+    Form1 *f = &form1;
+    QObject::connect(form1.Command14, &QPushButton::clicked, f, [f] { command14(*f); });
+    QObject::connect(form1.Command15, &QPushButton::clicked, f, [f] { command15(*f); });
+}
 
 } // namespace smith

@@ -1,0 +1,69 @@
+#include "form5.h"
+
+#include "canvas.h"
+#include "constants.h"
+#include "form1.h"
+
+#include <cmath>
+
+namespace smith {
+
+namespace {
+
+const std::vector<ControlSpec> &form5Layout()
+{
+    using K = Kind;
+    static const std::vector<ControlSpec> table = {
+        { "Picture1", K::Canvas, nullptr, nullptr, 120, 120, 6255, 1575 },
+        { "Label1", K::Label, nullptr, "v2/v1=", 120, 1800, 615, 255 },
+        { "Label2", K::Label, nullptr, "0", 720, 1800, 615, 255 },
+    };
+    return table;
+}
+
+const QColor kWave { 255, 255, 0 };
+
+} // namespace
+
+Form5::Form5(Form1 &form1)
+    : SecondaryWindow(form1, "Form5", QStringLiteral("波形示意图"), 6525, 2160)
+{
+    build(form5Layout());
+    Picture1 = get<Canvas>("Picture1");
+    Label1 = get<ClickLabel>("Label1");
+    Label2 = get<ClickLabel>("Label2");
+    // One unit of the drawing is one twip, y downward.
+    Picture1->setBackColor(QColor(0, 0, 64));
+    Picture1->setFrame(0, 0, Picture1->property("twipWidth").toInt(), Picture1->property("twipHeight").toInt());
+    Picture1->clear();
+    // Line2, the interface, in the title-bar text colour of the classic desktop.
+    Picture1->addFixedLine(3120, 120, 3120, 1440, Qt::white);
+}
+
+void Form5::drawSketch(const layered::Sketch &s)
+{
+    const Form1 &f = m_form1;
+    Canvas &c = *Picture1;
+    // Medium 1, from the interface to the left: one period is 1000 twips.
+    for (int x = 3120; x >= 240; --x)
+        c.pset(float(x), float(600 - 200 * std::sin(kPi * (3120 - x) / 500 + f.fuj)), kWave);
+    Form1::put(Label2, s.rho);
+    // Medium 2, from the interface to the right: one period is 1000·k1/k2
+    // twips; it meets the wave of medium 1 on the interface.
+    for (int x = 3120; x <= 6000; ++x) {
+        const double y = 600 - 200 * std::sin(f.fuj) + 200 * s.rho * std::sin(s.phi2)
+            - 200 * s.rho * std::sin(kPi * (x - 3120) * f.k2 / (500 * f.k1) + s.phi2);
+        c.pset(float(x), float(y), kWave);
+    }
+}
+
+void Form5::handBackSteps()
+{
+    Form1 &f = m_form1;
+    f.Command14->setText(QStringLiteral("计算"));
+    f.hideLayerMarkers();
+    f.Label57->setText(QStringLiteral("0"));
+    f.Label58->setText(QStringLiteral("0"));
+}
+
+} // namespace smith

@@ -1,0 +1,30 @@
+// Form5: the wave sketch on both sides of the first interface of the
+// three-section line, with the ratio of the two amplitudes.
+#pragma once
+
+#include "layered_math.h"
+#include "secondary.h"
+
+namespace smith {
+
+class Canvas;
+class ClickLabel;
+
+class Form5 : public SecondaryWindow {
+    Q_OBJECT
+public:
+    explicit Form5(Form1 &form1);
+
+    Canvas *Picture1 = nullptr;
+    ClickLabel *Label1 = nullptr;
+    ClickLabel *Label2 = nullptr;
+
+    // Draws the wave in medium 1, the ratio and the wave in medium 2 from the
+    // calculator's values as its fifth step left them.
+    void drawSketch(const layered::Sketch &s);
+
+protected:
+    void handBackSteps() override;
+};
+
+} // namespace smith
