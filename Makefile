@@ -4,9 +4,10 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := cmake g++ make qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev \
-            fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming xvfb xauth xdotool imagemagick python3 python3-numpy
+            fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming xvfb xauth xdotool imagemagick python3 python3-numpy \
+            desktop-file-utils appstream dpkg-dev
 
-.PHONY: all deps build run test clean
+.PHONY: all deps build run test package clean
 
 all: build
 
@@ -33,6 +34,11 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# A Debian package with its dependencies computed from the binary.
+package: build
+	cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/*.deb
 
 clean:
 	rm -rf $(BUILD)

@@ -87,4 +87,37 @@ QImage aboutBackground(int width, int height)
     return img;
 }
 
+QImage icon(int size)
+{
+    // Drawn opaque on black, then cut out as a disc.
+    QImage opaque(size, size, QImage::Format_RGB32);
+    opaque.fill(Qt::black);
+    QPainter p(&opaque);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = size;
+    const double rim = std::max(1.0, s / 20);
+    const QPointF c(s / 2, s / 2);
+    const double radius = s / 2 - rim;
+    chart(p, c, radius - rim / 2, QColor(40, 90, 255), std::max(0.6, s / 110));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(150, 0, 255), rim));
+    p.drawEllipse(c, radius, radius);
+    p.setPen(QPen(QColor(0, 255, 0), std::max(1.0, s / 28)));
+    p.drawEllipse(QPointF(c.x() + radius / 2, c.y()), radius / 2, radius / 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(c.x() + radius * 0.5, c.y() - radius * 0.5), std::max(1.5, s / 14), std::max(1.5, s / 14));
+    p.end();
+
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter q(&img);
+    q.setRenderHint(QPainter::Antialiasing);
+    q.setPen(Qt::NoPen);
+    q.setBrush(QBrush(opaque));
+    q.drawEllipse(c, radius + rim / 2, radius + rim / 2);
+    q.end();
+    return img;
+}
+
 } // namespace smith::art

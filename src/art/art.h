@@ -9,5 +9,8 @@ namespace smith::art {
 
 QImage splash(int width, int height);
 QImage aboutBackground(int width, int height);
+// The program's icon: a small Smith chart (black disc, blue grid, purple rim,
+// a green circle and a white point), square, transparent outside the disc.
+QImage icon(int size);
 
 } // namespace smith::art

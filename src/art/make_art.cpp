@@ -21,5 +21,10 @@ int main(int argc, char **argv)
         return 1;
     if (!smith::art::aboutBackground(382, 239).save(out.filePath("about.jpg"), "JPG", 90))
         return 1;
+    // Icons for the desktop's icon theme.
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        if (!smith::art::icon(size).save(out.filePath(QString("icon-%1.png").arg(size)), "PNG"))
+            return 1;
+    }
     return 0;
 }

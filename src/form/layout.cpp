@@ -1,5 +1,6 @@
 #include "layout.h"
 
+#include "art.h"
 #include "canvas.h"
 
 #include <QCheckBox>
@@ -276,31 +277,10 @@ void setScale(QWidget *window, double factor)
 
 QIcon programIcon()
 {
-    // A small Smith chart: black disc, blue grid, purple rim, a white point.
     static const QIcon icon = [] {
         QIcon i;
-        for (int size : {16, 32, 48, 64, 128}) {
-            QPixmap pm(size, size);
-            pm.fill(Qt::transparent);
-            QPainter p(&pm);
-            p.setRenderHint(QPainter::Antialiasing);
-            const double s = size;
-            p.setBrush(Qt::black);
-            p.setPen(QPen(QColor(150, 0, 255), s / 16));
-            p.drawEllipse(QRectF(s / 32, s / 32, s - s / 16, s - s / 16));
-            p.setBrush(Qt::NoBrush);
-            p.setPen(QPen(QColor(0, 0, 250), std::max(1.0, s / 32)));
-            p.drawLine(QPointF(s / 16, s / 2), QPointF(s - s / 16, s / 2));
-            p.drawEllipse(QRectF(s / 2, s / 4, s / 2 - s / 16, s / 2));
-            p.drawEllipse(QRectF(s / 4, s / 16, s * 11 / 16, s * 7 / 16 * 2 - s / 16));
-            p.setPen(QPen(QColor(0, 255, 0), std::max(1.0, s / 24)));
-            p.drawEllipse(QRectF(s / 2 - s / 32, s / 2 - s / 4, s / 2 - s / 32, s / 2 - s / 32 + s / 32));
-            p.setBrush(Qt::white);
-            p.setPen(Qt::NoPen);
-            p.drawEllipse(QPointF(s * 0.66, s * 0.32), s / 12, s / 12);
-            p.end();
-            i.addPixmap(pm);
-        }
+        for (int size : {16, 24, 32, 48, 64, 128, 256})
+            i.addPixmap(QPixmap::fromImage(art::icon(size)));
         return i;
     }();
     return icon;
