@@ -85,6 +85,8 @@ void Canvas::clear()
 
 void Canvas::record(const CanvasOp &op)
 {
+    update(); // painted once when the event loop next runs, however many figures came
+
     if (m_ops.size() >= kMaxOps) {
         m_ops.pop_front();
         ++m_dropped;
