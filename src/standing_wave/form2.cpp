@@ -1,0 +1,96 @@
+#include "form2.h"
+
+#include "canvas.h"
+#include "constants.h"
+#include "form1.h"
+
+#include <cmath>
+
+namespace smith {
+
+namespace {
+
+const std::vector<ControlSpec> &form2Layout()
+{
+    using K = Kind;
+    const Font small { "宋体", 7.5 };
+    static const std::vector<ControlSpec> table = {
+        { "Pic1", K::Canvas, nullptr, nullptr, 120, 120, 5415, 1215 },
+        { "Label1", K::Label, nullptr, "", 5640, 240, 495, 135, small },
+        { "Label2", K::Label, nullptr, "", 5640, 720, 495, 135, small },
+    };
+    return table;
+}
+
+// Scale of the drawing: the load at x = 5040, a wavelength is 2000 twips, and
+// the voltage V (in units of the incident wave) at y = 800 − 400·V.
+constexpr double kLoadX = 5040;
+
+struct Wave {
+    double m, dmax, dmin;
+};
+
+// The point's modulus and extremes as the main window shows them.
+std::optional<Wave> waveOf(const Form1 &f)
+{
+    const auto m = Form1::value(f.Text5), dmax = Form1::value(f.Label11), dmin = Form1::value(f.Label29);
+    // The update keeps them within [0, 1] and [0, 0.5]; anything else is not a
+    // wave this window can draw.
+    if (!m || !dmax || !dmin || !(*m >= 0 && *m <= 1) || !(*dmax >= 0 && *dmax <= 0.5) || !(*dmin >= 0 && *dmin <= 0.5))
+        return std::nullopt;
+    return Wave { *m, *dmax, *dmin };
+}
+
+} // namespace
+
+Form2::Form2(Form1 &form1)
+    : SecondaryWindow(form1, "Form2", QStringLiteral("波形演示"), 6285, 1485)
+{
+    build(form2Layout());
+    Pic1 = get<Canvas>("Pic1");
+    Label1 = get<ClickLabel>("Label1");
+    Label2 = get<ClickLabel>("Label2");
+    // One unit of the drawing is one twip, y downward.
+    Pic1->setBackColor(QColor(0, 0, 64));
+    Pic1->setFrame(0, 0, Pic1->property("twipWidth").toInt(), Pic1->property("twipHeight").toInt());
+    Pic1->clear();
+    // Line2, the axis, and Line1, the load, in the title-bar text colour.
+    Pic1->addFixedLine(240, 840, 5120, 840, Qt::white);
+    Pic1->addFixedLine(5040, 120, 5040, 960, Qt::white);
+    connect(Pic1, &Canvas::clicked, this, [this] { markExtremes(); });
+}
+
+void Form2::drawCurve(const QColor &colour)
+{
+    const auto w = waveOf(m_form1);
+    if (!w)
+        return;
+    // From 1.625 wavelengths beyond the first maximum up to the load; the
+    // curve's period is half a wavelength, 1000 twips.
+    const double length = (w->dmax + 1.625) * 2000;
+    for (int i = 0; i <= length; ++i)
+        Pic1->pset(float(i + kLoadX - length), float(400 - 400 * w->m * std::sin(kPi * i / 500)), colour);
+}
+
+void Form2::markExtremes()
+{
+    const auto w = waveOf(m_form1);
+    if (!w)
+        return;
+    Canvas &c = *Pic1;
+    drawCurve(Qt::white);
+    const float xmax = float(kLoadX - 2000 * w->dmax), xmin = float(kLoadX - 2000 * w->dmin);
+    const QColor green(92, 192, 92), grey(222, 222, 222), lightGreen(92, 222, 122);
+    // The lines stand on the axis at 840, the curve on 800: their tops lie 40
+    // twips below the extremes.
+    c.line(xmax, float(840 - 400 * (1 + w->m)), xmax, 850, green);
+    c.line(xmin, float(840 - 400 * (1 - w->m)), xmin, 850, green);
+    c.box(xmax, 840, xmax, 880, grey);
+    c.box(xmin, 840, xmin, 880, grey);
+    c.box(float(kLoadX), float(400 - 400 * w->m), float(kLoadX + 60), float(400 - 400 * w->m), lightGreen);
+    c.box(float(kLoadX), float(400 + 400 * w->m), float(kLoadX + 60), float(400 + 400 * w->m), lightGreen);
+    Form1::put(Label1, 1 + w->m);
+    Form1::put(Label2, 1 - w->m);
+}
+
+} // namespace smith
