@@ -1,0 +1,180 @@
+// Shunt single-stub matching: the button "计算" of the single-stub panel and
+// the two length captions that show how the load turns to each solution.
+#include "matching_handlers.h"
+
+#include "canvas.h"
+#include "chart.h"
+#include "constants.h"
+#include "form1.h"
+#include "numtext.h"
+#include "smith.h"
+#include "stubmath.h"
+
+#include <cmath>
+
+namespace smith {
+
+namespace {
+
+// Arc angles of the constant-susceptance circles, as the panel has always used them.
+constexpr double kArcUp = 4.71238898037;
+constexpr double kArcDown = 1.57079632679;
+constexpr double kTiny = 1e-6; // |bA| below this: the load is matched to within drawing accuracy
+
+const QColor kSusceptanceArc(155, 0, 0);
+const QColor kUnitConductance(120, 0, 255);
+const QColor kModulusCircle(100, 100, 100);
+const QColor kTurnArc(250, 250, 0);
+const QColor kSolutionMark(255, 255, 255);
+
+// The lengths to the two solutions, with what the click writes on the way.
+struct Lengths {
+    FieldAngle theta; // the angle of Γ in [0, 2π)
+    double s14, s13; // angles of A and B on the |Γ| circle
+    double lA, lB; // wavelengths, cut to ten places
+};
+
+// Rotation from the load to A and to B, by where the load lies against the
+// g = 1 circle: outside it, inside in the upper half (or on the axis), inside
+// in the lower half. Each angle passes through its caption before it is
+// turned into wavelengths and cut.
+std::optional<Lengths> stubLengths(double bA, double theta, double r, double x)
+{
+    Lengths out {};
+    out.s14 = std::atan(2 / bA);
+    out.s13 = -std::atan(2 / bA);
+    const auto angle = normalizeInField(theta);
+    if (!angle)
+        return std::nullopt;
+    out.theta = *angle;
+    const double t = angle->value;
+    double toA = t - out.s14, toB = t - out.s13;
+    if (r >= 1 && x >= 0)
+        toA = t - out.s14 + kTwoPi;
+    else if (r >= 1 && x < 0)
+        toB = t - out.s13 - kTwoPi;
+    const auto shownA = throughText(toA), shownB = throughText(toB);
+    if (!shownA || !shownB)
+        return std::nullopt;
+    out.lA = cut10(*shownA / 4 / kPi);
+    out.lB = cut10(*shownB / 4 / kPi);
+    if (!std::isfinite(out.lA) || !std::isfinite(out.lB))
+        return std::nullopt;
+    return out;
+}
+
+// A caption re-read and cut to ten places.
+void cutCaption(QLabel *label)
+{
+    if (auto v = Form1::value(label))
+        Form1::put(label, cut10(*v));
+}
+
+} // namespace
+
+void singleStub(Form1 &f)
+{
+    if (!(f.moud == 1 && f.Cc == 0 && f.Option1->isChecked())) {
+        f.hideStubMarkers();
+        return;
+    }
+    const auto in = f.readAll({ f.Text5, f.Text6, f.Text1, f.Text2 });
+    if (!in)
+        return;
+    const double m = (*in)[0], theta = (*in)[1], r = (*in)[2], x = (*in)[3];
+
+    f.hideStubMarkers();
+    if (f.res > 0)
+        f.clearDown(Form1::Markers::Skip); // abandons a double-stub procedure under way
+    f.res = 1;
+    // A load on the rim has no finite solution: nothing is computed.
+    if (!(m >= 0 && m < 1))
+        return;
+
+    Form1::put(f.Label14, 2 * m / std::sqrt(1 - m * m));
+    const double bA = Form1::value(f.Label14).value_or(0);
+    Canvas &c = *f.Picture1;
+    if (bA > kTiny) {
+        const float radius = float(2500 / std::fabs(bA));
+        c.arc(5000, float(2500 - 2500 / bA), radius, kSusceptanceArc, float(kArcUp - 2 * std::atan(bA)), float(kArcUp));
+        c.arc(5000, float(2500 + 2500 / bA), radius, kSusceptanceArc, float(kArcDown),
+            float(kArcDown - 2 * std::atan(-bA)));
+    }
+    if (bA > -kTiny && bA < kTiny)
+        drawAxis(c, colours::pointCircle);
+    Form1::put(f.Label12, -bA);
+
+    // A matched load (bA = 0) has no solution angle: its lengths stay as they
+    // were and the length captions are not enabled.
+    const auto lengths = bA != 0 ? stubLengths(bA, theta, r, x) : std::nullopt;
+    if (lengths) {
+        f.s14 = lengths->s14;
+        f.s13 = lengths->s13;
+        if (lengths->theta.changed)
+            Form1::put(f.Text6, lengths->theta.value);
+    }
+    cutCaption(f.Label12);
+    cutCaption(f.Label14);
+    if (lengths) {
+        Form1::put(f.Label15, lengths->lA);
+        Form1::put(f.Label16, lengths->lB);
+        f.Label15->setEnabled(true);
+        f.Label16->setEnabled(true);
+    }
+    c.circle(3750, 2500, 1250, kUnitConductance);
+}
+
+void showSolution(Form1 &f, StubSolution which)
+{
+    if (!f.Option1->isChecked())
+        return;
+    const auto in = f.readAll({ f.Text5, f.Text6, f.Text1, f.Text2 });
+    if (!in)
+        return;
+    const double m = (*in)[0], r = (*in)[2], x = (*in)[3];
+    const bool a = which == StubSolution::A;
+    const auto l = Form1::value(a ? f.Label15 : f.Label16);
+    if (!l)
+        return;
+
+    Canvas &c = *f.Picture1;
+    if (f.res > 0) {
+        c.clear();
+        f.res = 0;
+        f.drawChart();
+    }
+    f.res = 1;
+    c.circle(2500, 2500, float(m * 2500), kModulusCircle);
+
+    // The arc from the solution point counterclockwise back to the load: the
+    // path of the load turning toward the generator.
+    if (const auto angle = normalizeInField((*in)[1])) {
+        if (angle->changed)
+            Form1::put(f.Text6, angle->value);
+        const double theta = angle->value;
+        const double turned = theta - 4 * kPi * *l;
+        double start = turned;
+        double radius = m * 2500;
+        if (r < 1) {
+            if (!a)
+                start = turned + kTwoPi;
+        } else if (x >= 0) {
+            start = turned + kTwoPi;
+        } else {
+            start = std::fabs(turned);
+            if (a)
+                radius = m * 2500 + 2;
+        }
+        // Text6 edited since the lengths were computed can put the start
+        // outside one turn: it is brought back into [0, 2π).
+        if (start < 0 || start > kTwoPi)
+            start = normalizeAngle(start).value_or(start);
+        if (std::isfinite(float(start)) && std::isfinite(float(theta)))
+            c.arc(2500, 2500, float(radius), kTurnArc, float(start), float(theta));
+    }
+
+    const double mark = a ? f.s13 : f.s14;
+    c.circle(float(2500 + 2500 * m * std::cos(mark)), float(2500 + 2500 * m * std::sin(mark)), 25, kSolutionMark);
+}
+
+} // namespace smith
