@@ -69,6 +69,7 @@ std::optional<double> shownResult(double v)
 void blindExit(Form1 &f)
 {
     auto *warning = new Form3(f);
+    setScale(warning, scaleOf(&f)); // its size at the main window's scale, to centre it there
     warning->move(f.geometry().center() - QPoint(warning->width() / 2, warning->height() / 2));
     warning->open();
     f.ct = 0;
