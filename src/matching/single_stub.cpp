@@ -166,10 +166,11 @@ void showSolution(Form1 &f, StubSolution which)
                 radius = m * 2500 + 2;
         }
         // Text6 edited since the lengths were computed can put the start
-        // outside one turn: it is brought back into [0, 2π).
+        // outside one turn: it is brought back into [0, 2π). Angles that no
+        // turn brings there (a field holding a huge angle) draw no arc.
         if (start < 0 || start > kTwoPi)
             start = normalizeAngle(start).value_or(start);
-        if (std::isfinite(float(start)) && std::isfinite(float(theta)))
+        if (start >= 0 && start <= kTwoPi && theta >= 0 && theta <= kTwoPi)
             c.arc(2500, 2500, float(radius), kTurnArc, float(start), float(theta));
     }
 

@@ -423,6 +423,21 @@ private slots:
         QVERIFY(arcs[0].e >= 0 && arcs[0].e <= 6.2831855f);
     }
 
+    // An angle no turn brings into [0, 2π): the circle and the mark, no arc.
+    void hugeEditedAngleDrawsNoArc()
+    {
+        Window w;
+        Form1 &f = *w;
+        pickLoad(f, 2, 0.7);
+        f.Command7->click();
+        f.Text6->setText("1E+40");
+        clickLabel(f.Label16);
+        QVERIFY(Form1::value(f.Text6).has_value());
+        QVERIFY(opsOfColour(*f.Picture1, CanvasOp::Arc, kTurnArc).empty());
+        QCOMPARE(opsOfColour(*f.Picture1, CanvasOp::Circle, kModulusCircle).size(), size_t(1));
+        QCOMPARE(f.Picture1->ops().back().c, 25.f);
+    }
+
     // After a reset the lengths read "0" but stay enabled: the circle and the
     // arc shrink to the centre, where the mark sits.
     void afterReset()
