@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QApplication>
+#include <QProxyStyle>
 
 #include <algorithm>
 
@@ -47,6 +49,36 @@ void installFontSubstitutions()
     QFont::insertSubstitutions(QStringLiteral("楷体_GB2312"),
                                {QStringLiteral("AR PL UKai CN"), QStringLiteral("AR PL UMing CN"),
                                 QStringLiteral("Noto Serif CJK SC")});
+}
+
+namespace {
+
+class ScaledStyle : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        const int base = QProxyStyle::pixelMetric(metric, option, widget);
+        switch (metric) {
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_RadioButtonLabelSpacing:
+        case PM_CheckBoxLabelSpacing:
+            return widget ? int(std::lround(base * scaleOf(widget->window()))) : base;
+        default:
+            return base;
+        }
+    }
+};
+
+} // namespace
+
+void installScaledStyle()
+{
+    if (!dynamic_cast<ScaledStyle *>(QApplication::style()))
+        QApplication::setStyle(new ScaledStyle);
 }
 
 QFont fontFor(const Font &f)

@@ -72,6 +72,9 @@ int pointsToPixels(double points);
 
 // Fonts named in the tables map onto installed CJK faces.
 void installFontSubstitutions();
+// A style that grows indicators (option buttons, check boxes) with the scale
+// of the window they are in; installed once for the application.
+void installScaledStyle();
 QFont fontFor(const Font &f);
 
 // Builds the controls of a window; returns them by name. The twip geometry is

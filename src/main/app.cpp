@@ -42,6 +42,7 @@ private:
 App::App()
 {
     installFontSubstitutions();
+    installScaledStyle();
     m_form1 = new Form1;
     installAnalysis(*m_form1);
     installMatching(*m_form1);
