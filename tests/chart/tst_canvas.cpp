@@ -178,6 +178,25 @@ private slots:
         QCOMPARE(nonBackground(cc.c.image(), 0), 0);
     }
 
+    void drawingRepaintsTheWidget()
+    {
+        // A figure drawn between two clears (as tracking draws) is painted on screen.
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                paints += e->type() == QEvent::Paint;
+                return false;
+            }
+        } counter;
+        ChartCanvas cc;
+        cc.c.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cc.c));
+        QCoreApplication::processEvents();
+        cc.c.installEventFilter(&counter);
+        cc.c.circle(2500, 2500, 1000, Qt::white);
+        QTRY_VERIFY(counter.paints > 0);
+    }
     void hugeFiguresAreSkippedNotHung()
     {
         ChartCanvas cc;
