@@ -5,9 +5,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := cmake g++ make qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev \
             fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming xvfb xauth xdotool imagemagick python3 python3-numpy \
-            desktop-file-utils appstream dpkg-dev
+            desktop-file-utils appstream dpkg-dev python3-scikit-rf
 
-.PHONY: all deps build run test package clean
+.PHONY: all deps build run test package clean fuzz-long
 
 all: build
 
@@ -42,3 +42,8 @@ package: build
 
 clean:
 	rm -rf $(BUILD)
+
+# A million seeded user actions on the real windows.
+FUZZ_SEED ?= 7
+fuzz-long: build
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bin/smithchart-fuzz --actions 1000000 --seed $(FUZZ_SEED) --log

@@ -1,0 +1,653 @@
+// A fuzzer of user actions: seeded random typing into every text box, clicks on
+// every button, option and label, pointer moves and presses over the canvases,
+// opening and closing of the secondary windows and resets, all on the real
+// windows, with the program's invariants checked after every action:
+//   - the program is alive and has not ended;
+//   - every text box shows what the user typed or a number in the general
+//     numeric form; every label, button and window caption shows a caption of
+//     the program or such a number (never nan, inf or a garbled number);
+//   - Form1 is enabled exactly when no secondary window is open, and at most
+//     one secondary window is open;
+//   - ct in 0..6, Cc in 0..5, moud and res in {0, 1};
+//   - the canvas record stays within its cap, and the resident memory stops
+//     growing once the program has warmed up.
+//
+// smithchart-fuzz [--actions N] [--seed S] [--rss-slack-mb M] [--log]
+// A failure prints the seed, the action number and the last actions; the same
+// seed and count replay it exactly.
+#include "app.h"
+#include "canvas.h"
+#include "form1.h"
+#include "layout.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <random>
+#include <unistd.h>
+
+using namespace smith;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Captions the program writes at run time besides those of its layout tables.
+const char *const kDynamicCaptions[] = {
+    "开始", "下一步", "完成", "计算", "鼠标跟踪", "鼠标不跟踪", "", // buttons; an empty "+j" or waveform label
+    "A点电阻", "A点电抗", "B点电阻", "B点电抗", "C点模", "C点幅角", "Z=0-", "Z=d-", "反射系数", "+j", // layered dielectric
+    "请输入数字", // tooltip of a field that does not hold a number
+};
+
+long residentKb()
+{
+    long pages = 0, resident = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The general numeric form: at most 15 significant digits, no trailing zeros,
+// a capital E with a signed exponent of two or more digits, never -0.
+bool generalForm(const QString &t)
+{
+    static const QRegularExpression plain(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]*[1-9])?$"));
+    static const QRegularExpression exponent(QStringLiteral("^-?[1-9](\\.[0-9]*[1-9])?E[+-][0-9]{2,}$"));
+    if (t == QLatin1String("-0") || !(plain.match(t).hasMatch() || exponent.match(t).hasMatch()))
+        return false;
+    QString digits = t;
+    digits.remove('-');
+    digits = digits.section('E', 0, 0).remove('.');
+    while (digits.startsWith('0'))
+        digits.remove(0, 1);
+    return digits.size() <= 15;
+}
+
+bool looksLikeGarbage(const QString &t)
+{
+    return t.contains(QLatin1String("nan"), Qt::CaseInsensitive) || t.contains(QLatin1String("inf"), Qt::CaseInsensitive)
+        || t.contains(QLatin1String("#"));
+}
+
+class Fuzzer
+{
+public:
+    Fuzzer(App &app, quint64 seed, bool log)
+        : m_app(app)
+        , m_rng(seed)
+        , m_seed(seed)
+        , m_log(log)
+    {
+        for (const ControlSpec &s : form1Layout())
+            if (s.text)
+                m_captions.insert(QString::fromUtf8(s.text));
+        for (const char *c : kDynamicCaptions)
+            m_captions.insert(QString::fromUtf8(c));
+        m_captions.insert(m_app.form1()->windowTitle());
+        QObject::connect(&m_app, &App::ending, [this] { m_ended = true; });
+    }
+
+    bool run(long actions, long rssSlackKb)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const long warmup = std::min<long>(actions / 2, std::max<long>(5000, actions / 10));
+        for (m_action = 1; m_action <= actions; ++m_action) {
+            if (!act())
+                return false;
+            settle();
+            if (!check())
+                return false;
+            if (m_action == warmup)
+                m_rssWarm = residentKb();
+            if (m_action % 1000 == 0) {
+                const long rss = residentKb();
+                m_rssPeak = std::max(m_rssPeak, rss);
+                if (m_log)
+                    std::printf("%ld actions, %.1f s, resident %ld kB\n", m_action, timer.elapsed() / 1000.0, rss);
+            }
+        }
+        const long rssEnd = residentKb();
+        m_rssPeak = std::max(m_rssPeak, rssEnd);
+        std::printf("fuzz: seed %llu, %ld actions in %.1f s: %ld typed, %ld clicks, %ld moves, %ld presses, %ld windows "
+                    "opened, %ld closed, %ld resets\n",
+                    (unsigned long long)m_seed, actions, timer.elapsed() / 1000.0, m_count[Type], m_count[Click],
+                    m_count[Move], m_count[Press], m_opened, m_count[Close], m_count[Reset]);
+        std::printf("fuzz: resident memory %ld kB after warm-up (action %ld), %ld kB at the end, peak %ld kB\n",
+                    m_rssWarm, warmup, rssEnd, m_rssPeak);
+        if (!kSanitized && m_rssWarm > 0 && m_rssPeak - m_rssWarm > rssSlackKb) {
+            std::printf("FAIL: resident memory grew by %ld kB after warm-up (allowed %ld kB)\n", m_rssPeak - m_rssWarm,
+                        rssSlackKb);
+            return false;
+        }
+        std::printf("fuzz: no failures\n");
+        return true;
+    }
+
+private:
+    enum Kind { Type, Click, Move, Press, Open, Close, Reset, Kinds };
+
+    // ---- random choices ----
+    int below(int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(m_rng)); }
+    double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(m_rng); }
+    bool chance(double p) { return uniform(0, 1) < p; }
+    template <class T> T pick(const QList<T> &v) { return v.at(below(int(v.size()))); }
+
+    QString randomNumberText()
+    {
+        double v;
+        switch (below(6)) {
+        case 0: v = uniform(-2, 2); break;
+        case 1: v = uniform(0, 1); break;
+        case 2: v = std::pow(10.0, uniform(-30, 30)) * (chance(0.5) ? 1 : -1); break;
+        case 3: v = std::pow(10.0, uniform(-320, 308)) * (chance(0.3) ? -1 : 1); break;
+        case 4: v = below(21) - 10; break;
+        default: v = uniform(-8, 8); break;
+        }
+        const int digits = 1 + below(18);
+        switch (below(3)) {
+        case 0: return QString::number(v, 'g', digits);
+        case 1: return QString::number(v, 'e', digits).toUpper();
+        default: return QString::number(v, 'f', std::min(digits, 12));
+        }
+    }
+
+    QString randomText()
+    {
+        static const QStringList specials = {
+            "", ".", "-", "+", "-.", "+.", "e", "E5", "1e", "1e+", "1e999", "-1e999", "1e-999", "nan", "NaN", "-nan",
+            "inf", "-inf", "Infinity", "0x10", "1,5", " 1 ", "\t2", "１", "一", "0", "-0", "0.0", "1", "-1", "0.5", "1e308",
+            "-1e308", "1.7976931348623157e308", "4.9e-324", "2.2250738585072014e-308", "9999999999999999999999",
+            "0.000000000000000000001", "1E+15", "abc", "1.2.3", "--1", "3.14159265358", "6.28318530716", "-6.28318530716",
+            "2500", "0.25", "0.125", "0.5236", "1.0472", "1.5", "-0.2", "1e-7", "5e-7", "0.999999999999", "1.0000000001",
+            "  ", "1 2", "1e5e5", "٣", "1_000", "1'000", "0b1", "∞", "−1", "¼"};
+        switch (below(10)) {
+        case 0:
+        case 1:
+        case 2:
+        case 3: return pick(specials);
+        case 4: return QString(1 + below(40), QChar('0' + below(10)));
+        case 5: {
+            // Huge: a long run of digits, or garbage up to the field's limit.
+            QString s;
+            const int n = chance(0.5) ? 400 + below(4000) : 32000 + below(1000);
+            for (int i = 0; i < n; ++i)
+                s += QChar(chance(0.9) ? '0' + below(10) : "-+.eE x"[below(7)]);
+            return s;
+        }
+        default: return randomNumberText();
+        }
+    }
+
+    // Keys for each character, as a keyboard with an input method sends them.
+    static void keys(QWidget *w, const QString &text)
+    {
+        for (QChar c : text) {
+            const bool ascii = c.unicode() >= 0x20 && c.unicode() < 0x7f;
+            const Qt::Key key = c == '\t' ? Qt::Key_Tab : ascii ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+            QTest::sendKeyEvent(QTest::Click, w, key, QString(c), Qt::NoModifier);
+        }
+    }
+
+    // ---- windows and controls ----
+    QList<QWidget *> secondaries() const
+    {
+        QList<QWidget *> out;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            const Qt::WindowType type = w->windowType();
+            if (w == m_app.form1() || w == m_app.form6() || !w->isVisible() || (type != Qt::Window && type != Qt::Dialog))
+                continue;
+            out << w;
+        }
+        return out;
+    }
+
+    QList<QWidget *> windows() const
+    {
+        QList<QWidget *> out{m_app.form1()};
+        out << secondaries();
+        return out;
+    }
+
+    static bool reachable(QWidget *w) { return w->isVisible() && w->width() > 0 && w->height() > 0; }
+
+    // What the user hits at a point of a window.
+    static QWidget *hitAt(QWidget *top, QPoint inTop)
+    {
+        QWidget *target = top->childAt(inTop);
+        return target ? target : top;
+    }
+
+    void note(const QString &what)
+    {
+        m_history.push_back(QString::number(m_action) + ": " + what);
+        if (m_history.size() > 40)
+            m_history.pop_front();
+    }
+
+    static QString describe(QWidget *w)
+    {
+        QString name = w->objectName();
+        if (name.isEmpty())
+            name = QString::fromLatin1(w->metaObject()->className());
+        if (!w->isWindow())
+            return w->window()->objectName() + "." + name;
+        return name;
+    }
+
+    // Learns the captions of a secondary window when it is first seen: every
+    // text it shows then is its own, except anything that already looks broken.
+    void learn(QWidget *w)
+    {
+        if (m_known.contains(w))
+            return;
+        m_known.insert(w);
+        auto add = [this](const QString &t) {
+            if (!looksLikeGarbage(t))
+                m_captions.insert(t);
+        };
+        add(w->windowTitle());
+        for (QLabel *l : w->findChildren<QLabel *>())
+            add(l->text());
+        for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+            add(b->text());
+        for (QLineEdit *e : w->findChildren<QLineEdit *>())
+            add(e->text());
+        for (QComboBox *c : w->findChildren<QComboBox *>())
+            for (int i = 0; i < c->count(); ++i)
+                add(c->itemText(i));
+    }
+
+    // ---- actions ----
+    bool act()
+    {
+        // A secondary window keeps the main window from taking input: the user
+        // soon closes it again.
+        if (!secondaries().isEmpty() && chance(0.15)) {
+            closeWindow();
+            return true;
+        }
+        const int r = below(100);
+        if (r < 24)
+            return typeText();
+        if (r < 54)
+            clickSomething();
+        else if (r < 80)
+            movePointer();
+        else if (r < 88)
+            pressCanvas();
+        else if (r < 94)
+            openWindow();
+        else if (r < 98)
+            closeWindow();
+        else
+            reset();
+        return true;
+    }
+
+    // One user edit, applied to the box and to a plain box beside it that has no
+    // program behind it. Where the two differ the program rewrote the text (the
+    // modulus clamp does, at once): the rewrite must be a number or a caption,
+    // and the user goes on typing from what it shows.
+    bool edit(QLineEdit *e, QLineEdit &shadow, const std::function<void(QLineEdit *)> &op)
+    {
+        const bool enabled = e->isEnabled();
+        op(e);
+        if (enabled)
+            op(&shadow);
+        if (e->text() != shadow.text()) {
+            if (!shown(describe(e) + " (rewritten while typing)", e->text()))
+                return false;
+            shadow.setText(e->text());
+            shadow.setCursorPosition(e->cursorPosition());
+        }
+        return true;
+    }
+
+    bool typeText()
+    {
+        QList<QLineEdit *> boxes;
+        for (QWidget *w : windows())
+            for (QLineEdit *e : w->findChildren<QLineEdit *>())
+                if (reachable(e))
+                    boxes << e;
+        if (boxes.isEmpty())
+            return true;
+        QLineEdit *e = pick(boxes);
+        const QString text = randomText();
+        ++m_count[Type];
+        QLineEdit shadow;
+        shadow.setMaxLength(e->maxLength());
+        shadow.setText(e->text());
+        shadow.setCursorPosition(e->cursorPosition());
+        const int mode = text.size() > 200 ? 1 : below(4);
+        bool ok = true;
+        auto typeEach = [&](const QString &t) {
+            for (int i = 0; ok && i < t.size(); ++i)
+                ok = edit(e, shadow, [&](QLineEdit *box) { keys(box, t.mid(i, 1)); });
+        };
+        if (mode == 0) { // select all and type over it
+            note(QString("type %1 \"%2\"").arg(describe(e), text.left(60)));
+            ok = edit(e, shadow, [](QLineEdit *box) { box->selectAll(); });
+            typeEach(text);
+        } else if (mode == 1) { // paste over everything
+            note(QString("paste %1 \"%2\" (%3 characters)").arg(describe(e), text.left(60)).arg(text.size()));
+            if (!e->isEnabled())
+                return true;
+            ok = edit(e, shadow, [&](QLineEdit *box) {
+                box->selectAll();
+                box->insert(text);
+            });
+        } else if (mode == 2) { // type at the end
+            note(QString("type at end %1 \"%2\"").arg(describe(e), text.left(20)));
+            ok = edit(e, shadow, [](QLineEdit *box) { box->end(false); });
+            typeEach(text.left(20));
+        } else { // backspace a few characters
+            const int n = 1 + below(4);
+            note(QString("backspace %1 x%2").arg(describe(e)).arg(n));
+            ok = edit(e, shadow, [](QLineEdit *box) { box->end(false); });
+            for (int i = 0; ok && i < n; ++i)
+                ok = edit(e, shadow, [](QLineEdit *box) { QTest::keyClick(box, Qt::Key_Backspace); });
+        }
+        m_typed[e] = shadow.text();
+        // A text box keeps an undo step for every key until its text is set; the
+        // user here never undoes, so the steps are dropped (setting the same text
+        // again raises no change) and the memory check sees the program alone.
+        if (ok && e->text() == shadow.text())
+            e->setText(e->text());
+        return ok;
+    }
+
+    void clickAt(QWidget *top, QPoint inTop, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QWidget *target = hitAt(top, inTop);
+        if (target == m_app.form1()->Command4)
+            return; // "退出" ends the program at once
+        note(QString("click %1 at %2,%3").arg(describe(target)).arg(inTop.x()).arg(inTop.y()));
+        QTest::mouseClick(target, button, Qt::NoModifier, target->mapFrom(top, inTop));
+    }
+
+    void clickSomething()
+    {
+        QList<QWidget *> targets;
+        for (QWidget *w : windows()) {
+            for (QWidget *c : w->findChildren<QWidget *>())
+                if (reachable(c) && (qobject_cast<QAbstractButton *>(c) || qobject_cast<QLabel *>(c)))
+                    targets << c;
+            targets << w;
+        }
+        QWidget *c = pick(targets);
+        ++m_count[Click];
+        QWidget *top = c->window();
+        const QPoint local = chance(0.5) ? c->rect().center() : QPoint(below(std::max(1, c->width())), below(std::max(1, c->height())));
+        clickAt(top, c->mapTo(top, local));
+    }
+
+    QList<Canvas *> canvases() const
+    {
+        QList<Canvas *> out;
+        for (QWidget *w : windows())
+            for (Canvas *c : w->findChildren<Canvas *>())
+                if (reachable(c))
+                    out << c;
+        return out;
+    }
+
+    QPointF specialLogical()
+    {
+        const double a = uniform(0, 2 * M_PI);
+        switch (below(9)) {
+        case 0: return {2500, 2500};
+        case 1: return {2500, uniform(0, 5000)};
+        case 2: return {uniform(0, 5000), 2500};
+        case 3: return {5000, 2500};
+        case 4: return {0, 2500};
+        case 5: return {2500 + 2500 * std::cos(a), 2500 - 2500 * std::sin(a)};
+        case 6: return {2500 + 2500.001 * std::cos(a), 2500 - 2500.001 * std::sin(a)};
+        case 7: return {2500 + uniform(-1e-9, 1e-9), 2500 + uniform(-1e-9, 1e-9)};
+        default: return {uniform(-1e6, 1e6), uniform(-1e6, 1e6)};
+        }
+    }
+
+    void movePointer()
+    {
+        const auto list = canvases();
+        if (list.isEmpty())
+            return;
+        // Mostly the chart; now and then a canvas of a secondary window.
+        Canvas *c = list.size() > 1 && chance(0.3) ? pick(list) : list.first();
+        const int burst = chance(0.3) ? 1 + below(60) : 1;
+        note(QString("%1 moves over %2").arg(burst).arg(describe(c)));
+        for (int i = 0; i < burst; ++i) {
+            ++m_count[Move];
+            if (chance(0.15)) {
+                // The pointer exactly on a point of the frame that matters.
+                if (c->isEnabled())
+                    c->deliverMove(specialLogical());
+            } else {
+                const QPointF pos(uniform(-5, c->width() + 5), uniform(-5, c->height() + 5));
+                QMouseEvent e(QEvent::MouseMove, pos, c->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(c, &e);
+            }
+        }
+    }
+
+    void pressCanvas()
+    {
+        const auto list = canvases();
+        if (list.isEmpty())
+            return;
+        Canvas *c = pick(list);
+        ++m_count[Press];
+        const Qt::MouseButton button = chance(0.8) ? Qt::LeftButton : chance(0.5) ? Qt::RightButton : Qt::MiddleButton;
+        const QPoint pos(below(std::max(1, c->width())), below(std::max(1, c->height())));
+        note(QString("press %1 at %2,%3").arg(describe(c)).arg(pos.x()).arg(pos.y()));
+        QTest::mouseClick(c, button, Qt::NoModifier, pos);
+    }
+
+    void openWindow()
+    {
+        Form1 &f = *m_app.form1();
+        const QList<QPushButton *> openers = {f.Command3, f.Command9, f.Command12, f.Command6, f.Command15, f.Command8};
+        QPushButton *b = pick(openers);
+        const int before = int(secondaries().size());
+        clickAt(&f, b->mapTo(&f, b->rect().center()));
+        settle();
+        if (secondaries().size() > before)
+            ++m_opened;
+    }
+
+    void closeWindow()
+    {
+        ++m_count[Close];
+        const auto open = secondaries();
+        if (open.isEmpty() || chance(0.1)) {
+            // The main window's close box while a secondary window is open is ignored;
+            // with none open it would end the program like "退出".
+            if (!open.isEmpty()) {
+                note("close Form1 (a secondary window is open)");
+                m_app.form1()->close();
+            }
+            return;
+        }
+        QWidget *w = pick(open);
+        note("close " + describe(w));
+        w->close();
+    }
+
+    void reset()
+    {
+        ++m_count[Reset];
+        Form1 &f = *m_app.form1();
+        clickAt(&f, f.Command13->mapTo(&f, f.Command13->rect().center()));
+    }
+
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // ---- invariants ----
+    bool fail(const QString &what)
+    {
+        std::printf("FAIL after action %ld (seed %llu): %s\nlast actions:\n", m_action, (unsigned long long)m_seed,
+                    qPrintable(what));
+        for (const QString &h : m_history)
+            std::printf("  %s\n", qPrintable(h));
+        std::printf("replay: smithchart-fuzz --seed %llu --actions %ld\n", (unsigned long long)m_seed, m_action);
+        std::fflush(stdout);
+        return false;
+    }
+
+    bool shown(const QString &where, const QString &text)
+    {
+        if (generalForm(text) || (m_captions.contains(text) && !looksLikeGarbage(text)))
+            return true;
+        return fail(QString("%1 shows \"%2\": neither a number in the general numeric form nor a caption of the "
+                            "program (if it is a new caption, add it to kDynamicCaptions in tests/fuzz/fuzz.cpp)")
+                        .arg(where, text.left(200)));
+    }
+
+    bool check()
+    {
+        if (m_ended || m_app.ended())
+            return fail("the program has ended");
+        Form1 &f = *m_app.form1();
+        if (!f.isVisible())
+            return fail("Form1 is not visible");
+        const auto open = secondaries();
+        for (QWidget *w : open)
+            learn(w);
+        if (open.size() > 1)
+            return fail(QString("%1 secondary windows are open").arg(open.size()));
+        if (f.isEnabled() != open.isEmpty())
+            return fail(open.isEmpty() ? "Form1 is disabled with no secondary window open"
+                                       : "Form1 is enabled while " + describe(open.first()) + " is open");
+        if (f.ct < 0 || f.ct > 6 || f.Cc < 0 || f.Cc > 5 || (f.moud != 0 && f.moud != 1) || (f.res != 0 && f.res != 1))
+            return fail(QString("state out of range: ct %1, Cc %2, moud %3, res %4").arg(f.ct).arg(f.Cc).arg(f.moud).arg(f.res));
+        for (Canvas *c : canvases())
+            if (c->ops().size() > Canvas::kMaxOps)
+                return fail(describe(c) + " holds more operations than its cap");
+        for (QWidget *w : windows()) {
+            if (w != &f && !shown(describe(w) + " caption", w->windowTitle()))
+                return false;
+            for (QLineEdit *e : w->findChildren<QLineEdit *>()) {
+                const QString t = e->text();
+                const auto typed = m_typed.constFind(e);
+                if (typed != m_typed.constEnd() && *typed == t)
+                    continue;
+                if (!shown(describe(e), t))
+                    return false;
+            }
+            for (QLabel *l : w->findChildren<QLabel *>()) {
+                if (!l->pixmap().isNull())
+                    continue; // a picture
+                if (!shown(describe(l), l->text()))
+                    return false;
+            }
+            for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+                if (!shown(describe(b), b->text()))
+                    return false;
+        }
+        return true;
+    }
+
+    App &m_app;
+    std::mt19937_64 m_rng;
+    quint64 m_seed;
+    bool m_log;
+    bool m_ended = false;
+    long m_action = 0;
+    long m_count[Kinds] = {};
+    long m_opened = 0;
+    long m_rssWarm = 0, m_rssPeak = 0;
+    QSet<QString> m_captions;
+    QSet<QWidget *> m_known;
+    QHash<QLineEdit *, QString> m_typed;
+    std::deque<QString> m_history;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    long actions = 20000;
+    quint64 seed = 1;
+    long rssSlackMb = 24;
+    bool log = false;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--actions" && hasValue)
+            actions = std::atol(argv[++i]);
+        else if (a == "--seed" && hasValue)
+            seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (a == "--rss-slack-mb" && hasValue)
+            rssSlackMb = std::atol(argv[++i]);
+        else if (a == "--log")
+            log = true;
+        else {
+            std::fprintf(stderr, "usage: smithchart-fuzz [--actions N] [--seed S] [--rss-slack-mb M] [--log]\n");
+            return 2;
+        }
+    }
+    // Messages the offscreen platform gives for every window it cannot raise are noise here.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &msg) {
+        if (msg.contains(QLatin1String("does not support raise")) || msg.startsWith(QLatin1String("QStandardPaths"))
+            || msg.contains(QLatin1String("not accepted by receiving widget"))) // input to a disabled window
+            return;
+        std::fprintf(stderr, "%s\n", qPrintable(msg));
+        if (type == QtFatalMsg)
+            std::abort();
+    });
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    App app;
+    app.start();
+    QCoreApplication::processEvents();
+    // Into the main window: the click on the splash picture.
+    if (Form6 *splash = app.form6()) {
+        QTest::mouseClick(splash->Picture1, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    if (!app.form1()->isVisible()) {
+        std::printf("FAIL: the main window did not open\n");
+        return 1;
+    }
+    Fuzzer fuzzer(app, seed, log);
+    return fuzzer.run(actions, rssSlackMb * 1024) ? 0 : 1;
+}
