@@ -7,7 +7,7 @@ PACKAGES := cmake g++ make qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev \
             fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming xvfb xauth xdotool imagemagick python3 python3-numpy \
             desktop-file-utils appstream dpkg-dev python3-scikit-rf
 
-.PHONY: all deps build run test package clean fuzz-long
+.PHONY: all deps build run test package clean test-asan fuzz-long
 
 all: build
 
@@ -42,6 +42,15 @@ package: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The whole suite (the fuzzer's short run included) under AddressSanitizer and
+# UndefinedBehaviorSanitizer, in a build directory of its own.
+ASAN_BUILD ?= build-asan
+test-asan: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSMITH_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 # A million seeded user actions on the real windows.
 FUZZ_SEED ?= 7
