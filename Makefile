@@ -7,7 +7,7 @@ PACKAGES := cmake g++ make qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev \
             fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming xvfb xauth xdotool imagemagick python3 python3-numpy \
             desktop-file-utils appstream dpkg-dev python3-scikit-rf
 
-.PHONY: all deps build run test package clean test-asan fuzz-long
+.PHONY: all deps build run test package clean test-asan fuzz-long bench
 
 all: build
 
@@ -56,3 +56,9 @@ test-asan: deps
 FUZZ_SEED ?= 7
 fuzz-long: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bin/smithchart-fuzz --actions 1000000 --seed $(FUZZ_SEED) --log
+
+# Benchmarks against their targets (not tests), with the same tracking update
+# done by matplotlib and scikit-rf side by side; the table and build/bench.json.
+bench: build
+	@$(MAKE) --no-print-directory deps PACKAGES="python3-matplotlib python3-scikit-rf python3-numpy xvfb"
+	/usr/bin/python3 bench/run.py --build $(BUILD)

@@ -1,0 +1,324 @@
+// smithchart-bench: timings of the real windows, printed as one JSON object.
+//
+//   smithchart-bench tracking [--moves N] [--scale F]
+//       one pointer move over the chart, from the mouse event to the canvas
+//       pixels and the updated fields painted: median and 99th percentile
+//   smithchart-bench redraw [--runs N]
+//       the chart redraw alone; the clear and redraw of a line transformation;
+//       one pass of the double-stub procedure (six steps and the clear)
+//   smithchart-bench memory
+//       resident memory after 1,000 and after 100,000 tracking moves
+//   smithchart-bench startup
+//       process start (SMITH_BENCH_T0_NS, CLOCK_MONOTONIC, set by the caller just
+//       before it starts this process) to the splash window drawn, and to Form1
+//       drawn after the click on the splash; resident memory then
+//
+// The program is built and wired as main() does; only what is measured differs.
+#include "app.h"
+#include "canvas.h"
+#include "form1.h"
+#include "form6.h"
+#include "layout.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <random>
+#include <unistd.h>
+#include <vector>
+
+using namespace smith;
+
+namespace {
+
+qint64 monotonicNs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+long residentKb()
+{
+    long pages = 0, resident = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Counts the paint events a widget and its children receive.
+class PaintCounter : public QObject
+{
+public:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            ++paints;
+            if (o == watched)
+                ++watchedPaints;
+        }
+        return false;
+    }
+    long paints = 0;
+    long watchedPaints = 0;
+    QObject *watched = nullptr;
+};
+
+struct Stats {
+    double median, p99, mean;
+    long samples;
+};
+
+Stats stats(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    double sum = 0;
+    for (double x : v)
+        sum += x;
+    auto at = [&v](double q) { return v[std::min(v.size() - 1, size_t(std::floor(q * (v.size() - 1) + 0.5)))]; };
+    return {at(0.5), at(0.99), sum / double(v.size()), long(v.size())};
+}
+
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// The program as main() builds it, past the splash.
+struct Running {
+    App app;
+    Form1 &f;
+    Running()
+        : f(*(app.start(), app.form1()))
+    {
+        settle();
+        QTest::mouseClick(app.form6()->Picture1, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+        settle();
+    }
+};
+
+// A move event at a logical chart point, as the windowing system delivers it.
+void moveTo(Canvas &c, double x, double y)
+{
+    const QPointF pos = c.toPixel(x, y);
+    QMouseEvent e(QEvent::MouseMove, pos, c.mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&c, &e);
+}
+
+// Points inside the chart, off the vertical through the centre.
+struct ChartPoints {
+    std::mt19937_64 rng{20240607};
+    std::uniform_real_distribution<double> u{0, 1};
+    QPointF next()
+    {
+        const double rho = 2450 * std::sqrt(u(rng)), phi = 2 * M_PI * u(rng);
+        return {2500 + rho * std::cos(phi) + 0.37, 2500 - rho * std::sin(phi)};
+    }
+};
+
+int tracking(long moves, double scale)
+{
+    Running r;
+    Form1 &f = r.f;
+    if (scale != 1.0) {
+        setScale(&f, scale);
+        settle();
+    }
+    Canvas &c = *f.Picture1;
+    PaintCounter counter;
+    counter.watched = &c;
+    qApp->installEventFilter(&counter);
+    ChartPoints points;
+    std::vector<double> us;
+    const long warm = std::max<long>(50, moves / 10);
+    long unpainted = 0;
+    QElapsedTimer t;
+    for (long i = 0; i < warm + moves; ++i) {
+        const QPointF p = points.next();
+        const long before = counter.watchedPaints;
+        t.start();
+        moveTo(c, p.x(), p.y());
+        QCoreApplication::processEvents(); // the repaint of the canvas and the fields
+        const double elapsed = t.nsecsElapsed() / 1000.0;
+        if (counter.watchedPaints == before)
+            ++unpainted;
+        if (i >= warm)
+            us.push_back(elapsed);
+    }
+    const Stats s = stats(us);
+    std::printf("{\"bench\": \"tracking\", \"scale\": %g, \"canvas_px\": [%d, %d], \"window_px\": [%d, %d], "
+                "\"median_ms\": %.4f, \"p99_ms\": %.4f, \"mean_ms\": %.4f, \"samples\": %ld, \"unpainted\": %ld}\n",
+                scale, c.width(), c.height(), f.width(), f.height(), s.median / 1000, s.p99 / 1000, s.mean / 1000,
+                s.samples, unpainted);
+    return unpainted ? 1 : 0;
+}
+
+template <class F> Stats timeRuns(long runs, F &&f)
+{
+    std::vector<double> us;
+    QElapsedTimer t;
+    for (long i = 0; i < runs + runs / 10 + 5; ++i) {
+        t.start();
+        f();
+        const double elapsed = t.nsecsElapsed() / 1000.0;
+        if (i >= runs / 10 + 5)
+            us.push_back(elapsed);
+    }
+    return stats(us);
+}
+
+int redraw(long runs)
+{
+    Running r;
+    Form1 &f = r.f;
+    Canvas &c = *f.Picture1;
+    // A point on the chart, picked.
+    moveTo(c, 3400, 1600);
+    settle();
+    QTest::mouseClick(&c, Qt::LeftButton, Qt::NoModifier, c.toPixel(3400, 1600).toPoint());
+    settle();
+
+    const Stats chart = timeRuns(runs, [&] { f.drawChart(); });
+    settle();
+    const Stats line = timeRuns(runs, [&] {
+        f.Command5->click();
+        QCoreApplication::processEvents();
+    });
+    // One pass of the double stub: six steps and the clear (a load that is not blind).
+    f.Command13->click();
+    f.moud = 0;
+    f.Text3->setText("1.5");
+    f.Text4->setText("1");
+    f.Option2->click();
+    f.Command1->click();
+    f.Option1->click();
+    QTest::mouseClick(&c, Qt::LeftButton, Qt::NoModifier, c.toPixel(100, 100).toPoint());
+    settle();
+    const int moudNow = f.moud;
+    const Stats stub = timeRuns(runs / 4 + 1, [&] {
+        for (int i = 0; i < 7; ++i)
+            f.Command8->click();
+        QCoreApplication::processEvents();
+    });
+    std::printf("{\"bench\": \"redraw\", \"chart_median_ms\": %.4f, \"chart_p99_ms\": %.4f, "
+                "\"line_median_ms\": %.4f, \"line_p99_ms\": %.4f, \"double_stub_pass_median_ms\": %.4f, "
+                "\"double_stub_pass_p99_ms\": %.4f, \"double_stub_ran\": %s, \"runs\": %ld}\n",
+                chart.median / 1000, chart.p99 / 1000, line.median / 1000, line.p99 / 1000, stub.median / 1000,
+                stub.p99 / 1000, moudNow == 1 && f.ct == 0 ? "true" : "false", runs);
+    return 0;
+}
+
+int memory()
+{
+    Running r;
+    Canvas &c = *r.f.Picture1;
+    ChartPoints points;
+    auto run = [&](long n) {
+        for (long i = 0; i < n; ++i) {
+            const QPointF p = points.next();
+            moveTo(c, p.x(), p.y());
+            QCoreApplication::processEvents();
+        }
+    };
+    const long start = residentKb();
+    run(1000);
+    const long after1k = residentKb();
+    run(99000);
+    const long after100k = residentKb();
+    std::printf("{\"bench\": \"memory\", \"rss_start_kb\": %ld, \"rss_1k_kb\": %ld, \"rss_100k_kb\": %ld, "
+                "\"growth_kb\": %ld, \"ops_recorded\": %zu, \"ops_dropped\": %zu}\n",
+                start, after1k, after100k, after100k - after1k, c.ops().size(), c.droppedOps());
+    return 0;
+}
+
+int startup(int argc, char **argv)
+{
+    const QByteArray t0env = qgetenv("SMITH_BENCH_T0_NS");
+    const qint64 t0 = t0env.isEmpty() ? monotonicNs() : t0env.toLongLong();
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Smith圆图演示"));
+    PaintCounter counter;
+    qapp.installEventFilter(&counter);
+    App app;
+    QObject::connect(&app, &App::ending, &qapp, [] { QCoreApplication::exit(0); });
+    app.start();
+    // Drawn: the event loop has handled the splash picture's first paint and
+    // everything queued with it (the backing store is flushed in the same pass).
+    counter.watched = app.form6()->Picture1;
+    while (counter.watchedPaints == 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+    const qint64 tSplash = monotonicNs();
+    const long rssSplash = residentKb();
+
+    counter.watched = app.form1()->Picture1;
+    const qint64 tClick = monotonicNs();
+    QTest::mouseClick(app.form6()->Picture1, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+    while (counter.watchedPaints == 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+    const qint64 tMain = monotonicNs();
+    const long rssMain = residentKb();
+    std::printf("{\"bench\": \"startup\", \"platform\": \"%s\", \"to_splash_ms\": %.3f, \"click_to_main_ms\": %.3f, "
+                "\"to_main_ms\": %.3f, \"rss_splash_kb\": %ld, \"rss_main_kb\": %ld}\n",
+                qPrintable(QGuiApplication::platformName()), (tSplash - t0) / 1e6, (tMain - tClick) / 1e6,
+                (tMain - t0) / 1e6, rssSplash, rssMain);
+    return 0;
+}
+
+long option(int argc, char **argv, const char *name, long fallback)
+{
+    for (int i = 2; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return std::atol(argv[i + 1]);
+    return fallback;
+}
+
+double optionF(int argc, char **argv, const char *name, double fallback)
+{
+    for (int i = 2; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return std::atof(argv[i + 1]);
+    return fallback;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const QByteArray mode = argc > 1 ? argv[1] : "";
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &msg) {
+        if (msg.contains(QLatin1String("does not support raise")) || msg.startsWith(QLatin1String("QStandardPaths")))
+            return;
+        std::fprintf(stderr, "%s\n", qPrintable(msg));
+        if (type == QtFatalMsg)
+            std::abort();
+    });
+    if (mode == "startup")
+        return startup(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qargc = 1;
+    QApplication qapp(qargc, argv);
+    QApplication::setApplicationName(QStringLiteral("Smith圆图演示"));
+    if (mode == "tracking")
+        return tracking(option(argc, argv, "--moves", 3000), optionF(argc, argv, "--scale", 1.0));
+    if (mode == "redraw")
+        return redraw(option(argc, argv, "--runs", 1000));
+    if (mode == "memory")
+        return memory();
+    std::fprintf(stderr, "usage: smithchart-bench tracking|redraw|memory|startup [options]\n");
+    return 2;
+}

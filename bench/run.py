@@ -1,0 +1,149 @@
+#!/usr/bin/python3
+"""Runs the benchmarks and prints them as a table against their targets; the
+same figures go to a JSON file.
+
+    bench/run.py --build build [--out build/bench.json] [--quick]
+"""
+
+import argparse
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def run_json(cmd, env=None, timeout=1800):
+    out = subprocess.run(cmd, env=env, capture_output=True, timeout=timeout)
+    if out.returncode != 0:
+        raise RuntimeError(f"{' '.join(cmd)} failed ({out.returncode}): {out.stderr.decode(errors='replace')[-2000:]}")
+    lines = [l for l in out.stdout.decode().splitlines() if l.startswith("{")]
+    return json.loads(lines[-1])
+
+
+def startup_runs(bench, env, runs):
+    results = []
+    for _ in range(runs):
+        e = dict(env)
+        e["SMITH_BENCH_T0_NS"] = str(time.monotonic_ns())  # CLOCK_MONOTONIC, as the child reads it
+        results.append(run_json([bench, "startup"], env=e))
+    keys = ("to_splash_ms", "click_to_main_ms", "to_main_ms", "rss_splash_kb", "rss_main_kb")
+    summary = {k: statistics.median(r[k] for r in results) for k in keys}
+    summary["to_splash_ms_min"] = min(r["to_splash_ms"] for r in results)
+    summary["platform"] = results[0]["platform"]
+    summary["runs"] = runs
+    return summary
+
+
+class Xvfb:
+    def __init__(self):
+        self.proc = None
+        self.display = None
+        if not shutil.which("Xvfb"):
+            return
+        r, w = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            pass_fds=(w,),
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+        )
+        os.close(w)
+        with os.fdopen(r) as f:
+            number = f.readline().strip()
+        self.display = ":" + number if number else None
+
+    def close(self):
+        if self.proc:
+            self.proc.terminate()
+            self.proc.wait()
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", default="build")
+    ap.add_argument("--out")
+    ap.add_argument("--quick", action="store_true", help="fewer samples")
+    args = ap.parse_args()
+    bench = os.path.join(args.build, "bin", "smithchart-bench")
+    out_path = args.out or os.path.join(args.build, "bench.json")
+    q = args.quick
+    off = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+
+    figures = {}
+    figures["tracking_1x"] = run_json([bench, "tracking", "--moves", "500" if q else "3000"], env=off)
+    figures["tracking_3x"] = run_json([bench, "tracking", "--moves", "200" if q else "1000", "--scale", "3"], env=off)
+    figures["redraw"] = run_json([bench, "redraw", "--runs", "200" if q else "1000"], env=off)
+    figures["memory"] = run_json([bench, "memory"], env=off)
+    figures["startup_offscreen"] = startup_runs(bench, off, 5 if q else 15)
+    x = Xvfb()
+    try:
+        if x.display:
+            xenv = dict(os.environ, QT_QPA_PLATFORM="xcb", DISPLAY=x.display)
+            figures["startup_xcb"] = startup_runs(bench, xenv, 5 if q else 15)
+    finally:
+        x.close()
+    mpl = [sys.executable, os.path.join(HERE, "mpl_tracking.py")]
+    try:
+        figures["matplotlib_1x"] = run_json(mpl + ["--size", "333", "--moves", "60" if q else "300"])
+        figures["matplotlib_3x"] = run_json(mpl + ["--size", "1000", "--moves", "30" if q else "100"])
+        figures["matplotlib_1x_blit"] = run_json(mpl + ["--size", "333", "--moves", "60" if q else "300", "--blit"])
+    except RuntimeError as e:
+        print(f"matplotlib comparison not run: {e}")
+
+    t1, t3 = figures["tracking_1x"], figures["tracking_3x"]
+    rows = []  # (what, figure, target, met)
+
+    def row(what, value, unit, target=None, met=None):
+        rows.append((what, f"{value:.3f} {unit}" if isinstance(value, float) else f"{value} {unit}", target or "", met))
+
+    row("tracking move, 333 px canvas: median", t1["median_ms"], "ms", "<= 0.3 ms", t1["median_ms"] <= 0.3)
+    row("tracking move, 333 px canvas: 99th pct.", t1["p99_ms"], "ms")
+    row(f"tracking move, {t3['canvas_px'][0]} px canvas: median", t3["median_ms"], "ms", "<= 1.5 ms", t3["median_ms"] <= 1.5)
+    row(f"tracking move, {t3['canvas_px'][0]} px canvas: 99th pct.", t3["p99_ms"], "ms")
+    rd = figures["redraw"]
+    row("chart redraw alone: median", rd["chart_median_ms"], "ms")
+    row("line transformation, clear + redraw: median", rd["line_median_ms"], "ms")
+    row("double stub, 6 steps + clear: median", rd["double_stub_pass_median_ms"], "ms")
+    for key, name in (("startup_offscreen", "offscreen"), ("startup_xcb", "Xvfb")):
+        if key in figures:
+            s = figures[key]
+            row(f"start-up to splash drawn ({name})", s["to_splash_ms"], "ms", "< 100 ms", s["to_splash_ms"] < 100)
+            row(f"click to Form1 drawn ({name})", s["click_to_main_ms"], "ms")
+            row(f"resident memory, Form1 drawn ({name})", s["rss_main_kb"] / 1024, "MB", "< 60 MB", s["rss_main_kb"] < 60 * 1024)
+    m = figures["memory"]
+    row("resident memory after 1,000 moves", m["rss_1k_kb"] / 1024, "MB")
+    row("resident memory after 100,000 moves", m["rss_100k_kb"] / 1024, "MB")
+    row("growth from 1,000 to 100,000 moves", m["growth_kb"] / 1024, "MB", "<= 1 MB", m["growth_kb"] <= 1024)
+    for key, ours, label in (("matplotlib_1x", t1, "333 px"), ("matplotlib_3x", t3, "1000 px")):
+        if key in figures:
+            mp = figures[key]
+            ratio = mp["median_ms"] / ours["median_ms"]
+            figures[key]["ratio_to_ours"] = ratio
+            row(f"matplotlib + scikit-rf update, {label}: median", mp["median_ms"], "ms")
+            row(f"  ratio matplotlib / ours, {label}", ratio, "x", ">= 30 x", ratio >= 30)
+    if "matplotlib_1x_blit" in figures:
+        mp = figures["matplotlib_1x_blit"]
+        figures["matplotlib_1x_blit"]["ratio_to_ours"] = mp["median_ms"] / t1["median_ms"]
+        row("matplotlib with blitting, 333 px: median", mp["median_ms"], "ms")
+        row("  ratio matplotlib (blit) / ours, 333 px", mp["median_ms"] / t1["median_ms"], "x")
+
+    width = max(len(r[0]) for r in rows)
+    print(f"{'benchmark':<{width}}  {'figure':>14}  {'target':<10}  met")
+    for what, value, target, met in rows:
+        mark = "" if met is None else ("yes" if met else "NO")
+        print(f"{what:<{width}}  {value:>14}  {target:<10}  {mark}")
+    figures["targets_met"] = all(r[3] for r in rows if r[3] is not None)
+    with open(out_path, "w") as f:
+        json.dump(figures, f, indent=2)
+    print(f"JSON: {out_path}")
+    print(json.dumps(figures))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
