@@ -69,8 +69,10 @@ def vswr_of(gamma):
 
 
 def text(v):
-    """A number as the user types it (shortest text that reads back exactly)."""
-    return repr(float(v))
+    """A number as the user types it, in the program's own general numeric form
+    (15 significant digits); cases use the value this text reads back as."""
+    t = f"{float(v):.15G}"
+    return "0" if t == "-0" else t
 
 
 def parse(t):
@@ -113,9 +115,14 @@ class Scenario:
         self.lines.extend(lines)
 
     def get(self, case, *names):
+        """Each name is a control ("Label14") or a control and a property ("Form3 open")."""
         for n in names:
-            self.lines.append(f"get {n}")
-            self.reads.append((case, n))
+            self.read(case, n, n)
+
+    def read(self, case, key, name):
+        """Reads `name` into the case under `key` (one control read at several steps)."""
+        self.lines.append(f"get {name}")
+        self.reads.append((case, key, name))
 
     def run(self, runner):
         src = "\n".join(self.lines) + "\n"
@@ -123,9 +130,10 @@ class Scenario:
         out = proc.stdout.decode("utf-8", "replace").splitlines()
         values = []
         for line in out:
-            m = re.match(r"^(\S+) text=(.*)$", line)
+            m = re.match(r"^(\S+) (\w+)=(.*)$", line)
             if m:
-                values.append((m.group(1), m.group(2)))
+                name = m.group(1) if m.group(2) == "text" else f"{m.group(1)} {m.group(2)}"
+                values.append((name, m.group(3)))
             elif line.strip():
                 raise RuntimeError(f"runner said: {line}")
         if proc.returncode != 0 or len(values) != len(self.reads):
@@ -133,9 +141,9 @@ class Scenario:
                 f"runner ended with {proc.returncode}, {len(values)} of {len(self.reads)} values;"
                 f" stderr: {proc.stderr.decode('utf-8', 'replace')[-2000:]}"
             )
-        for (case, name), (got_name, value) in zip(self.reads, values):
+        for (case, key, name), (got_name, value) in zip(self.reads, values):
             assert got_name == name, (got_name, name)
-            case.shown[name] = value
+            case.shown[key] = value
 
 
 class Case:
@@ -150,6 +158,14 @@ class Case:
 
     def exact(self, quantity, name, expected_text):
         self.checks.append((quantity, name, expected_text, None, None))
+
+    def derived(self, quantity, name, residual, tol):
+        """A check computed from the shown value: residual(shown) must be within tol of 0."""
+        self.checks.append((quantity, name, 0.0, tol, lambda value, _e: residual(value)))
+
+    def derived_tol(self, quantity, name, residual, tolerance):
+        """As derived(), with a tolerance that depends on what was shown (computed after the run)."""
+        self.checks.append((quantity, name, 0.0, tolerance, lambda value, _e: residual(value)))
 
 
 class Report:
@@ -170,6 +186,8 @@ class Report:
                 self.failures.append(f"{case.kind} {case.inputs}: {name} shows {shown!r}, not a number")
                 continue
             value = float(shown)
+            if callable(tol):
+                tol = tol()
             diff = measure(value, expected) if measure else abs(value - expected)
             relative = diff / abs(expected) if expected else 0.0  # a zero is judged by its difference alone
             share = diff / tol if tol > 0 else (0.0 if diff == 0 else math.inf)
@@ -364,6 +382,7 @@ def case_reflection(sc, rng):
     period = lambda v, e: circular_gap(v, e, 0.5)
     case.near("dmax (12-place cut)", "Label11", dmax, tol_d, period)
     case.near("dmin (12-place cut)", "Label29", dmin, tol_d, period)
+    check_extremes(case, gamma, theta, 12)
     case.cut12 = ("Label11", "Label29")
     return case
 
@@ -470,6 +489,261 @@ def case_line(sc, rng):
     return case
 
 
+def line_turn(gamma, length):
+    """Γ seen through a lossless line of `length` wavelengths (360·length degrees), toward the generator."""
+    return scalar((MEDIA.line(360 * length, "deg") ** MEDIA.load(gamma)).s)
+
+
+def check_extremes(case, gamma, theta, k, dmax_name="Label11", dmin_name="Label29"):
+    """dmax and dmin: at dmax wavelengths from the load the line shows Γ on the
+    positive real axis (the voltage maximum), at dmin on the negative one; both
+    in [0, 0.5), cut to k places. The program turns with its own π."""
+    turns = abs(theta) / (2 * math.pi) + 1
+    dd = 10.0**-k + (turns * 2 * PI_SHORT + 4 * EPS * abs(theta)) / (4 * math.pi) + 2 * PI_SHORT / (4 * math.pi) + 1e-15
+    if abs(gamma) > 0:
+        for name, want, what in ((dmax_name, 0.0, "maximum"), (dmin_name, math.pi, "minimum")):
+            case.derived(
+                f"Γ at dmin/dmax ({k}-place cut)",
+                name,
+                lambda shown, want=want: angle_gap(float(np.angle(line_turn(gamma, shown))), want),
+                4 * math.pi * dd + 1e-12,
+            )
+            case.derived(f"dmax, dmin in [0, 0.5)", name, lambda shown: max(0.0, -shown, shown - 0.5), 0.0)
+
+
+def case_standing(sc, rng):
+    """dmax and dmin from "计算结果" (Command11) and "显示波形" (Command6), ten places."""
+    button = rng.choice(("Command11", "Command6"))
+    m = rng.choice((rng.uniform(0, 1), rng.uniform(0.9, 0.999), 10 ** rng.uniform(-8, -2), 0.0))
+    theta = rng.choice((rng.uniform(-2 * math.pi, 4 * math.pi), rng.choice((-1, 1)) * 10 ** rng.uniform(-6, 3), 0.0))
+    m, theta = float(text(m)), float(text(theta))
+    gamma = m * complex(math.cos(theta), math.sin(theta))
+    if abs(1 - gamma) < 1e-6:
+        return case_standing(sc, rng)
+    case = Case(f"standing-{button}", {"m": m, "theta": theta})
+    sc.add("click Command13", f"paste Text5 {text(m)}", f"paste Text6 {text(theta)}", f"click {button}")
+    sc.get(case, "Label11", "Label29", "Text6", "Text1", "Text2")
+    if button == "Command6":
+        sc.get(case, "Form2 open")
+        sc.add("close Form2")
+        case.exact("waveform window opens", "Form2 open", "1")
+        # The angle is written back brought into [0, 2π).
+        turns = abs(theta) / (2 * math.pi) + 1
+        case.near("Text6 normalized", "Text6", theta % (2 * math.pi), (turns + 1) * 2 * PI_SHORT + 4 * EPS * abs(theta) + 1e-14,
+                  angle_gap)
+        case.derived("Text6 in [0, 2π)", "Text6", lambda shown: max(0.0, -shown, shown - 6.28318530716), 0.0)
+    else:
+        case.exact("Text6 kept", "Text6", text_shown_for(theta))
+    z = convert("s2z", gamma)
+    tz = tol_gamma_to_z(gamma, 2 * EPS, z)
+    case.near("z from Γ", "Text1", z.real, tz)
+    if m != 0 and theta != 0:
+        case.near("z from Γ", "Text2", z.imag, tz)
+    check_extremes(case, gamma, theta, 10)
+    case.cut10 = ("Label11", "Label29")
+    return case
+
+
+def text_shown_for(v):
+    """What a typed number shows: the text as typed (the oracle types repr())."""
+    return text(v)
+
+
+def case_single_stub(sc, rng):
+    """Single shunt stub: turning the load by lA (lB) toward the generator brings
+    it to 1 + j·bA (1 + j·bB, bB = −bA), read as admittance on the grid."""
+    kind = rng.random()
+    m = rng.uniform(0.9, 0.999) if kind < 0.25 else 10 ** rng.uniform(-4, -1) if kind < 0.35 else rng.uniform(0.01, 0.99)
+    theta = rng.uniform(-2 * math.pi, 4 * math.pi) if rng.random() < 0.8 else rng.choice((0.0, math.pi / 2, 7.0, -1.0))
+    m, theta = float(text(m)), float(text(theta))
+    gamma = m * complex(math.cos(theta), math.sin(theta))
+    case = Case("single-stub", {"m": m, "theta": theta})
+    sc.add("click Command13", "click Option1", f"paste Text5 {text(m)}", f"paste Text6 {text(theta)}", "click Command2",
+           "press 2500 2500", "click Command7")
+    sc.get(case, "Label14", "Label12", "Label15", "Label16", "Text6", "Label15 enabled")
+    case.exact("length labels enabled", "Label15 enabled", "1")
+    # The point is the load admittance y (the chart read as an admittance chart):
+    # its network has impedance 1/y.
+    y_load = convert("s2z", gamma)
+    load = MEDIA.load(convert("z2s", 1 / y_load))
+
+    def y_after(length):
+        return 1 / scalar((MEDIA.line(360 * length, "deg") ** load).z)
+
+    b_true = 2 * m / math.sqrt(1 - m * m)
+    for lname, bname, sign in (("Label15", "Label14", 1), ("Label16", "Label12", -1)):
+        # Lengths are cut to ten places; the susceptance at the cut length moves by
+        # |dy/dl|·1E-10 with |dy/dl| = 4π·m·2/|1 − Γ|², |1 − Γ|² = 4/(4 + b²) on g = 1.
+        dl = 1e-10 + 1e-11
+        ty = 2 * 4 * math.pi * m * dl * (4 + b_true**2) / 4 + 1e-10 + TEXT * (1 + b_true)
+        case.derived("single stub: g at l = 1", lname, lambda shown: abs(y_after(shown).real - 1), ty)
+        case.derived("single stub: b at l", bname,
+                     lambda shown, lname=lname: abs(y_after(float(case.shown[lname])).imag - shown), ty)
+        case.near("single stub: b = ±2m/√(1−m²)", bname, sign * b_true, 1e-10 + 1e-13 * b_true)
+        case.derived("single stub: l in [0, 0.5]", lname, lambda shown: max(0.0, -shown, shown - 0.5 - 1e-9), 0.0)
+    turns = abs(theta) / (2 * math.pi) + 1
+    case.near("Text6 normalized", "Text6", theta % (2 * math.pi), (turns + 1) * 2 * PI_SHORT + 4 * EPS * abs(theta) + 1e-14,
+              angle_gap)
+    case.cut10 = ("Label14", "Label12", "Label15", "Label16")
+    return case
+
+
+def shunt(b):
+    """A shunt susceptance j·b across the line."""
+    if b == 0:
+        return MEDIA.thru()
+    return MEDIA.shunt(rf.Network(frequency=FREQ, s=one_port(convert("z2s", 1 / complex(0, b))), z0=Z0))
+
+
+def matched_gamma(y_load, l, lab, ba, bb):
+    """Γ at the generator side of stub B of the double-stub network."""
+    load = MEDIA.load(convert("z2s", 1 / y_load))
+    net = shunt(bb) ** MEDIA.line(360 * lab, "deg") ** shunt(ba) ** MEDIA.line(360 * l, "deg") ** load
+    return scalar(net.s)
+
+
+def case_double_stub(sc, rng):
+    """Double shunt stub: with bA at l from the load and bB a further lAB away the
+    network is matched (Γ = 0), for both pairs; the loads this spacing cannot
+    match (g at stub A above 1/sin²(2π·lAB)) are reported by the warning window."""
+    while True:
+        m = rng.uniform(0.05, 0.95) if rng.random() < 0.8 else rng.uniform(0.95, 0.995)
+        theta = rng.uniform(0, 2 * math.pi)
+        l = rng.choice((0.25, rng.uniform(0.02, 0.48)))
+        lab = rng.choice((0.125, 0.25, 0.375, rng.uniform(0.03, 0.47)))
+        m, theta, l, lab = (float(text(v)) for v in (m, theta, l, lab))
+        gamma = m * complex(math.cos(theta), math.sin(theta))
+        y_load = convert("s2z", gamma)
+        y_a = 1 / scalar((MEDIA.line(360 * l, "deg") ** MEDIA.load(convert("z2s", 1 / y_load))).z)
+        gb = 1 / math.sin(2 * math.pi * lab) ** 2
+        # Loads on the boundary of the blind zone are left open.
+        if abs(y_a.real - gb) > 1e-3 * gb:
+            break
+    blind = y_a.real > gb
+    chart = rng.choice(("Option1", "Option2"))
+    case = Case("double-stub", {"m": m, "theta": theta, "l": l, "lAB": lab, "chart": chart, "blind": blind})
+    sc.add("click Command13", f"click {chart}", f"paste Text5 {text(m)}", f"paste Text6 {text(theta)}",
+           "click Command2", "press 2500 2500", f"paste Text13 {text(l)}", f"paste Text14 {text(lab)}",
+           "click Command8", "click Command8", "click Command8")
+    sc.get(case, "Form3 open")
+    sc.add("close Form3", "click Command8", "click Command8", "click Command8")
+    sc.get(case, "Label17", "Label18", "Label19", "Label20", "Command8")
+    sc.add("close Form3")
+    case.exact("blind zone warned", "Form3 open", "1" if blind else "0")
+    if not blind:
+        case.exact("double stub: caption after six steps", "Command8", "完成")
+        for na, nb in (("Label17", "Label18"), ("Label19", "Label20")):
+            def residual(shown, na=na, nb=nb):
+                return abs(matched_gamma(y_load, l, lab, float(case.shown[na]), float(case.shown[nb])))
+
+            def tolerance(na=na, nb=nb):
+                # Each displayed susceptance is cut to ten places, and the chain of
+                # circle intersections before it (a quadratic whose coefficients grow
+                # with the susceptances) costs about 1E-11 of its size; the lengths
+                # are turned with the program's π. Γ moves by its sensitivity to each.
+                ba, bb = float(case.shown[na]), float(case.shown[nb])
+                h = 1e-7
+
+                def slope(f):
+                    return abs(f(h) - f(-h)) / (2 * h)
+
+                sa = slope(lambda e: matched_gamma(y_load, l, lab, ba + e, bb))
+                sb = slope(lambda e: matched_gamma(y_load, l, lab, ba, bb + e))
+                sl = slope(lambda e: matched_gamma(y_load, l + e, lab, ba, bb))
+                sab = slope(lambda e: matched_gamma(y_load, l, lab + e, ba, bb))
+                dl = PI_SHORT / math.pi
+                return 1.5 * (sa * (1e-10 + 1e-11 * abs(ba)) + sb * (1e-10 + 1e-11 * abs(bb)) + (sl * l + sab * lab) * dl) + 1e-12
+
+            case.derived_tol("double stub: |Γ| after both stubs", nb, residual, tolerance)
+    case.cut10 = ("Label17", "Label18", "Label19", "Label20") if not blind else ()
+    return case
+
+
+def media_z0(z0):
+    return rf.media.DefinedGammaZ0(frequency=FREQ, z0=z0)
+
+
+def layered_reference(er1, er2, er3, theta, d, te):
+    """The three-section line: the slab (medium 2) a line of characteristic
+    impedance z2 ended by z3, seen from medium 1 (z1). The program turns Γ by d
+    across the slab, so d is the slab's round-trip phase: the line's electrical
+    length is d/2 (see the report: read as the one-way phase kz2·t, d would turn
+    Γ by 2d)."""
+    k1 = math.sqrt(er1)
+    kx = math.sin(theta) * k1
+    kz = [math.sqrt(er - kx * kx) for er in (er1, er2, er3)]
+    # TE: the wave impedance 377/kz. TM: the program takes kz/377 (see the report).
+    z1, z2, z3 = (377 / k if te else k / 377 for k in kz)
+    slab = media_z0(z2).line(d / 2, "rad")
+    end = rf.Network(frequency=FREQ, s=one_port((z3 - z2) / (z3 + z2)), z0=np.full((1, 1), z2, dtype=complex))
+    zb = scalar((slab ** end).z)
+    gc = scalar(rf.network.z2s(one_port(zb), np.full((1, 1), z1, dtype=complex)))
+    g2 = scalar(rf.network.z2s(one_port(zb), np.full((1, 1), z2, dtype=complex)))
+    gd = (z3 - z2) / (z3 + z2)
+    return {"z3": z3, "zb": zb, "gc": gc, "g2": g2, "gd": gd, "rho": abs(1 + gc) / abs(1 + g2), "kz": kz}
+
+
+def case_layered(sc, rng):
+    """The three-section line, step by step, against the slab as a line cascaded
+    onto medium 3 and seen from medium 1."""
+    while True:
+        er1 = rng.choice((1.0, rng.uniform(1, 4)))
+        er2 = rng.uniform(1, 12)
+        er3 = rng.choice((er1, rng.uniform(1, er2)))
+        theta = rng.choice((0.0, 0.5236, rng.uniform(0, 1.4)))
+        d = rng.choice((1.0472, rng.uniform(0.05, 3.0), rng.uniform(3.3, 6.0)))
+        te = rng.random() < 0.5
+        er1, er2, er3, theta, d = (float(text(v)) for v in (er1, er2, er3, theta, d))
+        kx2 = er1 * math.sin(theta) ** 2
+        # Every medium carries the wave; the slab's sine is away from 0 (the step-2
+        # denominator), and ε3 ≤ ε2 (the steps start the turn on the side of Γ
+        # that such a load has).
+        if min(er1, er2, er3) - kx2 > 0.05 and abs(math.sin(d)) > 0.05 and er3 <= er2:
+            break
+    ref = layered_reference(er1, er2, er3, theta, d, te)
+    # The program's π shifts TM's start angle: the same as a slab longer by π − 3.14159265358.
+    shifted = layered_reference(er1, er2, er3, theta, d + PI_SHORT, te) if not te else ref
+    case = Case("layered-" + ("TE" if te else "TM"), {"er": (er1, er2, er3), "theta": theta, "d": d})
+    sc.add("click Command13", f"click {'Option3' if te else 'Option4'}", f"paste Text7 {text(er1)}",
+           f"paste Text9 {text(er2)}", f"paste Text10 {text(er3)}", f"paste Text11 {text(theta)}",
+           f"paste Text12 {text(d)}")
+    names = []
+    for step in range(1, 6):
+        sc.add("click Command14")
+        pair = (f"Label57 step{step}", f"Label58 step{step}")
+        for n, label in zip(pair, ("Label57", "Label58")):
+            sc.read(case, n, label)
+        names += pair
+    sc.add("click Command15")
+    sc.get(case, "Form5.Label2")
+    sc.add("close Form5")
+
+    def tol(key, value_of):
+        return 1e-10 + 1e-12 * abs(value_of(ref)) + 2 * abs(value_of(shifted) - value_of(ref))
+
+    case.near("layered: z3 (step 1)", "Label57 step1", ref["z3"], tol("z3", lambda r: r["z3"]))
+    case.exact("layered: step 1 reactance", "Label58 step1", "0")
+    case.near("layered: Z at B (step 2)", "Label57 step2", ref["zb"].real, tol("zb", lambda r: r["zb"].real))
+    case.near("layered: Z at B (step 2)", "Label58 step2", ref["zb"].imag, tol("zb", lambda r: r["zb"].imag))
+    case.near("layered: |Γ| at C (step 3)", "Label57 step3", abs(ref["gc"]), tol("gc", lambda r: abs(r["gc"])))
+    if abs(ref["gc"]) > 1e-6:
+        # The angle is atan(..) + the program's π on the left half.
+        case.near("layered: angle at C (step 3)", "Label58 step3", float(np.angle(ref["gc"])),
+                  1e-10 + 1.1 * PI_SHORT + 2 * abs(angle_gap(float(np.angle(shifted["gc"])), float(np.angle(ref["gc"]))))
+                  + 1e-12, angle_gap)
+    case.near("layered: Γ(0−) (step 4)", "Label57 step4", ref["gc"].real, tol("gc", lambda r: r["gc"].real))
+    case.near("layered: Γ(0−) (step 4)", "Label58 step4", ref["gc"].imag, tol("gc", lambda r: r["gc"].imag))
+    case.near("layered: Γ(d−) (step 5)", "Label57 step5", ref["gd"], tol("gd", lambda r: r["gd"]))
+    case.exact("layered: step 5 imaginary part", "Label58 step5", "0")
+    # The window takes the angles of ΓC and Γ2 as atan(..) + the program's π.
+    rho_pi = ref["rho"] * 1.1 * PI_SHORT * (abs(ref["gc"]) / abs(1 + ref["gc"]) + abs(ref["g2"]) / abs(1 + ref["g2"]))
+    case.near("layered: amplitude ratio v2/v1", "Form5.Label2", ref["rho"],
+              1e-12 * ref["rho"] + rho_pi + 2 * abs(shifted["rho"] - ref["rho"]) + 1e-13)
+    case.cut10 = tuple(n for n in names if n not in ("Label58 step3",))
+    return case
+
+
+
 def check_cut(case, report, names, places):
     """A cut result has at most `places` decimals."""
     for name in names:
@@ -488,6 +762,10 @@ GENERATORS = {
     "tracking-impedance": (lambda sc, rng: case_tracking(sc, rng, False), 2),
     "tracking-admittance": (lambda sc, rng: case_tracking(sc, rng, True), 2),
     "line": (case_line, 3),
+    "standing": (case_standing, 2),
+    "single-stub": (case_single_stub, 3),
+    "double-stub": (case_double_stub, 3),
+    "layered": (case_layered, 2),
 }
 
 
@@ -495,7 +773,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--runner", required=True, help="path of smithchart-scenario")
     ap.add_argument("--seed", type=int, default=20240607)
-    ap.add_argument("--cases", type=int, default=600, help="number of cases, shared out by weight")
+    ap.add_argument("--cases", type=int, default=800, help="number of cases, shared out by weight")
     ap.add_argument("--only", help="comma-separated case kinds")
     args = ap.parse_args()
 
