@@ -138,11 +138,12 @@ void Canvas::addFixedLine(float x1, float y1, float x2, float y2, const QColor &
 
 void Canvas::render(const CanvasOp &op)
 {
-    if (m_image.isNull() || op.kind == CanvasOp::Scale)
+    QImage &target = m_target ? *m_target : m_image;
+    if (m_recordOnly || target.isNull() || op.kind == CanvasOp::Scale)
         return;
-    QPainter p(&m_image);
+    QPainter p(&target);
     p.setRenderHint(QPainter::Antialiasing, false);
-    const double dpr = m_image.devicePixelRatio();
+    const double dpr = target.devicePixelRatio();
     // Paint in device pixels so that every figure lands on the same pixels each
     // time it is drawn, whatever the device-pixel ratio.
     p.scale(1 / dpr, 1 / dpr);
@@ -203,6 +204,49 @@ void Canvas::render(const CanvasOp &op)
     case CanvasOp::Scale:
         return;
     }
+}
+
+void Canvas::drawLayer(int id, const std::function<void()> &figures)
+{
+    if (m_image.isNull() || m_target || m_recordOnly || id < 0) {
+        figures();
+        return;
+    }
+    if (size_t(id) >= m_layers.size())
+        m_layers.resize(size_t(id) + 1);
+    Layer &layer = m_layers[size_t(id)];
+    if (layer.size != m_image.size() || layer.dpr != m_image.devicePixelRatio() || layer.frame != m_frame
+        || layer.penWidth != m_penWidth) {
+        QImage picture(m_image.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(m_image.devicePixelRatio());
+        picture.fill(Qt::transparent);
+        m_target = &picture;
+        figures();
+        m_target = nullptr;
+        layer.at.clear();
+        layer.colour.clear();
+        const int stride = int(m_image.bytesPerLine() / sizeof(QRgb));
+        for (int y = 0; y < picture.height(); ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+            for (int x = 0; x < picture.width(); ++x) {
+                if (qAlpha(line[x]) != 0) {
+                    layer.at.push_back(quint32(y * stride + x));
+                    layer.colour.push_back(line[x] | 0xff000000u);
+                }
+            }
+        }
+        layer.size = m_image.size();
+        layer.dpr = m_image.devicePixelRatio();
+        layer.frame = m_frame;
+        layer.penWidth = m_penWidth;
+    } else {
+        m_recordOnly = true;
+        figures();
+        m_recordOnly = false;
+    }
+    QRgb *bits = reinterpret_cast<QRgb *>(m_image.bits());
+    for (size_t i = 0; i < layer.at.size(); ++i)
+        bits[layer.at[i]] = layer.colour[i];
 }
 
 void Canvas::rebuildImage()

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -47,6 +48,13 @@ public:
     void line(float x1, float y1, float x2, float y2, const QColor &c);
     void box(float x1, float y1, float x2, float y2, const QColor &c);
     void pset(float x, float y, const QColor &c);
+
+    // Figures drawn again and again exactly alike (the grid, the rim): the first
+    // time they are rendered into a transparent picture of their own and the
+    // pixels they cover are kept; later those pixels are set again. They are
+    // recorded as usual, and the picture is the same as drawing them one by one.
+    // A new size, frame or pen width renders them afresh.
+    void drawLayer(int id, const std::function<void()> &figures);
 
     // Fixed figures that belong to the window rather than to the drawing (line
     // controls): drawn under every figure, kept across clears.
@@ -105,6 +113,19 @@ private:
     size_t m_dropped = 0;
     bool m_pressed = false;
     int m_penWidth = 1;
+
+    // A layer keeps only the pixels its figures cover (opaque: no antialiasing).
+    struct Layer {
+        QSize size;
+        qreal dpr = 0;
+        QRectF frame;
+        int penWidth = 0;
+        std::vector<quint32> at; // pixel index in the canvas picture
+        std::vector<QRgb> colour;
+    };
+    std::vector<Layer> m_layers;
+    QImage *m_target = nullptr; // a layer being rendered, instead of the canvas picture
+    bool m_recordOnly = false;  // a layer laid over: its figures are only recorded
 };
 
 } // namespace smith

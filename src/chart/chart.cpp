@@ -25,22 +25,31 @@ void drawReactanceArc(Canvas &c, double x, const QColor &colour)
 
 void drawAxis(Canvas &c, const QColor &colour) { c.line(0, float(kChartCentre), float(kChartSize), float(kChartCentre), colour); }
 
+namespace {
+// The grid and the rim never change: each is rendered once into a layer of the canvas.
+enum Layers { GridLayer, RimLayer };
+} // namespace
+
 void drawGrid(Canvas &c)
 {
-    for (int i = 1; i <= 5; ++i)
-        c.circle(float(kChartSize - i * kChartRadius / 6), float(kChartCentre), float(i * (kChartRadius / 6)),
-                 QColor(0, 0, 100 + 30 * i));
-    drawAxis(c, colours::grid);
-    for (int k = -3; k <= 4; ++k)
-        drawReactanceArc(c, -std::pow(2.0, k), colours::grid);
-    for (int k = -3; k <= 4; ++k)
-        drawReactanceArc(c, std::pow(2.0, k), colours::grid);
+    c.drawLayer(GridLayer, [&c] {
+        for (int i = 1; i <= 5; ++i)
+            c.circle(float(kChartSize - i * kChartRadius / 6), float(kChartCentre), float(i * (kChartRadius / 6)),
+                     QColor(0, 0, 100 + 30 * i));
+        drawAxis(c, colours::grid);
+        for (int k = -3; k <= 4; ++k)
+            drawReactanceArc(c, -std::pow(2.0, k), colours::grid);
+        for (int k = -3; k <= 4; ++k)
+            drawReactanceArc(c, std::pow(2.0, k), colours::grid);
+    });
 }
 
 void drawRim(Canvas &c)
 {
-    for (int i = 1; i <= 9; i += 2)
-        c.circle(float(kChartCentre), float(kChartCentre), float(kChartRadius + i), colours::rim);
+    c.drawLayer(RimLayer, [&c] {
+        for (int i = 1; i <= 9; i += 2)
+            c.circle(float(kChartCentre), float(kChartCentre), float(kChartRadius + i), colours::rim);
+    });
 }
 
 void drawRadius(Canvas &c, double m, double theta, const QColor &colour)

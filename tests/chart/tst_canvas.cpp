@@ -197,6 +197,31 @@ private slots:
         cc.c.circle(2500, 2500, 1000, Qt::white);
         QTRY_VERIFY(counter.paints > 0);
     }
+    void layersMatchFigureByFigure_data()
+    {
+        QTest::addColumn<bool>("admittance");
+        QTest::addColumn<int>("pen");
+        QTest::newRow("impedance, thin pen") << false << 1;
+        QTest::newRow("admittance, thin pen") << true << 1;
+        QTest::newRow("impedance, pen of a window scaled three times") << false << 3;
+    }
+    void layersMatchFigureByFigure()
+    {
+        // The grid and the rim laid over from their layers give the same pixels
+        // as the same record rendered figure by figure.
+        QFETCH(bool, admittance);
+        QFETCH(int, pen);
+        ChartCanvas cc(admittance);
+        cc.c.setPenWidth(pen);
+        const FieldPoint current{0.5, 1.3, 0.6, 1.0};
+        const ChartPoint last{2, -0.4, 0.3, 4.0};
+        drawChart(cc.c, current, last); // renders the layers
+        drawChart(cc.c, current, last); // lays them over
+        const QImage layered = cc.c.image().copy();
+        cc.c.setPenWidth(pen + 1);
+        cc.c.setPenWidth(pen); // replays the record figure by figure
+        QCOMPARE(cc.c.image(), layered);
+    }
     void hugeFiguresAreSkippedNotHung()
     {
         ChartCanvas cc;
