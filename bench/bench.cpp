@@ -1,8 +1,10 @@
 // smithchart-bench: timings of the real windows, printed as one JSON object.
 //
-//   smithchart-bench tracking [--moves N] [--scale F]
+//   smithchart-bench tracking [--moves N] [--canvas F] [--scale F]
 //       one pointer move over the chart, from the mouse event to the canvas
-//       pixels and the updated fields painted: median and 99th percentile
+//       pixels and the updated fields painted: median and 99th percentile;
+//       --canvas makes the chart canvas alone F times as large, --scale the
+//       whole window (fonts and pens too)
 //   smithchart-bench redraw [--runs N]
 //       the chart redraw alone; the clear and redraw of a line transformation;
 //       one pass of the double-stub procedure (six steps and the clear)
@@ -128,7 +130,31 @@ struct ChartPoints {
     }
 };
 
-int tracking(long moves, double scale)
+// The chart canvas alone made `factor` times as large, the rest of the window
+// as it is: the controls right of the canvas and below it move out of its way.
+void enlargeCanvas(Form1 &f, double factor)
+{
+    Canvas &c = *f.Picture1;
+    const QRect old = c.geometry();
+    const int grow = int(std::lround(old.width() * (factor - 1)));
+    f.resize(f.width() + grow, f.height() + grow);
+    settle();
+    applyScale(&f, 1.0); // the window's own layout at its natural size, in the larger window
+    for (QWidget *w : f.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w == &c)
+            continue;
+        QPoint p = w->pos();
+        if (p.x() >= old.right())
+            p.rx() += grow;
+        if (p.y() >= old.bottom())
+            p.ry() += grow;
+        w->move(p);
+    }
+    c.setGeometry(QRect(old.topLeft(), old.size() + QSize(grow, grow)));
+    settle();
+}
+
+int tracking(long moves, double scale, double canvasFactor)
 {
     Running r;
     Form1 &f = r.f;
@@ -136,6 +162,8 @@ int tracking(long moves, double scale)
         setScale(&f, scale);
         settle();
     }
+    if (canvasFactor != 1.0)
+        enlargeCanvas(f, canvasFactor);
     Canvas &c = *f.Picture1;
     PaintCounter counter;
     counter.watched = &c;
@@ -158,9 +186,11 @@ int tracking(long moves, double scale)
             us.push_back(elapsed);
     }
     const Stats s = stats(us);
-    std::printf("{\"bench\": \"tracking\", \"scale\": %g, \"canvas_px\": [%d, %d], \"window_px\": [%d, %d], "
+    if (qEnvironmentVariableIsSet("SMITH_BENCH_SNAPSHOT")) // a look at what was measured
+        f.grab().save(qEnvironmentVariable("SMITH_BENCH_SNAPSHOT"));
+    std::printf("{\"bench\": \"tracking\", \"scale\": %g, \"canvas_factor\": %g, \"pen_px\": %d, \"canvas_px\": [%d, %d], \"window_px\": [%d, %d], "
                 "\"median_ms\": %.4f, \"p99_ms\": %.4f, \"mean_ms\": %.4f, \"samples\": %ld, \"unpainted\": %ld}\n",
-                scale, c.width(), c.height(), f.width(), f.height(), s.median / 1000, s.p99 / 1000, s.mean / 1000,
+                scale, canvasFactor, c.penWidth(), c.width(), c.height(), f.width(), f.height(), s.median / 1000, s.p99 / 1000, s.mean / 1000,
                 s.samples, unpainted);
     return unpainted ? 1 : 0;
 }
@@ -314,7 +344,8 @@ int main(int argc, char **argv)
     QApplication qapp(qargc, argv);
     QApplication::setApplicationName(QStringLiteral("Smith圆图演示"));
     if (mode == "tracking")
-        return tracking(option(argc, argv, "--moves", 3000), optionF(argc, argv, "--scale", 1.0));
+        return tracking(option(argc, argv, "--moves", 3000), optionF(argc, argv, "--scale", 1.0),
+                        optionF(argc, argv, "--canvas", 1.0));
     if (mode == "redraw")
         return redraw(option(argc, argv, "--runs", 1000));
     if (mode == "memory")

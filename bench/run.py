@@ -76,7 +76,8 @@ def main():
 
     figures = {}
     figures["tracking_1x"] = run_json([bench, "tracking", "--moves", "500" if q else "3000"], env=off)
-    figures["tracking_3x"] = run_json([bench, "tracking", "--moves", "200" if q else "1000", "--scale", "3"], env=off)
+    figures["tracking_3x"] = run_json([bench, "tracking", "--moves", "200" if q else "1000", "--canvas", "3"], env=off)
+    figures["tracking_window_3x"] = run_json([bench, "tracking", "--moves", "100" if q else "500", "--scale", "3"], env=off)
     figures["redraw"] = run_json([bench, "redraw", "--runs", "200" if q else "1000"], env=off)
     figures["memory"] = run_json([bench, "memory"], env=off)
     figures["startup_offscreen"] = startup_runs(bench, off, 5 if q else 15)
@@ -105,6 +106,8 @@ def main():
     row("tracking move, 333 px canvas: 99th pct.", t1["p99_ms"], "ms")
     row(f"tracking move, {t3['canvas_px'][0]} px canvas: median", t3["median_ms"], "ms", "<= 1.5 ms", t3["median_ms"] <= 1.5)
     row(f"tracking move, {t3['canvas_px'][0]} px canvas: 99th pct.", t3["p99_ms"], "ms")
+    tw = figures["tracking_window_3x"]
+    row(f"tracking move, whole window scaled 3x ({tw['canvas_px'][0]} px, pen {tw['pen_px']}): median", tw["median_ms"], "ms")
     rd = figures["redraw"]
     row("chart redraw alone: median", rd["chart_median_ms"], "ms")
     row("line transformation, clear + redraw: median", rd["line_median_ms"], "ms")
