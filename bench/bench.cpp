@@ -277,13 +277,17 @@ int startup(int argc, char **argv)
 {
     const QByteArray t0env = qgetenv("SMITH_BENCH_T0_NS");
     const qint64 t0 = t0env.isEmpty() ? monotonicNs() : t0env.toLongLong();
+    const qint64 tMain = monotonicNs();
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Smith圆图演示"));
+    const qint64 tQApp = monotonicNs();
     PaintCounter counter;
     qapp.installEventFilter(&counter);
     App app;
+    const qint64 tApp = monotonicNs();
     QObject::connect(&app, &App::ending, &qapp, [] { QCoreApplication::exit(0); });
     app.start();
+    const qint64 tStart = monotonicNs();
     // Drawn: the event loop has handled the splash picture's first paint and
     // everything queued with it (the backing store is flushed in the same pass).
     counter.watched = app.form6()->Picture1;
@@ -299,12 +303,15 @@ int startup(int argc, char **argv)
     while (counter.watchedPaints == 0)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
-    const qint64 tMain = monotonicNs();
+    const qint64 tForm1 = monotonicNs();
     const long rssMain = residentKb();
+    auto ms = [](qint64 a, qint64 b) { return (b - a) / 1e6; };
     std::printf("{\"bench\": \"startup\", \"platform\": \"%s\", \"to_splash_ms\": %.3f, \"click_to_main_ms\": %.3f, "
-                "\"to_main_ms\": %.3f, \"rss_splash_kb\": %ld, \"rss_main_kb\": %ld}\n",
-                qPrintable(QGuiApplication::platformName()), (tSplash - t0) / 1e6, (tMain - tClick) / 1e6,
-                (tMain - t0) / 1e6, rssSplash, rssMain);
+                "\"to_main_ms\": %.3f, \"rss_splash_kb\": %ld, \"rss_main_kb\": %ld, \"phases_ms\": {\"exec_to_main\": %.3f, "
+                "\"qapplication\": %.3f, \"app_and_form1\": %.3f, \"form6\": %.3f, \"splash_paint\": %.3f}}\n",
+                qPrintable(QGuiApplication::platformName()), ms(t0, tSplash), ms(tClick, tForm1), ms(t0, tForm1),
+                rssSplash, rssMain, ms(t0, tMain), ms(tMain, tQApp), ms(tQApp, tApp), ms(tApp, tStart),
+                ms(tStart, tSplash));
     return 0;
 }
 
