@@ -1,0 +1,54 @@
+#include "about.h"
+
+#include <QLabel>
+#include <QPainter>
+
+namespace smith {
+
+namespace {
+
+const std::vector<ControlSpec> &aboutLayout()
+{
+    using K = Kind;
+    static const std::vector<ControlSpec> table = {
+        {"picIcon", K::Picture, nullptr, nullptr, 240, 240, 540, 540},
+        {"Label1", K::Label, nullptr, "Smith圆图演示", 1080, 120, 3495, 495, {"宋体", 24}},
+        {"lblVersion", K::Label, nullptr, "版本：1.2", 1050, 780, 3885, 225},
+        {"lblDescription", K::Label, nullptr,
+         "本程序由微波技术课程的教学小组编写，供学习史密斯圆图之用。感谢您的使用，欢迎把意见和建议告诉我们。\n"
+         "联系：smithchart@example.com",
+         1050, 1125, 3885, 1050, {}, Wrap},
+    };
+    return table;
+}
+
+} // namespace
+
+QString FrmAbout::programTitle() { return QStringLiteral("Smith圆图演示"); }
+
+QString FrmAbout::versionText()
+{
+    return QStringLiteral("%1.%2.%3").arg(SMITH_VERSION_MAJOR).arg(SMITH_VERSION_MINOR).arg(SMITH_VERSION_PATCH);
+}
+
+FrmAbout::FrmAbout(Form1 &form1)
+    : SecondaryWindow(form1, "frmAbout", QStringLiteral("关于我们程序"), 5235, 2445)
+    , m_background(QStringLiteral(":/art/about.jpg"))
+{
+    build(aboutLayout());
+    get<QLabel>("picIcon")->setPixmap(programIcon().pixmap(32, 32));
+
+    // Loading: the caption and the version line, before the window is first drawn.
+    setWindowTitle(QStringLiteral("关于 ") + programTitle());
+    get<QLabel>("lblVersion")->setText(QStringLiteral("版本 ") + versionText());
+}
+
+void FrmAbout::paintEvent(QPaintEvent *)
+{
+    // The picture is larger than the window: drawn from the top-left corner,
+    // the window clips the rest.
+    QPainter p(this);
+    p.drawPixmap(0, 0, m_background);
+}
+
+} // namespace smith

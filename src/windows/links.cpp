@@ -1,0 +1,168 @@
+#include "links.h"
+
+#include "webview_factory.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QOpenGLContext>
+#include <QPluginLoader>
+#include <QVBoxLayout>
+
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#if QT_CONFIG(opengl)
+// Exported by Qt GUI without a public header; Qt WebEngine sets it up the same
+// way when it is linked into a program rather than loaded later.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+#endif
+
+namespace smith {
+
+namespace {
+
+const std::vector<ControlSpec> &form4Layout()
+{
+    using K = Kind;
+    static const std::vector<ControlSpec> table = {
+        {"Label1", K::Label, nullptr, "地址栏：", 120, 360, 1215, 255},
+        {"cboAddress", K::Combo, nullptr, "qrc:/links/index.html", 1560, 360, 3795, 300},
+        // The browser area: a sunken frame that holds the web view.
+        {"brwWebBrowser", K::Frame, nullptr, nullptr, 120, 840, 5280, 4215},
+    };
+    return table;
+}
+
+const char *const kNoView = "网页浏览组件无法启动，这里不能显示网页。";
+
+// The plugin once loaded stays loaded for the rest of the run.
+WebViewFactory *loadedFactory = nullptr;
+
+// The web engine draws through an OpenGL context shared with the program's
+// own. A program linked with the engine gets one as it starts; loaded later,
+// the engine needs it made before the plugin is loaded. Should the context
+// fail to be created, the engine draws without the GPU.
+void shareGlContexts()
+{
+#if QT_CONFIG(opengl)
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto *context = new QOpenGLContext;
+    context->create();
+    qt_gl_set_global_share_context(context);
+    qAddPostRoutine([] {
+        delete QOpenGLContext::globalShareContext();
+        qt_gl_set_global_share_context(nullptr);
+    });
+#endif
+}
+
+} // namespace
+
+QStringList webViewPluginFolders()
+{
+    const QDir bin(QCoreApplication::applicationDirPath());
+    return {QDir::cleanPath(bin.filePath(QStringLiteral("../lib"))), bin.absolutePath()};
+}
+
+WebViewFactory *loadWebViewFactory(const QStringList &folders, QString *why)
+{
+    const QString fileName = QStringLiteral(SMITH_WEBVIEW_PLUGIN);
+    for (const QString &folder : folders) {
+        const QFileInfo file(QDir(folder).filePath(fileName));
+        if (!file.exists())
+            continue;
+        shareGlContexts();
+        auto *loader = new QPluginLoader(file.absoluteFilePath());
+        QObject *instance = loader->instance();
+        if (auto *factory = qobject_cast<WebViewFactory *>(instance))
+            return factory; // the loader stays, and with it the plugin
+        if (why)
+            *why = QStringLiteral("网页浏览插件无法加载：") + loader->errorString();
+        loader->unload();
+        delete loader;
+        return nullptr;
+    }
+    if (why)
+        *why = QStringLiteral("找不到网页浏览插件 %1。").arg(fileName);
+    return nullptr;
+}
+
+bool engineRefusedBySandbox(QString *why)
+{
+    if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")
+        || qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox")))
+        return false;
+    if (::geteuid() == 0) {
+        if (why)
+            *why = QStringLiteral("以 root 身份运行时，网页浏览组件的沙箱不能启用。");
+        return true;
+    }
+    // The sandbox needs user namespaces; where the system forbids them the
+    // engine would end the process as well. Try one in a child, as the engine does.
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(::unshare(CLONE_NEWUSER) == 0 ? 0 : 1);
+    int status = 0;
+    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return false;
+    if (why)
+        *why = QStringLiteral("系统不允许网页浏览组件启用沙箱。");
+    return true;
+}
+
+QString Form4::defaultAddress() { return QString::fromUtf8(form4Layout()[1].text); }
+
+Form4::Form4(Form1 &form1)
+    : SecondaryWindow(form1, "Form4", QStringLiteral("相关链接"), 5565, 5220)
+{
+    QString why;
+    WebViewFactory *factory = nullptr;
+    if (!engineRefusedBySandbox(&why)) {
+        if (!loadedFactory)
+            loadedFactory = loadWebViewFactory(webViewPluginFolders(), &why);
+        factory = loadedFactory;
+    }
+    buildBrowser(factory, why);
+}
+
+Form4::Form4(Form1 &form1, WebViewFactory *factory, const QString &why)
+    : SecondaryWindow(form1, "Form4", QStringLiteral("相关链接"), 5565, 5220)
+{
+    buildBrowser(factory, why);
+}
+
+void Form4::buildBrowser(WebViewFactory *factory, const QString &why)
+{
+    build(form4Layout());
+    // The address box is the user's to type in; nothing reads it, and Enter
+    // adds nothing to its list.
+    get<QComboBox>("cboAddress")->setInsertPolicy(QComboBox::NoInsert);
+
+    auto *area = get<QFrame>("brwWebBrowser");
+    auto *layout = new QVBoxLayout(area);
+    layout->setContentsMargins(area->frameWidth(), area->frameWidth(), area->frameWidth(), area->frameWidth());
+    QWidget *content = nullptr;
+    const QString noView = QString::fromUtf8(kNoView);
+    if (factory) {
+        content = factory->createView(area, QUrl(defaultAddress()), noView);
+    } else {
+        auto *message = new QLabel(noView + QLatin1Char('\n') + why, area);
+        message->setObjectName(QStringLiteral("message"));
+        message->setWordWrap(true);
+        message->setAlignment(Qt::AlignCenter);
+        message->setAutoFillBackground(true);
+        QPalette pal = message->palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        message->setPalette(pal);
+        content = message;
+    }
+    layout->addWidget(content);
+}
+
+} // namespace smith

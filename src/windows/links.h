@@ -1,0 +1,46 @@
+// Form4: the related-links window. An address box and a web view that shows
+// the program's own page of links. The web view comes from a plugin loaded
+// when the window first opens, so the rest of the program never loads the
+// web engine.
+#pragma once
+
+#include "secondary.h"
+
+#include <QStringList>
+
+namespace smith {
+
+class WebViewFactory;
+
+// Where the program looks for its web view plugin: the library folder beside
+// the program's folder (build/lib next to build/bin), then the program's folder.
+QStringList webViewPluginFolders();
+
+// Loads the web view plugin from the first of `folders` that holds it. Null,
+// with the reason in `why`, when there is none or it cannot be loaded.
+WebViewFactory *loadWebViewFactory(const QStringList &folders, QString *why);
+
+// The web engine ends the whole process when its sandbox cannot start: as root,
+// or where the system forbids user namespaces (unless the sandbox is turned
+// off in the environment). The engine is not started then: true, with the
+// reason in `why`.
+bool engineRefusedBySandbox(QString *why);
+
+class Form4 : public SecondaryWindow
+{
+    Q_OBJECT
+public:
+    // The address the window opens with: its own page of links.
+    static QString defaultAddress();
+
+    // The first opening loads the web view plugin; later ones reuse it.
+    explicit Form4(Form1 &form1);
+
+    // With a given web view plugin; null: the browser area shows why there is no view.
+    Form4(Form1 &form1, WebViewFactory *factory, const QString &why);
+
+private:
+    void buildBrowser(WebViewFactory *factory, const QString &why);
+};
+
+} // namespace smith

@@ -1,0 +1,79 @@
+// The about window: caption and version line in place before it is drawn, the
+// background picture from the top-left corner, clipped by the window.
+#include "about.h"
+#include "form1.h"
+
+#include <QLabel>
+#include <QtTest>
+
+using namespace smith;
+
+namespace {
+
+// Records the caption and version line at the window's first paint.
+class FirstPaint : public QObject
+{
+public:
+    QString caption, version;
+    bool seen = false;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && !seen) {
+            auto *w = static_cast<QWidget *>(o);
+            seen = true;
+            caption = w->windowTitle();
+            version = w->findChild<QLabel *>("lblVersion")->text();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+class TestAbout : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { installFontSubstitutions(); }
+
+    void captionAndVersionBeforeFirstPaint()
+    {
+        Form1 form1;
+        auto *about = new FrmAbout(form1);
+        FirstPaint probe;
+        about->installEventFilter(&probe);
+        about->open();
+        QVERIFY(QTest::qWaitForWindowExposed(about));
+        QTRY_VERIFY(probe.seen);
+        QCOMPARE(probe.caption, QStringLiteral("关于 Smith圆图演示"));
+        QCOMPARE(probe.version, QStringLiteral("版本 1.1.2"));
+        about->close();
+    }
+
+    void backgroundFromTheTopLeftCorner()
+    {
+        Form1 form1;
+        FrmAbout about(form1);
+        const QImage picture(QStringLiteral(":/art/about.jpg"));
+        QVERIFY(!picture.isNull());
+        // The picture is larger than the window, which shows its top-left part.
+        QVERIFY(picture.width() > about.width() && picture.height() > about.height());
+        const QImage shown = about.grab().toImage();
+        // Points clear of the labels and the icon.
+        const int w = about.width(), h = about.height();
+        for (const QPoint p : {QPoint(0, 0), QPoint(5, h - 2), QPoint(w - 2, h - 2), QPoint(w - 2, 3)})
+            QCOMPARE(QColor(shown.pixel(p)), QColor(picture.pixel(p)));
+    }
+
+    void iconIsTheProgramIcon()
+    {
+        Form1 form1;
+        FrmAbout about(form1);
+        const QPixmap icon = about.findChild<QLabel *>("picIcon")->pixmap();
+        QCOMPARE(icon.size(), QSize(32, 32));
+        QCOMPARE(icon.toImage(), programIcon().pixmap(32, 32).toImage());
+    }
+};
+
+QTEST_MAIN(TestAbout)
+#include "tst_about.moc"
