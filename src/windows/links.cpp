@@ -38,7 +38,7 @@ const std::vector<ControlSpec> &form4Layout()
     return table;
 }
 
-const char *const kNoView = "网页浏览组件无法启动，这里不能显示网页。";
+const char *const kNoView = "网页浏览组件无法运行，这里不能显示网页。";
 
 // The plugin once loaded stays loaded for the rest of the run.
 WebViewFactory *loadedFactory = nullptr;

@@ -1,7 +1,11 @@
 // The about window: caption and version line in place before it is drawn, the
-// background picture from the top-left corner, clipped by the window.
+// background picture from the top-left corner, clipped by the window. And the
+// web engine stays out of the process while only the other windows are used.
 #include "about.h"
 #include "form1.h"
+#include "help.h"
+
+#include <QFile>
 
 #include <QLabel>
 #include <QtTest>
@@ -72,6 +76,22 @@ private slots:
         const QPixmap icon = about.findChild<QLabel *>("picIcon")->pixmap();
         QCOMPARE(icon.size(), QSize(32, 32));
         QCOMPARE(icon.toImage(), programIcon().pixmap(32, 32).toImage());
+    }
+
+    void webEngineStaysUnloaded()
+    {
+        Form1 form1;
+        auto *about = new FrmAbout(form1);
+        about->open();
+        QVERIFY(QTest::qWaitForWindowExposed(about));
+        about->close();
+        auto *help = new Form7(form1);
+        help->open();
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        help->close();
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QVERIFY(!maps.readAll().contains("WebEngine"));
     }
 };
 

@@ -89,7 +89,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(form4));
         auto *message = form4->findChild<QLabel *>("message");
         QVERIFY(message && message->isVisible());
-        QVERIFY(message->text().startsWith(QStringLiteral("网页浏览组件无法启动")));
+        QVERIFY(message->text().startsWith(QStringLiteral("网页浏览组件无法运行")));
         QVERIFY(message->text().contains(why));
         QCOMPARE(form4->findChild<QWebEngineView *>(), nullptr);
         QCOMPARE(form4->findChild<QComboBox *>("cboAddress")->currentText(), Form4::defaultAddress());
@@ -151,6 +151,26 @@ private slots:
         form4->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(guard.isNull());
+        QVERIFY(form1.isEnabled());
+    }
+
+    // The page process ending abnormally (here made to crash on purpose)
+    // leaves the plain message in the browser area; the window goes on.
+    void pageProcessEndingLeavesAPlainMessage()
+    {
+        Form1 form1;
+        auto *form4 = new Form4(form1);
+        auto *view = form4->findChild<QWebEngineView *>();
+        QVERIFY2(view, "the web view plugin did not load");
+        form4->open();
+        QVERIFY(QTest::qWaitForWindowExposed(form4));
+        view->load(QUrl(QStringLiteral("chrome://crash")));
+        auto *message = form4->findChild<QLabel *>("message");
+        QTRY_VERIFY_WITH_TIMEOUT(message->isVisible(), 60000);
+        QVERIFY(message->text().startsWith(QStringLiteral("网页浏览组件无法运行")));
+        QVERIFY(!view->isVisible());
+        QCOMPARE(form4->findChild<QComboBox *>("cboAddress")->currentText(), Form4::defaultAddress());
+        form4->close();
         QVERIFY(form1.isEnabled());
     }
 };
