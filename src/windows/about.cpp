@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <cmath>
+
 namespace smith {
 
 namespace {
@@ -36,18 +38,38 @@ FrmAbout::FrmAbout(Form1 &form1)
     , m_background(QStringLiteral(":/art/about.jpg"))
 {
     build(aboutLayout());
-    get<QLabel>("picIcon")->setPixmap(programIcon().pixmap(32, 32));
+    showIcon();
 
     // Loading: the caption and the version line, before the window is first drawn.
     setWindowTitle(QStringLiteral("关于 ") + programTitle());
     get<QLabel>("lblVersion")->setText(QStringLiteral("版本 ") + versionText());
 }
 
+void FrmAbout::showIcon()
+{
+    const int size = int(std::lround(32 * scaleOf(this)));
+    get<QLabel>("picIcon")->setPixmap(programIcon().pixmap(size, size));
+}
+
+void FrmAbout::resizeEvent(QResizeEvent *e)
+{
+    SecondaryWindow::resizeEvent(e);
+    showIcon();
+}
+
 void FrmAbout::paintEvent(QPaintEvent *)
 {
-    // The picture is larger than the window: drawn from the top-left corner,
-    // the window clips the rest.
+    // The picture is larger than the window: drawn from the top-left corner of
+    // the content, at the window's scale; the content's bounds clip the rest.
+    const double factor = scaleOf(this);
+    const double w = property("twipWidth").toDouble() / kTwipsPerPixel * factor;
+    const double h = property("twipHeight").toDouble() / kTwipsPerPixel * factor;
+    const QPoint offset(int((width() - w) / 2), int((height() - h) / 2));
     QPainter p(this);
+    p.setClipRect(QRectF(offset, QSizeF(w, h)));
+    p.translate(offset);
+    p.scale(factor, factor);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawPixmap(0, 0, m_background);
 }
 

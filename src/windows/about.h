@@ -21,8 +21,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
+    // The icon at the window's scale (32 x 32 at the natural size).
+    void showIcon();
+
     QPixmap m_background;
 };
 

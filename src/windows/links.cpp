@@ -12,6 +12,7 @@
 #include <QPluginLoader>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,10 +79,11 @@ WebViewFactory *loadWebViewFactory(const QStringList &folders, QString *why)
         if (!file.exists())
             continue;
         shareGlContexts();
-        auto *loader = new QPluginLoader(file.absoluteFilePath());
+        // The loader lives as long as the application; the plugin stays loaded.
+        auto *loader = new QPluginLoader(file.absoluteFilePath(), QCoreApplication::instance());
         QObject *instance = loader->instance();
         if (auto *factory = qobject_cast<WebViewFactory *>(instance))
-            return factory; // the loader stays, and with it the plugin
+            return factory;
         if (why)
             *why = QStringLiteral("网页浏览插件无法加载：") + loader->errorString();
         loader->unload();
@@ -142,9 +144,12 @@ void Form4::buildBrowser(WebViewFactory *factory, const QString &why)
     build(form4Layout());
     // The address box is the user's to type in; nothing reads it, and Enter
     // adds nothing to its list.
-    get<QComboBox>("cboAddress")->setInsertPolicy(QComboBox::NoInsert);
+    auto *address = get<QComboBox>("cboAddress");
+    address->setInsertPolicy(QComboBox::NoInsert);
+    address->setAccessibleName(QStringLiteral("地址栏"));
 
     auto *area = get<QFrame>("brwWebBrowser");
+    area->setAccessibleName(QStringLiteral("网页"));
     auto *layout = new QVBoxLayout(area);
     layout->setContentsMargins(area->frameWidth(), area->frameWidth(), area->frameWidth(), area->frameWidth());
     QWidget *content = nullptr;
@@ -163,6 +168,19 @@ void Form4::buildBrowser(WebViewFactory *factory, const QString &why)
         content = message;
     }
     layout->addWidget(content);
+}
+
+void Form4::resizeEvent(QResizeEvent *e)
+{
+    SecondaryWindow::resizeEvent(e);
+    const double factor = scaleOf(this);
+    if (QObject *view = findChild<QObject *>(QStringLiteral("view")))
+        view->setProperty("zoomFactor", factor);
+    if (auto *message = findChild<QLabel *>(QStringLiteral("message"))) {
+        QFont font = message->font();
+        font.setPixelSize(int(std::lround(pointsToPixels(9) * factor)));
+        message->setFont(font);
+    }
 }
 
 } // namespace smith

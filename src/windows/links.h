@@ -39,6 +39,10 @@ public:
     // With a given web view plugin; null: the browser area shows why there is no view.
     Form4(Form1 &form1, WebViewFactory *factory, const QString &why);
 
+protected:
+    // The page and the message grow with the window's scale.
+    void resizeEvent(QResizeEvent *e) override;
+
 private:
     void buildBrowser(WebViewFactory *factory, const QString &why);
 };

@@ -78,6 +78,30 @@ private slots:
         QCOMPARE(icon.toImage(), programIcon().pixmap(32, 32).toImage());
     }
 
+    // At twice the size, the picture and the icon grow with the window.
+    void followsTheWindowScale()
+    {
+        Form1 form1;
+        FrmAbout about(form1);
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        setScale(&about, 2.0);
+        QTRY_COMPARE(scaleOf(&about), 2.0);
+        const QImage picture(QStringLiteral(":/art/about.jpg"));
+        const QImage shown = about.grab().toImage();
+        for (const QPoint p : {QPoint(3, 3), QPoint(5, 150), QPoint(340, 150), QPoint(340, 5)}) {
+            const QColor want(picture.pixel(p)), got(shown.pixel(p * 2));
+            QVERIFY2(std::abs(want.red() - got.red()) + std::abs(want.green() - got.green())
+                             + std::abs(want.blue() - got.blue())
+                         < 24,
+                     qPrintable(QStringLiteral("at %1,%2: %3 shown, %4 in the picture")
+                                    .arg(p.x())
+                                    .arg(p.y())
+                                    .arg(got.name(), want.name())));
+        }
+        QCOMPARE(about.findChild<QLabel *>("picIcon")->pixmap().size(), QSize(64, 64));
+    }
+
     void webEngineStaysUnloaded()
     {
         Form1 form1;

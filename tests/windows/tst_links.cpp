@@ -128,6 +128,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
         QVERIFY(links.toInt() >= 4);
 
+        // At twice the window's size the page is zoomed alike.
+        const int naturalWidth = view->width();
+        setScale(form4, 2.0);
+        QTRY_COMPARE(scaleOf(form4), 2.0);
+        QCOMPARE(view->zoomFactor(), 2.0);
+        QVERIFY(view->width() > naturalWidth * 3 / 2);
+        setScale(form4, 1.0);
+        QTRY_COMPARE(view->zoomFactor(), 1.0);
+
         // An address typed into the box, then Enter: nothing else happens.
         QSignalSpy started(view, &QWebEngineView::loadStarted);
         auto *address = form4->findChild<QComboBox *>("cboAddress");
