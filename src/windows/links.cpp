@@ -68,7 +68,8 @@ void shareGlContexts()
 QStringList webViewPluginFolders()
 {
     const QDir bin(QCoreApplication::applicationDirPath());
-    return {QDir::cleanPath(bin.filePath(QStringLiteral("../lib"))), bin.absolutePath()};
+    return {QDir::cleanPath(bin.filePath(QStringLiteral("../lib"))),
+            QDir::cleanPath(bin.filePath(QStringLiteral("../lib/smithchart"))), bin.absolutePath()};
 }
 
 WebViewFactory *loadWebViewFactory(const QStringList &folders, QString *why)

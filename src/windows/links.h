@@ -13,7 +13,8 @@ namespace smith {
 class WebViewFactory;
 
 // Where the program looks for its web view plugin: the library folder beside
-// the program's folder (build/lib next to build/bin), then the program's folder.
+// the program's folder (build/lib next to build/bin), the program's own folder
+// in it (/usr/lib/smithchart once installed), then the program's folder.
 QStringList webViewPluginFolders();
 
 // Loads the web view plugin from the first of `folders` that holds it. Null,
