@@ -1,15 +1,13 @@
-// The links window: its own page shown by the web view from the plugin, the
-// address box that drives nothing, and the plain message when there is no view.
+// The links window with its web view: its own page shown, the address box that
+// drives nothing, links opening inside the view, the plain message when the
+// page process ends.
 #include "form1.h"
 #include "links.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QWebEngineView>
 #include <QtTest>
-
-#include <unistd.h>
 
 using namespace smith;
 
@@ -26,30 +24,6 @@ bool showsText(QWidget *view)
     return false;
 }
 
-// Restores an environment variable when it goes out of scope.
-class EnvGuard
-{
-public:
-    explicit EnvGuard(const char *name)
-        : m_name(name)
-        , m_set(qEnvironmentVariableIsSet(name))
-        , m_value(qgetenv(name))
-    {
-    }
-    ~EnvGuard()
-    {
-        if (m_set)
-            qputenv(m_name, m_value);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_set;
-    QByteArray m_value;
-};
-
 } // namespace
 
 class TestLinks : public QObject
@@ -57,47 +31,6 @@ class TestLinks : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { installFontSubstitutions(); }
-
-    // These run before any web engine starts in this process.
-    void rootWithSandboxKeepsTheEngineOff()
-    {
-        if (::geteuid() != 0)
-            QSKIP("not running as root: the sandbox allows the engine");
-        EnvGuard sandbox("QTWEBENGINE_DISABLE_SANDBOX"), flags("QTWEBENGINE_CHROMIUM_FLAGS");
-        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
-        qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        QString why;
-        QVERIFY(engineRefusedBySandbox(&why));
-        QVERIFY(!why.isEmpty());
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
-        QVERIFY(!engineRefusedBySandbox(nullptr));
-        qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        QVERIFY(!engineRefusedBySandbox(nullptr));
-    }
-
-    void missingPluginLeavesAPlainMessage()
-    {
-        QTemporaryDir empty;
-        QString why;
-        QCOMPARE(loadWebViewFactory({empty.path()}, &why), nullptr);
-        QVERIFY(!why.isEmpty());
-
-        Form1 form1;
-        auto *form4 = new Form4(form1, nullptr, why);
-        form4->open();
-        QVERIFY(QTest::qWaitForWindowExposed(form4));
-        auto *message = form4->findChild<QLabel *>("message");
-        QVERIFY(message && message->isVisible());
-        QVERIFY(message->text().startsWith(QStringLiteral("网页浏览组件无法运行")));
-        QVERIFY(message->text().contains(why));
-        QCOMPARE(form4->findChild<QWebEngineView *>(), nullptr);
-        QCOMPARE(form4->findChild<QComboBox *>("cboAddress")->currentText(), Form4::defaultAddress());
-        // The hand-off still works.
-        QVERIFY(!form1.isEnabled());
-        form4->close();
-        QVERIFY(form1.isEnabled());
-    }
 
     void showsItsOwnPage()
     {
