@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
+#include <QStyleOption>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -70,6 +72,42 @@ public:
         default:
             return base;
         }
+    }
+
+    // A text box's panel (antialiased rounded frames) is the costly part of
+    // repainting a box whose text changed, as every field does on every pointer
+    // move: it is drawn once for each size and look, then copied.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
+        const bool inCombo = widget && qobject_cast<const QComboBox *>(widget->parentWidget());
+        if (element != PE_PanelLineEdit || !frame || inCombo || option->rect.isEmpty() || !painter->device()
+            || painter->transform().type() > QTransform::TxTranslate) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const qreal dpr = painter->device()->devicePixelRatio();
+        const QString key = QStringLiteral("smith-panel-%1x%2-%3-%4-%5-%6")
+                                .arg(option->rect.width())
+                                .arg(option->rect.height())
+                                .arg(uint(option->state))
+                                .arg(option->palette.cacheKey())
+                                .arg(frame->lineWidth)
+                                .arg(dpr);
+        QPixmap panel;
+        if (!QPixmapCache::find(key, &panel)) {
+            panel = QPixmap((QSizeF(option->rect.size()) * dpr).toSize());
+            panel.setDevicePixelRatio(dpr);
+            panel.fill(Qt::transparent);
+            QStyleOptionFrame at(*frame);
+            at.rect = QRect(QPoint(0, 0), option->rect.size());
+            QPainter p(&panel);
+            QProxyStyle::drawPrimitive(element, &at, &p, widget);
+            p.end();
+            QPixmapCache::insert(key, panel);
+        }
+        painter->drawPixmap(option->rect.topLeft(), panel);
     }
 };
 
