@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <random>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -45,6 +46,22 @@ qint64 monotonicNs()
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// CPU time of this thread: the work a step costs, whatever else the machine runs.
+qint64 threadCpuNs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// CPU time of the whole process since it started, user and system.
+double processCpuMs()
+{
+    rusage ru;
+    getrusage(RUSAGE_SELF, &ru);
+    return (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
 }
 
 long residentKb()
@@ -169,29 +186,34 @@ int tracking(long moves, double scale, double canvasFactor)
     counter.watched = &c;
     qApp->installEventFilter(&counter);
     ChartPoints points;
-    std::vector<double> us;
+    std::vector<double> us, cpu;
     const long warm = std::max<long>(50, moves / 10);
     long unpainted = 0;
     QElapsedTimer t;
     for (long i = 0; i < warm + moves; ++i) {
         const QPointF p = points.next();
         const long before = counter.watchedPaints;
+        const qint64 c0 = threadCpuNs();
         t.start();
         moveTo(c, p.x(), p.y());
         QCoreApplication::processEvents(); // the repaint of the canvas and the fields
         const double elapsed = t.nsecsElapsed() / 1000.0;
+        const double cpuUs = (threadCpuNs() - c0) / 1000.0;
         if (counter.watchedPaints == before)
             ++unpainted;
-        if (i >= warm)
+        if (i >= warm) {
             us.push_back(elapsed);
+            cpu.push_back(cpuUs);
+        }
     }
-    const Stats s = stats(us);
+    const Stats s = stats(us), sc = stats(cpu);
     if (qEnvironmentVariableIsSet("SMITH_BENCH_SNAPSHOT")) // a look at what was measured
         f.grab().save(qEnvironmentVariable("SMITH_BENCH_SNAPSHOT"));
     std::printf("{\"bench\": \"tracking\", \"scale\": %g, \"canvas_factor\": %g, \"pen_px\": %d, \"canvas_px\": [%d, %d], \"window_px\": [%d, %d], "
-                "\"median_ms\": %.4f, \"p99_ms\": %.4f, \"mean_ms\": %.4f, \"samples\": %ld, \"unpainted\": %ld}\n",
-                scale, canvasFactor, c.penWidth(), c.width(), c.height(), f.width(), f.height(), s.median / 1000, s.p99 / 1000, s.mean / 1000,
-                s.samples, unpainted);
+                "\"median_ms\": %.4f, \"p99_ms\": %.4f, \"mean_ms\": %.4f, \"cpu_median_ms\": %.4f, \"cpu_p99_ms\": %.4f, "
+                "\"samples\": %ld, \"unpainted\": %ld}\n",
+                scale, canvasFactor, c.penWidth(), c.width(), c.height(), f.width(), f.height(), s.median / 1000,
+                s.p99 / 1000, s.mean / 1000, sc.median / 1000, sc.p99 / 1000, s.samples, unpainted);
     return unpainted ? 1 : 0;
 }
 
@@ -295,6 +317,7 @@ int startup(int argc, char **argv)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
     const qint64 tSplash = monotonicNs();
+    const double cpuSplash = processCpuMs();
     const long rssSplash = residentKb();
 
     counter.watched = app.form1()->Picture1;
@@ -307,10 +330,10 @@ int startup(int argc, char **argv)
     const long rssMain = residentKb();
     auto ms = [](qint64 a, qint64 b) { return (b - a) / 1e6; };
     std::printf("{\"bench\": \"startup\", \"platform\": \"%s\", \"to_splash_ms\": %.3f, \"click_to_main_ms\": %.3f, "
-                "\"to_main_ms\": %.3f, \"rss_splash_kb\": %ld, \"rss_main_kb\": %ld, \"phases_ms\": {\"exec_to_main\": %.3f, "
+                "\"to_main_ms\": %.3f, \"cpu_to_splash_ms\": %.3f, \"rss_splash_kb\": %ld, \"rss_main_kb\": %ld, \"phases_ms\": {\"exec_to_main\": %.3f, "
                 "\"qapplication\": %.3f, \"app_and_form1\": %.3f, \"form6\": %.3f, \"splash_paint\": %.3f}}\n",
                 qPrintable(QGuiApplication::platformName()), ms(t0, tSplash), ms(tClick, tForm1), ms(t0, tForm1),
-                rssSplash, rssMain, ms(t0, tMain), ms(tMain, tQApp), ms(tQApp, tApp), ms(tApp, tStart),
+                cpuSplash, rssSplash, rssMain, ms(t0, tMain), ms(tMain, tQApp), ms(tQApp, tApp), ms(tApp, tStart),
                 ms(tStart, tSplash));
     return 0;
 }

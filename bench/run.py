@@ -31,10 +31,11 @@ def startup_runs(bench, env, runs):
         e = dict(env)
         e["SMITH_BENCH_T0_NS"] = str(time.monotonic_ns())  # CLOCK_MONOTONIC, as the child reads it
         results.append(run_json([bench, "startup"], env=e))
-    keys = ("to_splash_ms", "click_to_main_ms", "to_main_ms", "rss_splash_kb", "rss_main_kb")
+    keys = ("to_splash_ms", "click_to_main_ms", "to_main_ms", "cpu_to_splash_ms", "rss_splash_kb", "rss_main_kb")
     summary = {k: statistics.median(r[k] for r in results) for k in keys}
     summary["to_splash_ms_min"] = min(r["to_splash_ms"] for r in results)
     summary["platform"] = results[0]["platform"]
+    summary["phases_ms"] = {k: statistics.median(r["phases_ms"][k] for r in results) for k in results[0]["phases_ms"]}
     summary["runs"] = runs
     return summary
 
@@ -74,10 +75,37 @@ def main():
     q = args.quick
     off = dict(os.environ, QT_QPA_PLATFORM="offscreen")
 
-    figures = {}
-    figures["tracking_1x"] = run_json([bench, "tracking", "--moves", "500" if q else "3000"], env=off)
-    figures["tracking_3x"] = run_json([bench, "tracking", "--moves", "200" if q else "1000", "--canvas", "3"], env=off)
-    figures["tracking_window_3x"] = run_json([bench, "tracking", "--moves", "100" if q else "500", "--scale", "3"], env=off)
+    figures = {"load_average_at_start": os.getloadavg()[0]}
+    mpl = [sys.executable, os.path.join(HERE, "mpl_tracking.py")]
+    # The tracking update, ours and matplotlib's, in interleaved rounds so both
+    # see the same load on a shared machine; each figure is the median of the
+    # rounds' medians (the best round is kept too).
+    rounds = 2 if q else 5
+    series = {k: [] for k in ("tracking_1x", "tracking_3x", "matplotlib_1x", "matplotlib_3x")}
+    for _ in range(rounds):
+        series["tracking_1x"].append(run_json([bench, "tracking", "--moves", "300" if q else "1000"], env=off))
+        series["tracking_3x"].append(run_json([bench, "tracking", "--moves", "100" if q else "400", "--canvas", "3"], env=off))
+        try:
+            series["matplotlib_1x"].append(run_json(mpl + ["--size", "333", "--moves", "40" if q else "150"]))
+            series["matplotlib_3x"].append(run_json(mpl + ["--size", "999", "--moves", "20" if q else "60"]))
+        except RuntimeError as e:
+            print(f"matplotlib comparison not run: {e}")
+    for key, runs in series.items():
+        if not runs:
+            continue
+        merged = dict(runs[0])
+        for field in ("median_ms", "p99_ms", "cpu_median_ms"):
+            if field in merged:
+                merged[field] = statistics.median(r[field] for r in runs)
+                merged[field + "_best_round"] = min(r[field] for r in runs)
+        merged["rounds"] = len(runs)
+        figures[key] = merged
+    for mine, theirs in (("tracking_1x", "matplotlib_1x"), ("tracking_3x", "matplotlib_3x")):
+        if series[theirs]:
+            ratios = [t["median_ms"] / m["median_ms"] for m, t in zip(series[mine], series[theirs])]
+            figures[theirs]["ratio_to_ours_by_round"] = ratios
+            figures[theirs]["ratio_to_ours"] = statistics.median(ratios)
+    figures["tracking_window_3x"] = run_json([bench, "tracking", "--moves", "100" if q else "300", "--scale", "3"], env=off)
     figures["redraw"] = run_json([bench, "redraw", "--runs", "200" if q else "1000"], env=off)
     figures["memory"] = run_json([bench, "memory"], env=off)
     figures["startup_offscreen"] = startup_runs(bench, off, 5 if q else 15)
@@ -88,10 +116,7 @@ def main():
             figures["startup_xcb"] = startup_runs(bench, xenv, 5 if q else 15)
     finally:
         x.close()
-    mpl = [sys.executable, os.path.join(HERE, "mpl_tracking.py")]
     try:
-        figures["matplotlib_1x"] = run_json(mpl + ["--size", "333", "--moves", "60" if q else "300"])
-        figures["matplotlib_3x"] = run_json(mpl + ["--size", "1000", "--moves", "30" if q else "100"])
         figures["matplotlib_1x_blit"] = run_json(mpl + ["--size", "333", "--moves", "60" if q else "300", "--blit"])
     except RuntimeError as e:
         print(f"matplotlib comparison not run: {e}")
@@ -103,8 +128,10 @@ def main():
         rows.append((what, f"{value:.3f} {unit}" if isinstance(value, float) else f"{value} {unit}", target or "", met))
 
     row("tracking move, 333 px canvas: median", t1["median_ms"], "ms", "<= 0.3 ms", t1["median_ms"] <= 0.3)
+    row("  best round's median; CPU time median", f"{t1['median_ms_best_round']:.3f} ms;", f"{t1['cpu_median_ms']:.3f} ms")
     row("tracking move, 333 px canvas: 99th pct.", t1["p99_ms"], "ms")
     row(f"tracking move, {t3['canvas_px'][0]} px canvas: median", t3["median_ms"], "ms", "<= 1.5 ms", t3["median_ms"] <= 1.5)
+    row("  best round's median; CPU time median", f"{t3['median_ms_best_round']:.3f} ms;", f"{t3['cpu_median_ms']:.3f} ms")
     row(f"tracking move, {t3['canvas_px'][0]} px canvas: 99th pct.", t3["p99_ms"], "ms")
     tw = figures["tracking_window_3x"]
     row(f"tracking move, whole window scaled 3x ({tw['canvas_px'][0]} px, pen {tw['pen_px']}): median", tw["median_ms"], "ms")
@@ -116,25 +143,26 @@ def main():
         if key in figures:
             s = figures[key]
             row(f"start-up to splash drawn ({name})", s["to_splash_ms"], "ms", "< 100 ms", s["to_splash_ms"] < 100)
+            row(f"  fastest run; CPU time to splash", f"{s['to_splash_ms_min']:.3f} ms;", f"{s['cpu_to_splash_ms']:.3f} ms")
             row(f"click to Form1 drawn ({name})", s["click_to_main_ms"], "ms")
             row(f"resident memory, Form1 drawn ({name})", s["rss_main_kb"] / 1024, "MB", "< 60 MB", s["rss_main_kb"] < 60 * 1024)
     m = figures["memory"]
     row("resident memory after 1,000 moves", m["rss_1k_kb"] / 1024, "MB")
     row("resident memory after 100,000 moves", m["rss_100k_kb"] / 1024, "MB")
     row("growth from 1,000 to 100,000 moves", m["growth_kb"] / 1024, "MB", "<= 1 MB", m["growth_kb"] <= 1024)
-    for key, ours, label in (("matplotlib_1x", t1, "333 px"), ("matplotlib_3x", t3, "1000 px")):
+    for key, label in (("matplotlib_1x", "333 px"), ("matplotlib_3x", "999 px")):
         if key in figures:
             mp = figures[key]
-            ratio = mp["median_ms"] / ours["median_ms"]
-            figures[key]["ratio_to_ours"] = ratio
+            ratio = mp["ratio_to_ours"]
             row(f"matplotlib + scikit-rf update, {label}: median", mp["median_ms"], "ms")
-            row(f"  ratio matplotlib / ours, {label}", ratio, "x", ">= 30 x", ratio >= 30)
+            row(f"  ratio matplotlib / ours, {label} (median of rounds)", ratio, "x", ">= 30 x", ratio >= 30)
     if "matplotlib_1x_blit" in figures:
         mp = figures["matplotlib_1x_blit"]
         figures["matplotlib_1x_blit"]["ratio_to_ours"] = mp["median_ms"] / t1["median_ms"]
         row("matplotlib with blitting, 333 px: median", mp["median_ms"], "ms")
         row("  ratio matplotlib (blit) / ours, 333 px", mp["median_ms"] / t1["median_ms"], "x")
 
+    print(f"machine: {os.cpu_count()} CPUs, load average {figures['load_average_at_start']:.2f} at the start")
     width = max(len(r[0]) for r in rows)
     print(f"{'benchmark':<{width}}  {'figure':>14}  {'target':<10}  met")
     for what, value, target, met in rows:
