@@ -238,6 +238,11 @@ void setupWindow(QWidget *window, const char *name, const QString &caption, int 
     QPalette pal = window->palette();
     pal.setColor(QPalette::Window, background);
     pal.setColor(QPalette::Button, background);
+    // Disabled text in the classic grey: a window disabled while a secondary
+    // window is open stays readable (the style's own disabled grey is close to
+    // the background).
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        pal.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
     window->setPalette(pal);
     window->setAutoFillBackground(true);
     window->setFont(fontFor(Font{}));
