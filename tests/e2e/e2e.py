@@ -8,9 +8,10 @@ Starts Xvfb, starts build/bin/smithchart on it, and then, with the real pointer
      of the point appear where the pointer is;
   3. clicks the chart to pick the point and presses "计算" of the line
      transformation: its dark red construction appears;
-  4. opens the help window ("帮助"), finds the main window refusing clicks,
-     closes the help window with its close box and finds the main window drawn
-     anew (the construction gone, the chart back);
+  4. opens the help window ("帮助"), finds the main window ignoring the pointer,
+     closes the help window with its close box (WM_DELETE_WINDOW) and finds the
+     main window drawn anew (the construction gone, the chart back) and
+     tracking again;
   5. checks that the program still runs and ends it with "退出".
 
 Exit status 0 passed, 1 failed, 77 skipped (no Xvfb, xdotool or ImageMagick, or
@@ -291,25 +292,47 @@ def run(screen, app):
     if red < 50:
         raise Failure("the line transformation's construction is not drawn")
 
-    # 4. The help window, and the main window drawn anew after it closes.
+    # 4. The help window: the main window takes no input while it is open, and
+    # is drawn anew (the construction gone) once it closes.
+    screen.click(px_, py_)  # releases the picked point: tracking resumes
     screen.click(*button(8400, 6360, 1800, 840))
     helps = screen.windows("帮助")
     if not helps:
-        print("e2e: the help window did not open (not built yet); skipping the help step")
-    else:
-        help_window = helps[0]
-        print(f"e2e: help window at {help_window[1]},{help_window[2]}")
-        screen.click(*button(5160, 6720, 240, 600))  # Form1 takes no input meanwhile
-        screen.send_close(help_window[0])
-        screen.wait_window("帮助", gone=True, timeout=5)
-        img = screen.shot("after-help")
-        red = img.count(DARK_RED, cx0, cy0, cx0 + side, cy0 + side)
-        blue = img.count(GRID_BLUE, cx0, cy0, cx0 + side, cy0 + side)
-        print(f"e2e: after the help window closed: {blue} grid pixels, {red} dark red pixels")
-        if blue < 200:
-            raise Failure("the chart is not drawn again after the help window closed")
-        if red > 0:
-            raise Failure("the line transformation's construction is still on the chart after the hand-off")
+        raise Failure("the help window did not open")
+    help_window = helps[0]
+    print(f"e2e: help window at {help_window[1]},{help_window[2]} size {help_window[3]}x{help_window[4]}")
+    # A point of the chart that the help window does not cover.
+    second = (1700, 3900)
+    qx, qy = chart(*second)
+    hx, hy, hw, hh = help_window[1:]
+    if hx <= qx < hx + hw and hy <= qy < hy + hh:
+        raise Failure("the help window covers the chart point the test moves to")
+    screen.move(qx, qy)
+    img = screen.shot("help-open")
+    if img.near(WHITE, qx, qy, 4) > 0:
+        raise Failure("the main window tracked the pointer while the help window was open")
+    # The disabled main window stays readable: its caption "驻波系数" (Label8 of Frame5).
+    lx, ly = fx + px(5160 + 1920), fy + px(3120 + 960)
+    ink = sum(1 for y in range(ly, ly + px(255)) for x in range(lx, lx + px(855)) if max(img.at(x, y)) < 160)
+    print(f"e2e: {ink} dark pixels in the caption 驻波系数 of the disabled main window")
+    if ink < 10:
+        raise Failure("the main window's captions cannot be read while it is disabled")
+    screen.send_close(help_window[0])
+    screen.wait_window("帮助", gone=True, timeout=5)
+    img = screen.shot("after-help")
+    red = img.count(DARK_RED, cx0, cy0, cx0 + side, cy0 + side)
+    blue = img.count(GRID_BLUE, cx0, cy0, cx0 + side, cy0 + side)
+    print(f"e2e: after the help window closed: {blue} grid pixels, {red} dark red pixels")
+    if blue < 200:
+        raise Failure("the chart is not drawn again after the help window closed")
+    if red > 0:
+        raise Failure("the line transformation's construction is still on the chart after the hand-off")
+    screen.move(qx + 1, qy)
+    screen.move(qx, qy)
+    img = screen.shot("tracking-again")
+    if img.near(WHITE, qx, qy, 4) < 4:
+        raise Failure("the main window does not track the pointer after the help window closed")
+    print("e2e: the main window ignored the pointer while the help window was open and tracks it again after")
 
     # 5. Still running; "退出" ends it.
     if app.poll() is not None:
