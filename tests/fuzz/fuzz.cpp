@@ -38,10 +38,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <random>
-#include <unistd.h>
 
 using namespace smith;
 
@@ -66,15 +66,21 @@ const char *const kDynamicCaptions[] = {
     "请输入数字", // tooltip of a field that does not hold a number
 };
 
-long residentKb()
+// Resident memory from /proc/self/status: "VmRSS", or its parts "RssAnon"
+// (the heap and everything else the program allocates) and "RssFile" (mapped
+// files: libraries and the font files, which grow as more glyphs are drawn).
+long residentKb(const char *field = "RssAnon:")
 {
-    long pages = 0, resident = 0;
-    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
+    long kb = 0;
+    if (FILE *f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        const size_t n = std::strlen(field);
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, field, n) == 0)
+                kb = std::atol(line + n);
         std::fclose(f);
     }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+    return kb;
 }
 
 // The general numeric form: at most 15 significant digits, no trailing zeros,
@@ -134,7 +140,9 @@ public:
                 const long rss = residentKb();
                 m_rssPeak = std::max(m_rssPeak, rss);
                 if (m_log)
-                    std::printf("%ld actions, %.1f s, resident %ld kB\n", m_action, timer.elapsed() / 1000.0, rss);
+                    std::printf("%ld actions, %.1f s, resident %ld kB (anonymous %ld kB, files %ld kB), %lld widgets\n",
+                                m_action, timer.elapsed() / 1000.0, residentKb("VmRSS:"), rss, residentKb("RssFile:"),
+                                (long long)QApplication::allWidgets().size());
             }
         }
         const long rssEnd = residentKb();
@@ -143,11 +151,12 @@ public:
                     "opened, %ld closed, %ld resets\n",
                     (unsigned long long)m_seed, actions, timer.elapsed() / 1000.0, m_count[Type], m_count[Click],
                     m_count[Move], m_count[Press], m_opened, m_count[Close], m_count[Reset]);
-        std::printf("fuzz: resident memory %ld kB after warm-up (action %ld), %ld kB at the end, peak %ld kB\n",
-                    m_rssWarm, warmup, rssEnd, m_rssPeak);
+        std::printf("fuzz: anonymous resident memory %ld kB after warm-up (action %ld), %ld kB at the end, peak %ld kB; "
+                    "all resident memory %ld kB at the end\n",
+                    m_rssWarm, warmup, rssEnd, m_rssPeak, residentKb("VmRSS:"));
         if (!kSanitized && m_rssWarm > 0 && m_rssPeak - m_rssWarm > rssSlackKb) {
-            std::printf("FAIL: resident memory grew by %ld kB after warm-up (allowed %ld kB)\n", m_rssPeak - m_rssWarm,
-                        rssSlackKb);
+            std::printf("FAIL: anonymous resident memory grew by %ld kB after warm-up (allowed %ld kB)\n",
+                        m_rssPeak - m_rssWarm, rssSlackKb);
             return false;
         }
         std::printf("fuzz: no failures\n");
@@ -269,9 +278,10 @@ private:
     // text it shows then is its own, except anything that already looks broken.
     void learn(QWidget *w)
     {
-        if (m_known.contains(w))
+        // Marked on the window itself: a closed window's address may come back for a new one.
+        if (w->property("fuzzLearned").toBool())
             return;
-        m_known.insert(w);
+        w->setProperty("fuzzLearned", true);
         auto add = [this](const QString &t) {
             if (!looksLikeGarbage(t))
                 m_captions.insert(t);
@@ -379,7 +389,7 @@ private:
             for (int i = 0; ok && i < n; ++i)
                 ok = edit(e, shadow, [](QLineEdit *box) { QTest::keyClick(box, Qt::Key_Backspace); });
         }
-        m_typed[e] = shadow.text();
+        e->setProperty("fuzzTyped", shadow.text());
         // A text box keeps an undo step for every key until its text is set; the
         // user here never undoes, so the steps are dropped (setting the same text
         // again raises no change) and the memory check sees the program alone.
@@ -564,8 +574,8 @@ private:
                 return false;
             for (QLineEdit *e : w->findChildren<QLineEdit *>()) {
                 const QString t = e->text();
-                const auto typed = m_typed.constFind(e);
-                if (typed != m_typed.constEnd() && *typed == t)
+                const QVariant typed = e->property("fuzzTyped");
+                if (typed.isValid() && typed.toString() == t)
                     continue;
                 if (!shown(describe(e), t))
                     return false;
@@ -593,8 +603,6 @@ private:
     long m_opened = 0;
     long m_rssWarm = 0, m_rssPeak = 0;
     QSet<QString> m_captions;
-    QSet<QWidget *> m_known;
-    QHash<QLineEdit *, QString> m_typed;
     std::deque<QString> m_history;
 };
 
