@@ -88,13 +88,17 @@ public:
             return;
         }
         const qreal dpr = painter->device()->devicePixelRatio();
-        const QString key = QStringLiteral("smith-panel-%1x%2-%3-%4-%5-%6")
-                                .arg(option->rect.width())
-                                .arg(option->rect.height())
-                                .arg(uint(option->state))
-                                .arg(option->palette.cacheKey())
-                                .arg(frame->lineWidth)
-                                .arg(dpr);
+        // By the colours the panel is drawn with, not by the palette object: every
+        // window opened anew has palettes of its own with the same colours.
+        QString key = QStringLiteral("smith-panel-%1x%2-%3-%4-%5")
+                          .arg(option->rect.width())
+                          .arg(option->rect.height())
+                          .arg(uint(option->state))
+                          .arg(frame->lineWidth)
+                          .arg(dpr);
+        for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Highlight, QPalette::Shadow,
+                                         QPalette::Light, QPalette::Dark, QPalette::Mid, QPalette::Button})
+            key += QLatin1Char('-') + QString::number(option->palette.color(role).rgba(), 16);
         QPixmap panel;
         if (!QPixmapCache::find(key, &panel)) {
             panel = QPixmap((QSizeF(option->rect.size()) * dpr).toSize());
