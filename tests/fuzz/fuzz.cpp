@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -39,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <deque>
 #include <functional>
 #include <random>
@@ -71,6 +73,7 @@ const char *const kDynamicCaptions[] = {
 // files: libraries and the font files, which grow as more glyphs are drawn).
 long residentKb(const char *field = "RssAnon:")
 {
+    malloc_trim(0); // what the allocator holds free goes back first
     long kb = 0;
     if (FILE *f = std::fopen("/proc/self/status", "r")) {
         char line[256];
@@ -140,8 +143,10 @@ public:
                 const long rss = residentKb();
                 m_rssPeak = std::max(m_rssPeak, rss);
                 if (m_log)
-                    std::printf("%ld actions, %.1f s, resident %ld kB (anonymous %ld kB, files %ld kB), %lld widgets\n",
+                    std::printf("%ld actions, %.1f s, resident %ld kB (anonymous %ld kB, files %ld kB), heap in use %zu kB, "
+                                "%lld widgets\n",
                                 m_action, timer.elapsed() / 1000.0, residentKb("VmRSS:"), rss, residentKb("RssFile:"),
+                                size_t(mallinfo2().uordblks + mallinfo2().hblkhd) / 1024,
                                 (long long)QApplication::allWidgets().size());
             }
         }
@@ -643,6 +648,12 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt 6.4's pixmap cache keeps the key of every picture it ever held, also
+    // after dropping the picture: some 200 bytes each, and the style's keys are
+    // new for every window opened anew (its palettes are new). That growth is
+    // Qt's, not the program's; with the cache off, the memory check sees the
+    // program's own memory.
+    QPixmapCache::setCacheLimit(0);
     App app;
     app.start();
     QCoreApplication::processEvents();
