@@ -27,6 +27,114 @@ QPen pen(QRgb c, int width)
     return p;
 }
 
+// A one-pixel outline of an axis-aligned ellipse, set straight into a 32-bit
+// picture: the pixels are those whose squares the exact curve passes through,
+// found column by column where the curve is flatter than 45° and row by row
+// where it is steeper. It is the same set each time, so drawing it again in
+// the background colour erases it, and it costs a fraction of a stroked path.
+//
+// An arc keeps the points whose angle on screen (counterclockwise, y up) lies
+// on the sweep from `start` (radians; a negative sweep goes clockwise).
+void plotEllipse(QImage &img, double cx, double cy, double rx, double ry, QRgb colour, double start = 0,
+                 double sweep = 2 * M_PI)
+{
+    const int w = img.width(), h = img.height();
+    QRgb *bits = reinterpret_cast<QRgb *>(img.bits());
+    const qsizetype stride = img.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const QRgb value = colour | 0xff000000u;
+    if (rx < 0.5 && ry < 0.5) { // a dot: the centre's pixel
+        const double fx = std::floor(cx), fy = std::floor(cy);
+        if (fx >= 0 && fy >= 0 && fx < w && fy < h)
+            bits[qsizetype(fy) * stride + qsizetype(fx)] = value;
+        return;
+    }
+
+    // The arc on the unit circle (y up), counterclockwise from s to e.
+    const bool whole = !(std::fabs(sweep) < 2 * M_PI);
+    const double a0 = sweep >= 0 ? start : start + sweep, a1 = a0 + std::fabs(sweep);
+    const double sx = std::cos(a0), sy = std::sin(a0), ex = std::cos(a1), ey = std::sin(a1);
+    const bool longArc = std::fabs(sweep) > M_PI;
+    auto cross = [](double ax, double ay, double bx, double by) { return ax * by - ay * bx; };
+    auto onArc = [&](double ux, double uy) {
+        if (whole)
+            return true;
+        if (!longArc)
+            return cross(sx, sy, ux, uy) >= 0 && cross(ux, uy, ex, ey) >= 0;
+        return !(cross(ex, ey, ux, uy) > 0 && cross(ux, uy, sx, sy) > 0);
+    };
+    // Its bounding box: the ends and the extreme points it passes.
+    double left = 1, right = -1, bottom = 1, top = -1;
+    auto take = [&](double ux, double uy) {
+        left = std::min(left, ux);
+        right = std::max(right, ux);
+        bottom = std::min(bottom, uy);
+        top = std::max(top, uy);
+    };
+    if (whole) {
+        take(-1, -1);
+        take(1, 1);
+    } else {
+        take(sx, sy);
+        take(ex, ey);
+        for (const auto &[ux, uy] : {std::pair{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}})
+            if (onArc(ux, uy))
+                take(ux, uy);
+    }
+    const double boxX0 = cx + rx * left - 1, boxX1 = cx + rx * right + 1;
+    const double boxY0 = cy - ry * top - 1, boxY1 = cy - ry * bottom + 1;
+
+    // (x, y) is the exact point of the curve; its pixel is the square it is in
+    // (truncation is the floor here: negative places are outside anyway).
+    const double toUx = 1 / rx, toUy = -1 / ry;
+    auto plot = [&](double x, double y) {
+        if (!(x >= 0 && y >= 0 && x < w && y < h))
+            return;
+        if (!whole && !onArc((x - cx) * toUx, (y - cy) * toUy))
+            return;
+        bits[qsizetype(y) * stride + qsizetype(x)] = value;
+    };
+    auto range = [](double lo, double hi, int size, int &from, int &to) {
+        lo = std::max(lo, 0.0);
+        hi = std::min(hi, double(size - 1));
+        from = int(std::floor(lo));
+        to = int(std::ceil(hi));
+        return lo <= hi;
+    };
+    const double diag = std::sqrt(rx * rx + ry * ry);
+    // Columns: pixel centres within the flat part (one pixel beyond it, so the
+    // two parts overlap), the arc's box and the picture.
+    const double xBand = std::min(rx, rx * rx / diag + 1);
+    int x0, x1;
+    if (range(std::max(cx - xBand, boxX0), std::min(cx + xBand, boxX1), w, x0, x1)) {
+        for (int i = x0; i <= x1; ++i) {
+            const double u = (i + 0.5 - cx) / rx;
+            if (u < -1 || u > 1)
+                continue;
+            const double dy = ry * std::sqrt(1 - u * u);
+            plot(i + 0.5, cy - dy);
+            plot(i + 0.5, cy + dy);
+        }
+    }
+    const double yBand = std::min(ry, ry * ry / diag + 1);
+    int y0, y1;
+    if (range(std::max(cy - yBand, boxY0), std::min(cy + yBand, boxY1), h, y0, y1)) {
+        for (int j = y0; j <= y1; ++j) {
+            const double v = (j + 0.5 - cy) / ry;
+            if (v < -1 || v > 1)
+                continue;
+            const double dx = rx * std::sqrt(1 - v * v);
+            plot(cx - dx, j + 0.5);
+            plot(cx + dx, j + 0.5);
+        }
+    }
+}
+
+bool directPixels(const QImage &img)
+{
+    return img.format() == QImage::Format_RGB32 || img.format() == QImage::Format_ARGB32_Premultiplied
+        || img.format() == QImage::Format_ARGB32;
+}
+
 } // namespace
 
 Canvas::Canvas(QWidget *parent)
@@ -37,6 +145,8 @@ Canvas::Canvas(QWidget *parent)
     setMouseTracking(true);
     m_frame = QRectF(0, 0, 1, 1);
 }
+
+Canvas::~Canvas() = default;
 
 void Canvas::setFrame(double left, double top, double width, double height)
 {
@@ -85,7 +195,10 @@ void Canvas::clear()
 
 void Canvas::record(const CanvasOp &op)
 {
-    update(); // painted once when the event loop next runs, however many figures came
+    // Painted as a whole once the event loop next runs, however many figures
+    // came: painting only the parts they cover costs more in bookkeeping than
+    // it saves, since the point's circles span most of the chart.
+    update();
 
     if (m_ops.size() >= kMaxOps) {
         m_ops.pop_front();
@@ -141,12 +254,8 @@ void Canvas::render(const CanvasOp &op)
     QImage &target = m_target ? *m_target : m_image;
     if (m_recordOnly || target.isNull() || op.kind == CanvasOp::Scale)
         return;
-    QPainter p(&target);
-    p.setRenderHint(QPainter::Antialiasing, false);
+    QPainter &p = painterOn(target);
     const double dpr = target.devicePixelRatio();
-    // Paint in device pixels so that every figure lands on the same pixels each
-    // time it is drawn, whatever the device-pixel ratio.
-    p.scale(1 / dpr, 1 / dpr);
     const double sx = scaleX() * dpr, sy = scaleY() * dpr;
     auto px = [&](double x) { return (x - m_frame.left()) * sx; };
     auto py = [&](double y) { return (y - m_frame.top()) * sy; };
@@ -161,7 +270,10 @@ void Canvas::render(const CanvasOp &op)
             return;
         const QRectF rect(cx - rx, cy - ry, 2 * rx, 2 * ry);
         if (op.kind == CanvasOp::Circle) {
-            p.drawEllipse(rect);
+            if (m_penWidth <= 1 && directPixels(target))
+                plotEllipse(target, cx, cy, rx, ry, op.colour);
+            else
+                p.drawEllipse(rect);
             return;
         }
         if (!std::isfinite(op.d) || !std::isfinite(op.e))
@@ -174,6 +286,10 @@ void Canvas::render(const CanvasOp &op)
         const double a = op.d;
         const double screenStart = std::atan2(sy * std::sin(a), sx * std::cos(a));
         const double screenSweep = (sx * sy > 0) ? sweep : -sweep;
+        if (m_penWidth <= 1 && directPixels(target)) {
+            plotEllipse(target, cx, cy, rx, ry, op.colour, screenStart, screenSweep);
+            return;
+        }
         QPainterPath path;
         path.arcMoveTo(rect, screenStart * 180 / M_PI);
         path.arcTo(rect, screenStart * 180 / M_PI, screenSweep * 180 / M_PI);
@@ -206,6 +322,29 @@ void Canvas::render(const CanvasOp &op)
     }
 }
 
+QPainter &Canvas::painterOn(QImage &target)
+{
+    // One painter serves a run of figures on the same picture: opening one
+    // costs more than most figures do.
+    if (m_painter && m_painting == &target)
+        return *m_painter;
+    endPainting();
+    m_painter = std::make_unique<QPainter>(&target);
+    m_painting = &target;
+    m_painter->setRenderHint(QPainter::Antialiasing, false);
+    // Paint in device pixels so that every figure lands on the same pixels each
+    // time it is drawn, whatever the device-pixel ratio.
+    const double dpr = target.devicePixelRatio();
+    m_painter->scale(1 / dpr, 1 / dpr);
+    return *m_painter;
+}
+
+void Canvas::endPainting() const
+{
+    m_painter.reset();
+    m_painting = nullptr;
+}
+
 void Canvas::drawLayer(int id, const std::function<void()> &figures)
 {
     if (m_image.isNull() || m_target || m_recordOnly || id < 0) {
@@ -222,6 +361,7 @@ void Canvas::drawLayer(int id, const std::function<void()> &figures)
         picture.fill(Qt::transparent);
         m_target = &picture;
         figures();
+        endPainting();
         m_target = nullptr;
         layer.at.clear();
         layer.colour.clear();
@@ -244,6 +384,7 @@ void Canvas::drawLayer(int id, const std::function<void()> &figures)
         figures();
         m_recordOnly = false;
     }
+    endPainting();
     QRgb *bits = reinterpret_cast<QRgb *>(m_image.bits());
     for (size_t i = 0; i < layer.at.size(); ++i)
         bits[layer.at[i]] = layer.colour[i];
@@ -253,6 +394,7 @@ void Canvas::rebuildImage()
 {
     const double dpr = devicePixelRatioF();
     const QSize size = (QSizeF(width(), height()) * dpr).toSize();
+    endPainting();
     if (size.isEmpty()) {
         m_image = QImage();
         return;
@@ -265,8 +407,15 @@ void Canvas::rebuildImage()
     update();
 }
 
+const QImage &Canvas::image() const
+{
+    endPainting();
+    return m_image;
+}
+
 QColor Canvas::pixelAt(double x, double y) const
 {
+    endPainting();
     if (m_image.isNull())
         return m_back;
     const QPointF p = toPixel(x, y) * m_image.devicePixelRatio();
@@ -286,6 +435,7 @@ void Canvas::placeLabel(QLabel *label, double x, double y)
 
 void Canvas::paintEvent(QPaintEvent *e)
 {
+    endPainting();
     QPainter p(this);
     if (m_image.isNull())
         p.fillRect(rect(), m_back);
@@ -300,10 +450,11 @@ void Canvas::setPenWidth(int pixels)
     if (pixels == m_penWidth)
         return;
     m_penWidth = pixels;
+    endPainting();
     replay(m_image);
 }
 
-void Canvas::replay(const QImage &previous)
+void Canvas::replay(QImage previous)
 {
     // The drawing is kept: it is rendered again from its record at the new
     // size. Where the record lost its oldest figures, what was rendered is
@@ -327,6 +478,7 @@ void Canvas::replay(const QImage &previous)
 
 void Canvas::resizeEvent(QResizeEvent *)
 {
+    endPainting();
     replay(m_image);
     // Labels on the canvas stay on their points.
     for (QLabel *l : findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {

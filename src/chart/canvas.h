@@ -11,9 +11,11 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QLabel;
+class QPainter;
 
 namespace smith {
 
@@ -29,6 +31,7 @@ class Canvas : public QWidget
     Q_OBJECT
 public:
     explicit Canvas(QWidget *parent = nullptr);
+    ~Canvas() override;
 
     // The logical frame: left, top, width, height; negative extents turn it.
     void setFrame(double left, double top, double width, double height);
@@ -68,7 +71,7 @@ public:
 
     // Rendered colour at a logical point.
     QColor pixelAt(double x, double y) const;
-    const QImage &image() const { return m_image; }
+    const QImage &image() const;
 
     // Mapping between the logical frame and widget pixels (fractional).
     QPointF toPixel(double x, double y) const;
@@ -101,7 +104,9 @@ private:
     void record(const CanvasOp &op);
     void render(const CanvasOp &op);
     void rebuildImage();
-    void replay(const QImage &previous);
+    void replay(QImage previous); // what was shown before, kept by value
+    QPainter &painterOn(QImage &target);
+    void endPainting() const;
     double scaleX() const;
     double scaleY() const;
 
@@ -126,6 +131,10 @@ private:
     std::vector<Layer> m_layers;
     QImage *m_target = nullptr; // a layer being rendered, instead of the canvas picture
     bool m_recordOnly = false;  // a layer laid over: its figures are only recorded
+    // The painter left open on the picture being drawn (closed before the picture
+    // is shown, read or replaced); last so that it goes before the pictures do.
+    mutable std::unique_ptr<QPainter> m_painter;
+    mutable const QImage *m_painting = nullptr;
 };
 
 } // namespace smith

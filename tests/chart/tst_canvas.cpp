@@ -128,6 +128,21 @@ private slots:
         QCOMPARE(cc.c.droppedOps(), size_t(501));
     }
 
+    // Figures that fell out of the record stay on the picture when it is
+    // rendered again (here for a wider pen): the old picture is kept underneath.
+    void droppedFiguresSurviveARerender()
+    {
+        ChartCanvas cc;
+        cc.c.box(1000, 1000, 4000, 4000, QColor(0, 255, 0));
+        for (size_t i = 0; i < Canvas::kMaxOps; ++i)
+            cc.c.pset(10, 10, Qt::white);
+        QVERIFY(cc.c.droppedOps() > 0);
+        QCOMPARE(cc.c.pixelAt(1000, 2500), QColor(0, 255, 0));
+        cc.c.setPenWidth(2);
+        QCOMPARE(cc.c.pixelAt(1000, 2500), QColor(0, 255, 0));
+        QCOMPARE(cc.c.pixelAt(10, 10), QColor(Qt::white));
+    }
+
     void eraseLeavesNoTrace_data()
     {
         QTest::addColumn<bool>("admittance");
@@ -222,6 +237,31 @@ private slots:
         cc.c.setPenWidth(pen); // replays the record figure by figure
         QCOMPARE(cc.c.image(), layered);
     }
+    // Only the parts of the canvas that changed are painted again; what the
+    // window shows must still be the whole picture, including grid pixels set
+    // back over a figure that no later figure touches.
+    void windowShowsThePicture()
+    {
+        ChartCanvas cc;
+        cc.c.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cc.c));
+        auto shown = [&cc] {
+            QCoreApplication::processEvents();
+            return QGuiApplication::primaryScreen()->grabWindow(cc.c.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        drawGrid(cc.c);
+        cc.c.circle(2500, 2500, 1250, QColor(0, 255, 0)); // crosses grid lines
+        cc.c.line(0, 0, 5000, 5000, QColor(255, 255, 0));
+        QCOMPARE(shown(), cc.c.image().convertToFormat(QImage::Format_RGB32));
+        drawGrid(cc.c); // grid pixels under the circle and the line come back
+        QCOMPARE(shown(), cc.c.image().convertToFormat(QImage::Format_RGB32));
+        cc.c.circle(2500, 2500, 1250, Qt::black);
+        cc.c.arc(2500, 0, 2500, QColor(0, 255, 255), float(M_PI), float(1.5 * M_PI));
+        cc.c.pset(4000, 4000, Qt::white);
+        cc.c.box(100, 100, 400, 400, Qt::red);
+        QCOMPARE(shown(), cc.c.image().convertToFormat(QImage::Format_RGB32));
+    }
+
     void hugeFiguresAreSkippedNotHung()
     {
         ChartCanvas cc;
