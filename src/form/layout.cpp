@@ -19,6 +19,7 @@
 #include <QProxyStyle>
 
 #include <algorithm>
+#include <iterator>
 
 #include <cmath>
 
@@ -89,16 +90,15 @@ public:
         }
         const qreal dpr = painter->device()->devicePixelRatio();
         // By the colours the panel is drawn with, not by the palette object: every
-        // window opened anew has palettes of its own with the same colours.
-        QString key = QStringLiteral("smith-panel-%1x%2-%3-%4-%5")
-                          .arg(option->rect.width())
-                          .arg(option->rect.height())
-                          .arg(uint(option->state))
-                          .arg(frame->lineWidth)
-                          .arg(dpr);
+        // window opened anew has palettes of its own with the same colours. The
+        // key holds the raw values (formatting them would cost as much as the copy).
+        quint32 parts[14] = {0x5350u /* "PS" */, quint32(option->rect.width()), quint32(option->rect.height()),
+                             quint32(option->state), quint32(frame->lineWidth), quint32(std::lround(dpr * 1000))};
+        int n = 6;
         for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Highlight, QPalette::Shadow,
                                          QPalette::Light, QPalette::Dark, QPalette::Mid, QPalette::Button})
-            key += QLatin1Char('-') + QString::number(option->palette.color(role).rgba(), 16);
+            parts[n++] = option->palette.color(role).rgba();
+        const QString key(reinterpret_cast<const QChar *>(parts), int(2 * std::size(parts)));
         QPixmap panel;
         if (!QPixmapCache::find(key, &panel)) {
             panel = QPixmap((QSizeF(option->rect.size()) * dpr).toSize());
@@ -128,6 +128,9 @@ QFont fontFor(const Font &f)
     QFont font(QString::fromUtf8(f.face));
     font.setPixelSize(pointsToPixels(f.points));
     font.setBold(f.bold);
+    // Numbers and Chinese captions need no shaping: laying them out glyph by
+    // glyph looks the same and costs a fraction on every change of a field.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
