@@ -84,14 +84,16 @@ void plotEllipse(QImage &img, double cx, double cy, double rx, double ry, QRgb c
     const double boxY0 = cy - ry * top - 1, boxY1 = cy - ry * bottom + 1;
 
     // (x, y) is the exact point of the curve; its pixel is the square it is in
-    // (truncation is the floor here: negative places are outside anyway).
+    // (truncation is the floor here: negative places are outside anyway). The
+    // loops below keep x within the picture for a column and y for a row.
     const double toUx = 1 / rx, toUy = -1 / ry;
-    auto plot = [&](double x, double y) {
-        if (!(x >= 0 && y >= 0 && x < w && y < h))
-            return;
-        if (!whole && !onArc((x - cx) * toUx, (y - cy) * toUy))
-            return;
-        bits[qsizetype(y) * stride + qsizetype(x)] = value;
+    auto plotInColumn = [&](int i, double x, double y) {
+        if (y >= 0 && y < h && (whole || onArc((x - cx) * toUx, (y - cy) * toUy)))
+            bits[qsizetype(y) * stride + i] = value;
+    };
+    auto plotInRow = [&](int j, double x, double y) {
+        if (x >= 0 && x < w && (whole || onArc((x - cx) * toUx, (y - cy) * toUy)))
+            bits[j * stride + qsizetype(x)] = value;
     };
     auto range = [](double lo, double hi, int size, int &from, int &to) {
         lo = std::max(lo, 0.0);
@@ -107,24 +109,24 @@ void plotEllipse(QImage &img, double cx, double cy, double rx, double ry, QRgb c
     int x0, x1;
     if (range(std::max(cx - xBand, boxX0), std::min(cx + xBand, boxX1), w, x0, x1)) {
         for (int i = x0; i <= x1; ++i) {
-            const double u = (i + 0.5 - cx) / rx;
+            const double u = (i + 0.5 - cx) * toUx;
             if (u < -1 || u > 1)
                 continue;
             const double dy = ry * std::sqrt(1 - u * u);
-            plot(i + 0.5, cy - dy);
-            plot(i + 0.5, cy + dy);
+            plotInColumn(i, i + 0.5, cy - dy);
+            plotInColumn(i, i + 0.5, cy + dy);
         }
     }
     const double yBand = std::min(ry, ry * ry / diag + 1);
     int y0, y1;
     if (range(std::max(cy - yBand, boxY0), std::min(cy + yBand, boxY1), h, y0, y1)) {
         for (int j = y0; j <= y1; ++j) {
-            const double v = (j + 0.5 - cy) / ry;
+            const double v = (j + 0.5 - cy) * -toUy;
             if (v < -1 || v > 1)
                 continue;
             const double dx = rx * std::sqrt(1 - v * v);
-            plot(cx - dx, j + 0.5);
-            plot(cx + dx, j + 0.5);
+            plotInRow(j, cx - dx, j + 0.5);
+            plotInRow(j, cx + dx, j + 0.5);
         }
     }
 }
