@@ -1,7 +1,9 @@
 // A fuzzer of user actions: seeded random typing into every text box, clicks on
 // every button, option and label, pointer moves and presses over the canvases,
 // opening and closing of the secondary windows and resets, all on the real
-// windows, with the program's invariants checked after every action:
+// windows (a button now and then pressed several times in a row, as a student
+// steps through a procedure), with the program's invariants checked after
+// every action:
 //   - the program is alive and has not ended;
 //   - every text box shows what the user typed or a number in the general
 //     numeric form; every label, button and window caption shows a caption of
@@ -312,6 +314,18 @@ private:
             closeWindow();
             return true;
         }
+        // Stepping through a procedure: the same button pressed again, one
+        // action a press, so the step counters are checked at every step.
+        if (m_againLeft > 0) {
+            --m_againLeft;
+            if (m_again && reachable(m_again)) {
+                ++m_count[Click];
+                QWidget *top = m_again->window();
+                clickAt(top, m_again->mapTo(top, m_again->rect().center()));
+                return true;
+            }
+            m_againLeft = 0;
+        }
         const int r = below(100);
         if (r < 24)
             return typeText();
@@ -426,6 +440,10 @@ private:
         QWidget *top = c->window();
         const QPoint local = chance(0.5) ? c->rect().center() : QPoint(below(std::max(1, c->width())), below(std::max(1, c->height())));
         clickAt(top, c->mapTo(top, local));
+        if (qobject_cast<QPushButton *>(c) && chance(0.1)) {
+            m_again = c;
+            m_againLeft = 1 + below(8);
+        }
     }
 
     QList<Canvas *> canvases() const
@@ -609,6 +627,8 @@ private:
     long m_rssWarm = 0, m_rssPeak = 0;
     QSet<QString> m_captions;
     std::deque<QString> m_history;
+    QPointer<QWidget> m_again; // a button pressed again and again
+    int m_againLeft = 0;
 };
 
 } // namespace
