@@ -256,13 +256,19 @@ void Canvas::render(const CanvasOp &op)
     QImage &target = m_target ? *m_target : m_image;
     if (m_recordOnly || target.isNull() || op.kind == CanvasOp::Scale)
         return;
-    QPainter &p = painterOn(target);
     const double dpr = target.devicePixelRatio();
     const double sx = scaleX() * dpr, sy = scaleY() * dpr;
     auto px = [&](double x) { return (x - m_frame.left()) * sx; };
     auto py = [&](double y) { return (y - m_frame.top()) * sy; };
-    p.setPen(pen(op.colour, m_penWidth));
-    p.setBrush(Qt::NoBrush);
+    // Outlines one pixel wide are set straight into the picture; the rest goes
+    // through the painter.
+    const bool direct = m_penWidth <= 1 && directPixels(target);
+    auto painter = [&]() -> QPainter & {
+        QPainter &p = painterOn(target);
+        p.setPen(pen(op.colour, m_penWidth));
+        p.setBrush(Qt::NoBrush);
+        return p;
+    };
     switch (op.kind) {
     case CanvasOp::Circle:
     case CanvasOp::Arc: {
@@ -272,10 +278,10 @@ void Canvas::render(const CanvasOp &op)
             return;
         const QRectF rect(cx - rx, cy - ry, 2 * rx, 2 * ry);
         if (op.kind == CanvasOp::Circle) {
-            if (m_penWidth <= 1 && directPixels(target))
+            if (direct)
                 plotEllipse(target, cx, cy, rx, ry, op.colour);
             else
-                p.drawEllipse(rect);
+                painter().drawEllipse(rect);
             return;
         }
         if (!std::isfinite(op.d) || !std::isfinite(op.e))
@@ -288,35 +294,35 @@ void Canvas::render(const CanvasOp &op)
         const double a = op.d;
         const double screenStart = std::atan2(sy * std::sin(a), sx * std::cos(a));
         const double screenSweep = (sx * sy > 0) ? sweep : -sweep;
-        if (m_penWidth <= 1 && directPixels(target)) {
+        if (direct) {
             plotEllipse(target, cx, cy, rx, ry, op.colour, screenStart, screenSweep);
             return;
         }
         QPainterPath path;
         path.arcMoveTo(rect, screenStart * 180 / M_PI);
         path.arcTo(rect, screenStart * 180 / M_PI, screenSweep * 180 / M_PI);
-        p.drawPath(path);
+        painter().drawPath(path);
         return;
     }
     case CanvasOp::Line: {
         const double x1 = px(op.a), y1 = py(op.b), x2 = px(op.c), y2 = py(op.d);
         if (!drawable(x1) || !drawable(y1) || !drawable(x2) || !drawable(y2))
             return;
-        p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+        painter().drawLine(QPointF(x1, y1), QPointF(x2, y2));
         return;
     }
     case CanvasOp::Box: {
         const double x1 = px(op.a), y1 = py(op.b), x2 = px(op.c), y2 = py(op.d);
         if (!drawable(x1) || !drawable(y1) || !drawable(x2) || !drawable(y2))
             return;
-        p.drawRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
+        painter().drawRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
         return;
     }
     case CanvasOp::Pset: {
         const double x = px(op.a), y = py(op.b);
         if (!drawable(x) || !drawable(y))
             return;
-        p.drawPoint(QPointF(x, y));
+        painter().drawPoint(QPointF(x, y));
         return;
     }
     case CanvasOp::Scale:
