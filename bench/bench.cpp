@@ -19,6 +19,7 @@
 #include "app.h"
 #include "canvas.h"
 #include "form1.h"
+#include "quiet_qt.h"
 #include "form6.h"
 #include "layout.h"
 
@@ -359,17 +360,10 @@ double optionF(int argc, char **argv, const char *name, double fallback)
 int main(int argc, char **argv)
 {
     const QByteArray mode = argc > 1 ? argv[1] : "";
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &msg) {
-        if (msg.contains(QLatin1String("does not support raise")) || msg.startsWith(QLatin1String("QStandardPaths")))
-            return;
-        std::fprintf(stderr, "%s\n", qPrintable(msg));
-        if (type == QtFatalMsg)
-            std::abort();
-    });
+    smith::testing::quietQtMessages();
     if (mode == "startup")
         return startup(argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    smith::testing::offscreenByDefault();
     int qargc = 1;
     QApplication qapp(qargc, argv);
     QApplication::setApplicationName(QStringLiteral("Smith圆图演示"));

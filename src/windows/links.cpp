@@ -158,15 +158,7 @@ void Form4::buildBrowser(WebViewFactory *factory, const QString &why)
     if (factory) {
         content = factory->createView(area, QUrl(defaultAddress()), noView);
     } else {
-        auto *message = new QLabel(noView + QLatin1Char('\n') + why, area);
-        message->setObjectName(QStringLiteral("message"));
-        message->setWordWrap(true);
-        message->setAlignment(Qt::AlignCenter);
-        message->setAutoFillBackground(true);
-        QPalette pal = message->palette();
-        pal.setColor(QPalette::Window, Qt::white);
-        message->setPalette(pal);
-        content = message;
+        content = makeViewMessage(noView + QLatin1Char('\n') + why, area);
     }
     layout->addWidget(content);
 }

@@ -2,6 +2,8 @@
 // window needs it, so it lives in a plugin loaded when that window first opens.
 #pragma once
 
+#include <QLabel>
+#include <QPalette>
 #include <QString>
 #include <QUrl>
 #include <QtPlugin>
@@ -9,6 +11,21 @@
 class QWidget;
 
 namespace smith {
+
+// What the view's area shows where it cannot show pages: plain text, centred on
+// white, named "message" (the window sizes its font with the window's scale).
+inline QLabel *makeViewMessage(const QString &text, QWidget *parent)
+{
+    auto *message = new QLabel(text, parent);
+    message->setObjectName(QStringLiteral("message"));
+    message->setWordWrap(true);
+    message->setAlignment(Qt::AlignCenter);
+    message->setAutoFillBackground(true);
+    QPalette pal = message->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    message->setPalette(pal);
+    return message;
+}
 
 class WebViewFactory
 {

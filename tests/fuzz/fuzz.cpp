@@ -21,6 +21,7 @@
 #include "canvas.h"
 #include "form1.h"
 #include "layout.h"
+#include "quiet_qt.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -655,17 +656,8 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    // Messages the offscreen platform gives for every window it cannot raise are noise here.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &msg) {
-        if (msg.contains(QLatin1String("does not support raise")) || msg.startsWith(QLatin1String("QStandardPaths"))
-            || msg.contains(QLatin1String("not accepted by receiving widget"))) // input to a disabled window
-            return;
-        std::fprintf(stderr, "%s\n", qPrintable(msg));
-        if (type == QtFatalMsg)
-            std::abort();
-    });
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    smith::testing::quietQtMessages(true); // input to a disabled window is sent on purpose
+    smith::testing::offscreenByDefault();
     QApplication qapp(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     // Qt 6.4's pixmap cache keeps the key of every picture it ever held, also

@@ -33,14 +33,7 @@ public:
         stack->setContentsMargins(0, 0, 0, 0);
         auto *view = new LinkView(this);
         view->setObjectName(QStringLiteral("view"));
-        auto *message = new QLabel(failure, this);
-        message->setObjectName(QStringLiteral("message"));
-        message->setWordWrap(true);
-        message->setAlignment(Qt::AlignCenter);
-        message->setAutoFillBackground(true);
-        QPalette pal = message->palette();
-        pal.setColor(QPalette::Window, Qt::white);
-        message->setPalette(pal);
+        auto *message = makeViewMessage(failure, this);
         stack->addWidget(view);
         stack->addWidget(message);
         connect(view->page(), &QWebEnginePage::renderProcessTerminated, this,

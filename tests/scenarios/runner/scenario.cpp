@@ -5,6 +5,7 @@
 #include "form1.h"
 #include "form6.h"
 #include "numtext.h"
+#include "quiet_qt.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -485,16 +486,8 @@ private:
 
 int main(int argc, char **argv)
 {
-    // The offscreen platform cannot raise windows; say nothing of it.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &msg) {
-        if (msg.contains(QLatin1String("does not support raise")) || msg.startsWith(QLatin1String("QStandardPaths")))
-            return;
-        std::fprintf(stderr, "%s\n", qPrintable(msg));
-        if (type == QtFatalMsg)
-            std::abort();
-    });
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    smith::testing::quietQtMessages();
+    smith::testing::offscreenByDefault();
     QApplication qapp(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     App app;
