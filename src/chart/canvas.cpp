@@ -392,7 +392,7 @@ void Canvas::drawLayer(int id, const std::function<void()> &figures)
         figures();
         m_recordOnly = false;
     }
-    endPainting();
+    // Set like the direct outlines: a painter open on the picture does not mind.
     QRgb *bits = reinterpret_cast<QRgb *>(m_image.bits());
     for (size_t i = 0; i < layer.at.size(); ++i)
         bits[layer.at[i]] = layer.colour[i];
