@@ -111,6 +111,7 @@ Form1::Form1(QWidget *parent)
             setChartMode(true);
     });
     connect(Command4, &QPushButton::clicked, this, &Form1::exitRequested);
+    buildMenus();
 }
 
 std::vector<Form1::VarRef> Form1::variables()

@@ -15,6 +15,12 @@
 #include <QRadioButton>
 #include <QWidget>
 
+class QAction;
+class QActionGroup;
+class QMenu;
+class QMenuBar;
+class QSettings;
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -62,6 +68,19 @@ public:
     QRadioButton *Option1 = nullptr, *Option2 = nullptr, *Option3 = nullptr, *Option4 = nullptr;
     QCheckBox *Check1 = nullptr;
     Canvas *Picture1 = nullptr;
+
+    // The menu bar above the laid-out controls, and its actions.
+    QMenuBar *menuBar = nullptr;
+    QMenu *menuFile = nullptr, *menuEdit = nullptr, *menuView = nullptr, *menuLanguage = nullptr, *menuTools = nullptr,
+          *menuHelp = nullptr;
+    QAction *actionExport = nullptr, *actionPrint = nullptr, *actionExit = nullptr;
+    QAction *actionCopyChart = nullptr, *actionCopyValues = nullptr;
+    QAction *actionZoomIn = nullptr, *actionZoomOut = nullptr, *actionZoomReset = nullptr;
+    QAction *actionGridValues = nullptr, *actionChinese = nullptr, *actionEnglish = nullptr;
+    QAction *actionHelp = nullptr, *actionLinks = nullptr, *actionAbout = nullptr;
+    QActionGroup *languageGroup = nullptr;
+    // Sets the menus' captions in the interface language (again on a change of it).
+    void retranslateMenus();
 
 #define SMITH_DECL_INT(v) int v = 0;
     SMITH_FORM1_INTS(SMITH_DECL_INT)
@@ -124,15 +143,37 @@ public:
     // clear its canvas, run the window's own steps, then the activation redraw.
     void handBack(const std::function<void()> &windowSteps);
 
+    // Settings kept between runs (organisation and application "smithchart").
+    // The window's place, size and scale: saved as the program ends, restored
+    // when the window first shows. A value that is damaged, of the wrong kind or
+    // out of range is ignored; restoring returns whether anything was taken.
+    void saveWindowSettings(QSettings &settings) const;
+    bool restoreWindowSettings(QSettings &settings);
+    void saveWindowSettings() const;
+    bool restoreWindowSettings();
+    // The grid values switch and the interface language: saved when they
+    // change; restoring sets the actions, which emit their signals.
+    void restoreViewSettings(QSettings &settings);
+    void restoreViewSettings();
+
 signals:
     void exitRequested();
     void activated();
+    // The menu's requests that other parts of the program carry out. The file
+    // is the one a scenario names for the export ("nextFile"), else empty.
+    void exportRequested(const QString &presetFile);
+    void printRequested();
+    void copyChartRequested();
+    void copyValuesRequested();
+    void gridValuesToggled(bool on);
+    void languageRequested(const QString &code); // "zh_CN" or "en"
 
 protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    void buildMenus();
     void onText5Changed();
     void setChartMode(bool admittance);
 

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QPointer>
 #include <QStyleOption>
 #include <QTextLayout>
 #include <QToolTip>
@@ -539,9 +540,40 @@ void setupWindow(QWidget *window, const char *name, const QString &caption, int 
     window->setWindowIcon(programIcon());
 }
 
+namespace {
+
+QWidget *topBar(const QWidget *window) { return window->property("topBar").value<QPointer<QWidget>>().data(); }
+
+} // namespace
+
+void setTopBar(QWidget *window, QWidget *bar)
+{
+    window->setProperty("topBar", QVariant::fromValue(QPointer<QWidget>(bar)));
+    const QSize natural(twipsToPixels(window->property("twipWidth").toDouble()),
+        twipsToPixels(window->property("twipHeight").toDouble()));
+    window->setMinimumSize(natural / 2 + QSize(0, topBarHeight(window, natural.width() / 2)));
+    setScale(window, scaleOf(window));
+}
+
+int topBarHeight(const QWidget *window, int width)
+{
+    const QWidget *bar = topBar(window);
+    if (!bar || bar->isHidden())
+        return 0;
+    const int h = bar->heightForWidth(width);
+    return h > 0 ? h : bar->sizeHint().height();
+}
+
+int topBarHeight(const QWidget *window) { return topBarHeight(window, window->width()); }
+
 void applyScale(QWidget *window, double factor, QPoint offset)
 {
     window->setProperty("scale", factor);
+    if (QWidget *bar = topBar(window)) {
+        const int h = topBarHeight(window);
+        bar->setGeometry(0, 0, window->width(), h);
+        offset.ry() += h;
+    }
     auto px = [factor](const QVariant &twips) { return int(std::lround(twips.toDouble() * factor / kTwipsPerPixel)); };
     for (QWidget *w : window->findChildren<QWidget *>()) {
         const QVariant left = w->property("twipLeft");
@@ -596,9 +628,9 @@ public:
             return;
         // Beyond the keys' largest step the window grows but its content does
         // not: every pixel of it costs memory and time to draw.
-        const double factor = std::min({m_window->width() / naturalW, m_window->height() / naturalH, kLargestScale});
-        const QPoint offset(
-            int((m_window->width() - naturalW * factor) / 2), int((m_window->height() - naturalH * factor) / 2));
+        const int height = m_window->height() - topBarHeight(m_window);
+        const double factor = std::min({m_window->width() / naturalW, height / naturalH, kLargestScale});
+        const QPoint offset(int((m_window->width() - naturalW * factor) / 2), int((height - naturalH * factor) / 2));
         applyScale(m_window, factor, offset);
     }
 
@@ -607,6 +639,17 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+double zoomFactor(const QWidget *window, int direction)
+{
+    return direction > 0 ? scaleOf(window) * 1.25 : direction < 0 ? scaleOf(window) / 1.25 : 1.0;
+}
+
+} // namespace
+
+void zoomStep(QWidget *window, int direction) { setScale(window, zoomFactor(window, direction)); }
 
 void makeScalable(QWidget *window)
 {
@@ -633,11 +676,11 @@ void makeScalable(QWidget *window)
     bind(QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus),
              keypad(Qt::Key_Plus)}
             + QKeySequence::keyBindings(QKeySequence::ZoomIn),
-        [window] { return scaleOf(window) * 1.25; });
+        [window] { return zoomFactor(window, +1); });
     bind(QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Minus), keypad(Qt::Key_Minus)}
             + QKeySequence::keyBindings(QKeySequence::ZoomOut),
-        [window] { return scaleOf(window) / 1.25; });
-    bind({QKeySequence(Qt::CTRL | Qt::Key_0), keypad(Qt::Key_0)}, [] { return 1.0; });
+        [window] { return zoomFactor(window, -1); });
+    bind({QKeySequence(Qt::CTRL | Qt::Key_0), keypad(Qt::Key_0)}, [window] { return zoomFactor(window, 0); });
 }
 
 double scaleOf(const QWidget *window)
@@ -653,7 +696,8 @@ void setScale(QWidget *window, double factor)
         return;
     const double w = window->property("twipWidth").toDouble() / kTwipsPerPixel;
     const double h = window->property("twipHeight").toDouble() / kTwipsPerPixel;
-    window->resize(int(std::lround(w * factor)), int(std::lround(h * factor)));
+    const int width = int(std::lround(w * factor));
+    window->resize(width, int(std::lround(h * factor)) + topBarHeight(window, width));
 }
 
 QIcon programIcon()

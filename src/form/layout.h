@@ -115,9 +115,17 @@ void setupWindow(QWidget *window, const char *name, const QString &caption, int 
 QIcon programIcon();
 
 // Uniform scaling: every control of a window built from a table is placed at
-// its twip geometry times `factor`, shifted by `offset` (the letterbox), with
-// fonts and canvas pens scaled alike.
+// its twip geometry times `factor`, shifted by `offset` (the letterbox) and
+// below the window's top bar, with fonts and canvas pens scaled alike.
 void applyScale(QWidget *window, double factor, QPoint offset = {});
+
+// A bar across the top of a scalable window (its menu bar). It keeps its own
+// natural height at every scale; the layout lies below it and the window is
+// that much taller than its layout.
+void setTopBar(QWidget *window, QWidget *bar);
+// The height of the window's top bar at a width of the window (0 without one).
+int topBarHeight(const QWidget *window, int width);
+int topBarHeight(const QWidget *window);
 
 // Makes a window scalable: it may be resized and maximized; its content keeps
 // the aspect ratio of its twip layout, centred, the spare space showing the
@@ -129,5 +137,7 @@ constexpr double kLargestScale = 8.0;
 double scaleOf(const QWidget *window);
 // Sets a scalable window's factor by resizing it (when not maximized).
 void setScale(QWidget *window, double factor);
+// The zoom steps of the keys: in (+1), out (-1), back to the natural size (0).
+void zoomStep(QWidget *window, int direction);
 
 } // namespace smith

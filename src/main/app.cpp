@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMenu>
 
 namespace smith {
 
@@ -54,11 +55,10 @@ App::App()
     connect(m_form1, &Form1::exitRequested, this, &App::end);
 
     // The matching-design window opens beside Form1 (modeless, not one of the
-    // secondary windows of the hand-off). The action has no place in Form1's
-    // own layout; the menu that shows it comes with the main window's menu bar.
+    // secondary windows of the hand-off), from the menu bar's tools menu.
     auto *design = new QAction(tr("匹配设计…"), m_form1);
     design->setObjectName(QStringLiteral("actionDesign"));
-    m_form1->addAction(design);
+    m_form1->menuTools->addAction(design);
     connect(design, &QAction::triggered, this, &App::showDesign);
 }
 
@@ -71,6 +71,8 @@ App::~App()
 
 void App::start()
 {
+    // The interface chosen in an earlier run applies from the first window on.
+    m_form1->restoreViewSettings();
     m_form6 = new Form6;
     m_form6->setAttribute(Qt::WA_DeleteOnClose);
     auto *watcher = new SplashCloseWatcher(m_form6, [this] { end(); });
@@ -84,6 +86,8 @@ void App::start()
 
 void App::showMain()
 {
+    // The place, size and scale of the last run; the fields start as always.
+    m_form1->restoreWindowSettings();
     m_form1->show();
     m_form1->raise();
     m_form1->activateWindow();
@@ -117,6 +121,8 @@ void App::end()
     if (m_design && m_design->isVisible() && !m_design->close())
         return;
     m_ended = true;
+    if (m_form1->isVisible())
+        m_form1->saveWindowSettings();
     emit ending();
 }
 

@@ -233,7 +233,9 @@ def main():
     app = None
     try:
         screen = Screen(workdir)
-        app = subprocess.Popen([program], env=screen.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        # The program's settings live in the test's own folder, never the user's.
+        env = dict(screen.env, XDG_CONFIG_HOME=os.path.join(workdir, "config"))
+        app = subprocess.Popen([program], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         run(screen, app)
         print("e2e: passed")
         return 0
@@ -262,8 +264,13 @@ def run(screen, app):
     screen.click(splash[1] + 8, splash[2] + 8)
     form1 = screen.wait_window(TITLE, width=px(11880))
     screen.wait_window(TITLE, width=px(10800), gone=True, timeout=5)
-    fx, fy = form1[1], form1[2]
-    print(f"e2e: main window at {fx},{fy} size {form1[3]}x{form1[4]}")
+    # The laid-out controls start below the menu bar: the window is taller than
+    # its layout by the menu bar's height.
+    menu_bar = form1[4] - px(8595)
+    if not 0 < menu_bar < 80:
+        raise Failure(f"the main window is {form1[4]} pixels high: no menu bar above its {px(8595)} pixels of layout")
+    fx, fy = form1[1], form1[2] + menu_bar
+    print(f"e2e: main window at {form1[1]},{form1[2]} size {form1[3]}x{form1[4]}, its layout {menu_bar} pixels down")
 
     # The chart canvas Picture1: 5000 × 5000 twips at (120, 1200), mapped from 5000 × 5000 units.
     cx0, cy0, side = fx + px(120), fy + px(1200), px(5000)

@@ -1,10 +1,12 @@
-// The main window at several scales: the layout grows uniformly, the chart is
-// drawn at the new size, and a point on the chart reads the same at any scale.
+// The main window at several scales: the layout grows uniformly below the menu
+// bar, which keeps its own height, the chart is drawn at the new size, and a
+// point on the chart reads the same at any scale.
 #include "app.h"
 #include "canvas.h"
 #include "form1.h"
 #include "layout.h"
 
+#include <QMenuBar>
 #include <QtTest>
 
 using namespace smith;
@@ -21,6 +23,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(app->form1()));
     }
     void cleanup() { app.reset(); }
+
+    // The menu bar's height: the laid-out controls lie that far down.
+    static int bar(const Form1 *f) { return f->menuBar->height(); }
 
     // Resized beyond the keys' largest step, the window grows but its content
     // stays at 8x, centred in it.
@@ -51,12 +56,15 @@ private slots:
         Form1 *f = app->form1();
         setScale(f, factor);
         QCOMPARE(scaleOf(f), factor);
-        QCOMPARE(f->size(), QSize(int(std::lround(792 * factor)), int(std::lround(573 * factor))));
+        // The menu bar keeps its natural height across the whole width.
+        QCOMPARE(f->menuBar->geometry(), QRect(0, 0, f->width(), f->menuBar->sizeHint().height()));
+        QCOMPARE(f->size(), QSize(int(std::lround(792 * factor)), int(std::lround(573 * factor)) + bar(f)));
         for (const ControlSpec &s : form1Layout()) {
             QWidget *w = f->control(QString::fromUtf8(s.name));
             if (qobject_cast<Canvas *>(w->parentWidget()))
                 continue; // marker labels sit on their canvas points
-            const QRect expected(int(std::lround(s.left * factor / 15)), int(std::lround(s.top * factor / 15)),
+            const int top = s.parent ? 0 : bar(f);
+            const QRect expected(int(std::lround(s.left * factor / 15)), int(std::lround(s.top * factor / 15)) + top,
                 int(std::lround(s.width * factor / 15)), int(std::lround(s.height * factor / 15)));
             QCOMPARE(w->geometry(), expected);
             QCOMPARE(w->font().pixelSize(), int(std::lround(s.font.points * 96 / 72 * factor)));
@@ -67,10 +75,10 @@ private slots:
     void letterboxKeepsTheAspectRatio()
     {
         Form1 *f = app->form1();
-        f->resize(1600, 573);
+        f->resize(1600, 573 + bar(f));
         QCOMPARE(scaleOf(f), 1.0);
         // The spare width is split evenly on both sides.
-        QCOMPARE(f->Picture1->geometry().topLeft(), QPoint(8 + (1600 - 792) / 2, 80));
+        QCOMPARE(f->Picture1->geometry().topLeft(), QPoint(8 + (1600 - 792) / 2, 80 + bar(f)));
     }
 
     void zoomKeys_data()
@@ -102,7 +110,7 @@ private slots:
         f->Text1->setFocus();
         QTest::keyClick(f->Text1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         // The window is resized to whole pixels: the factor follows to within one.
-        QCOMPARE(f->size(), QSize(int(std::lround(792 * to)), int(std::lround(573 * to))));
+        QCOMPARE(f->size(), QSize(int(std::lround(792 * to)), int(std::lround(573 * to)) + bar(f)));
         QVERIFY2(std::fabs(scaleOf(f) - to) < 1.0 / 573, qPrintable(QString::number(scaleOf(f))));
     }
 

@@ -1,0 +1,274 @@
+// Form1's menu bar and the settings that last between runs. The menu bar sits
+// above the laid-out controls at its own height; its actions either do what a
+// button of the window does (by clicking it) or ask for what other parts of the
+// program carry out, by a signal.
+#include "form1.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
+
+#include <cmath>
+#include <memory>
+
+namespace smith {
+
+namespace {
+
+const char *const kGeometryKey = "Form1/geometry";
+const char *const kScaleKey = "Form1/scale";
+const char *const kGridValuesKey = "view/gridValues";
+const char *const kLanguageKey = "view/language";
+
+// The captions follow the interface language when it changes.
+class LanguageWatcher : public QObject
+{
+public:
+    LanguageWatcher(Form1 *form, QObject *watched)
+        : QObject(watched)
+        , m_form(form)
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::LanguageChange)
+            m_form->retranslateMenus();
+        return false;
+    }
+
+private:
+    Form1 *m_form;
+};
+
+QAction *newAction(QMenu *menu, const char *name)
+{
+    QAction *a = menu->addAction(QString());
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+// The zoom keys are the window's own shortcuts: the menu shows them beside the
+// caption without binding them a second time (a key bound twice fires neither).
+QString withKeys(const QString &caption, QKeyCombination key)
+{
+    return caption + QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
+}
+
+std::unique_ptr<QSettings> programSettings()
+{
+    return std::make_unique<QSettings>(QStringLiteral("smithchart"), QStringLiteral("smithchart"));
+}
+
+// A number written by the program, or none: the text of another kind, not a
+// number, not finite, or outside [low, high].
+std::optional<double> settingNumber(const QVariant &v, double low, double high)
+{
+    bool ok = v.typeId() == QMetaType::Double;
+    double d = v.toDouble();
+    if (v.typeId() == QMetaType::QString)
+        d = v.toString().toDouble(&ok);
+    if (!ok || !std::isfinite(d) || d < low || d > high)
+        return std::nullopt;
+    return d;
+}
+
+std::optional<bool> settingBool(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    if (v.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QString s = v.toString();
+    if (s == QLatin1String("true"))
+        return true;
+    if (s == QLatin1String("false"))
+        return false;
+    return std::nullopt;
+}
+
+// The window's place and size as saved, if it is a size the window can take
+// and enough of it lies on a screen to be grabbed and moved back.
+std::optional<QRect> settingGeometry(const QVariant &v, QSize smallest)
+{
+    if (v.typeId() != QMetaType::QRect)
+        return std::nullopt;
+    const QRect r = v.toRect();
+    constexpr int kLargest = 16384;
+    constexpr int kFarthest = 1 << 20;
+    if (r.width() < smallest.width() || r.height() < smallest.height() || r.width() > kLargest || r.height() > kLargest
+        || std::abs(r.x()) > kFarthest || std::abs(r.y()) > kFarthest)
+        return std::nullopt;
+    // The top strip of the window, where the frame's caption is grabbed.
+    const QRect top(r.topLeft(), QSize(r.width(), std::min(r.height(), 40)));
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect seen = top.intersected(screen->availableGeometry());
+        if (seen.width() >= 64 && seen.height() >= 8)
+            return r;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void Form1::buildMenus()
+{
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    // The menu bar keeps the window's face at its natural size at every scale.
+    menuBar->setFont(font());
+
+    menuFile = menuBar->addMenu(QString());
+    menuFile->setObjectName(QStringLiteral("menuFile"));
+    actionExport = newAction(menuFile, "actionExport");
+    actionExport->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    actionPrint = newAction(menuFile, "actionPrint");
+    actionPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    menuFile->addSeparator();
+    actionExit = newAction(menuFile, "actionExit");
+
+    menuEdit = menuBar->addMenu(QString());
+    menuEdit->setObjectName(QStringLiteral("menuEdit"));
+    actionCopyChart = newAction(menuEdit, "actionCopyChart");
+    // Ctrl+C stays the text boxes' own copy.
+    actionCopyChart->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    actionCopyValues = newAction(menuEdit, "actionCopyValues");
+
+    menuView = menuBar->addMenu(QString());
+    menuView->setObjectName(QStringLiteral("menuView"));
+    actionZoomIn = newAction(menuView, "actionZoomIn");
+    actionZoomOut = newAction(menuView, "actionZoomOut");
+    actionZoomReset = newAction(menuView, "actionZoomReset");
+    menuView->addSeparator();
+    actionGridValues = newAction(menuView, "actionGridValues");
+    actionGridValues->setCheckable(true);
+    menuLanguage = menuView->addMenu(QString());
+    menuLanguage->setObjectName(QStringLiteral("menuLanguage"));
+    languageGroup = new QActionGroup(this);
+    languageGroup->setExclusive(true);
+    actionChinese = newAction(menuLanguage, "actionChinese");
+    actionEnglish = newAction(menuLanguage, "actionEnglish");
+    for (QAction *a : {actionChinese, actionEnglish}) {
+        a->setCheckable(true);
+        languageGroup->addAction(a);
+    }
+    actionChinese->setChecked(true);
+
+    // The matching-design window's action is put here by the program.
+    menuTools = menuBar->addMenu(QString());
+    menuTools->setObjectName(QStringLiteral("menuTools"));
+
+    menuHelp = menuBar->addMenu(QString());
+    menuHelp->setObjectName(QStringLiteral("menuHelp"));
+    actionHelp = newAction(menuHelp, "actionHelp");
+    actionLinks = newAction(menuHelp, "actionLinks");
+    actionAbout = newAction(menuHelp, "actionAbout");
+
+    retranslateMenus();
+    new LanguageWatcher(this, menuBar);
+
+    // What a button of the window does, the action does by clicking it: the
+    // same handler, the hand-off included.
+    const std::pair<QAction *, QPushButton *> buttons[]
+        = {{actionExit, Command4}, {actionHelp, Command3}, {actionLinks, Command12}, {actionAbout, Command9}};
+    for (const auto &[action, button] : buttons)
+        connect(action, &QAction::triggered, button, [button = button] { button->click(); });
+    connect(actionZoomIn, &QAction::triggered, this, [this] { zoomStep(this, +1); });
+    connect(actionZoomOut, &QAction::triggered, this, [this] { zoomStep(this, -1); });
+    connect(actionZoomReset, &QAction::triggered, this, [this] { zoomStep(this, 0); });
+
+    connect(actionExport, &QAction::triggered, this, [this] { emit exportRequested(property("nextFile").toString()); });
+    connect(actionPrint, &QAction::triggered, this, &Form1::printRequested);
+    connect(actionCopyChart, &QAction::triggered, this, &Form1::copyChartRequested);
+    connect(actionCopyValues, &QAction::triggered, this, &Form1::copyValuesRequested);
+    connect(actionGridValues, &QAction::toggled, this, [this](bool on) {
+        programSettings()->setValue(QLatin1String(kGridValuesKey), on);
+        emit gridValuesToggled(on);
+    });
+    const std::pair<QAction *, const char *> languages[] = {{actionChinese, "zh_CN"}, {actionEnglish, "en"}};
+    for (const auto &[action, code] : languages)
+        connect(action, &QAction::toggled, this, [this, code = code](bool on) {
+            if (!on)
+                return;
+            programSettings()->setValue(QLatin1String(kLanguageKey), QLatin1String(code));
+            emit languageRequested(QLatin1String(code));
+        });
+
+    setTopBar(this, menuBar);
+}
+
+void Form1::retranslateMenus()
+{
+    menuFile->setTitle(tr("文件(&F)"));
+    actionExport->setText(tr("导出图表…"));
+    actionPrint->setText(tr("打印…"));
+    actionExit->setText(tr("退出"));
+    menuEdit->setTitle(tr("编辑(&E)"));
+    actionCopyChart->setText(tr("复制图表"));
+    actionCopyValues->setText(tr("复制结果"));
+    menuView->setTitle(tr("查看(&V)"));
+    actionZoomIn->setText(withKeys(tr("放大"), Qt::CTRL | Qt::Key_Equal));
+    actionZoomOut->setText(withKeys(tr("缩小"), Qt::CTRL | Qt::Key_Minus));
+    actionZoomReset->setText(withKeys(tr("原始大小"), Qt::CTRL | Qt::Key_0));
+    actionGridValues->setText(tr("显示刻度值"));
+    menuLanguage->setTitle(tr("语言"));
+    actionChinese->setText(QStringLiteral("中文")); // each language by its own name
+    actionEnglish->setText(QStringLiteral("English"));
+    menuTools->setTitle(tr("工具(&T)"));
+    menuHelp->setTitle(tr("帮助(&H)"));
+    actionHelp->setText(tr("帮助"));
+    actionLinks->setText(tr("相关链接"));
+    actionAbout->setText(tr("关于"));
+}
+
+void Form1::saveWindowSettings(QSettings &settings) const
+{
+    // A maximized window keeps the place and size it returns to, and the
+    // scale it had there.
+    if (isMaximized() || isFullScreen()) {
+        settings.setValue(QLatin1String(kGeometryKey), normalGeometry());
+        return;
+    }
+    settings.setValue(QLatin1String(kGeometryKey), geometry());
+    settings.setValue(QLatin1String(kScaleKey), scaleOf(this));
+}
+
+bool Form1::restoreWindowSettings(QSettings &settings)
+{
+    const auto scale = settingNumber(settings.value(QLatin1String(kScaleKey)), 0.5, kLargestScale);
+    const auto geometry = settingGeometry(settings.value(QLatin1String(kGeometryKey)), minimumSize());
+    if (geometry) {
+        // The scale follows from the size.
+        setGeometry(*geometry);
+        return true;
+    }
+    if (scale)
+        setScale(this, *scale);
+    return scale.has_value();
+}
+
+void Form1::restoreViewSettings(QSettings &settings)
+{
+    if (const auto on = settingBool(settings.value(QLatin1String(kGridValuesKey))))
+        actionGridValues->setChecked(*on);
+    const QVariant language = settings.value(QLatin1String(kLanguageKey));
+    if (language.typeId() == QMetaType::QString) {
+        if (language.toString() == QLatin1String("zh_CN"))
+            actionChinese->setChecked(true);
+        else if (language.toString() == QLatin1String("en"))
+            actionEnglish->setChecked(true);
+    }
+}
+
+void Form1::saveWindowSettings() const { saveWindowSettings(*programSettings()); }
+
+bool Form1::restoreWindowSettings() { return restoreWindowSettings(*programSettings()); }
+
+void Form1::restoreViewSettings() { restoreViewSettings(*programSettings()); }
+
+} // namespace smith
