@@ -4,12 +4,14 @@
 #include "canvas.h"
 #include "form1.h"
 #include "form6.h"
+#include "layout.h"
 #include "numtext.h"
 #include "quiet_qt.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +25,7 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -114,12 +117,20 @@ public:
             const QString trimmed = line.trimmed();
             if (trimmed.isEmpty() || trimmed.startsWith('#'))
                 continue;
+            m_line = lineNo;
+            if (trimmed == QLatin1String("expect-ended")) {
+                // The program has ended (by "退出" or its menu), as it should have.
+                if (!m_app.ended()) {
+                    std::printf("line %d: the program has not ended\n", lineNo);
+                    m_failed = true;
+                }
+                continue;
+            }
             if (m_app.ended()) {
                 std::printf("line %d: the program has ended\n", lineNo);
                 m_failed = true;
                 break;
             }
-            m_line = lineNo;
             if (!execute(line))
                 return 2;
             settle();
@@ -232,6 +243,10 @@ private:
                 return QString::number(w->property("twipWidth").toInt());
             if (prop == "height")
                 return QString::number(w->property("twipHeight").toInt());
+            // The factor to two places: a window is sized in whole pixels, so its
+            // factor is the step's to within a pixel of its height.
+            if (prop == "scale")
+                return QString::number(std::round(scaleOf(w) * 100) / 100, 'g', 6);
             return std::nullopt;
         }
         if (!w)
@@ -278,7 +293,7 @@ private:
     static bool isProperty(const QString &p)
     {
         static const QStringList props
-            = {"text", "visible", "enabled", "checked", "left", "top", "width", "height", "open", "tooltip"};
+            = {"text", "visible", "enabled", "checked", "left", "top", "width", "height", "open", "tooltip", "scale"};
         return props.contains(p);
     }
 
@@ -406,7 +421,10 @@ private:
                 return true;
             if (!file.isEmpty())
                 w->setProperty("nextFile", filePath(file));
-            if (a->isCheckable())
+            // A checkable action toggles; one of an exclusive group is chosen as
+            // from its menu (choosing the chosen one again changes nothing).
+            const QActionGroup *group = a->actionGroup();
+            if (a->isCheckable() && !(group && group->isExclusive()))
                 a->toggle();
             else
                 a->trigger();
@@ -446,6 +464,10 @@ private:
             auto actual = property(name, prop);
             if (!actual)
                 return error("unknown name or property: " + name + " " + prop);
+            // A yes-or-no property is expected as 1 or 0, or as true or false.
+            if ((prop == "checked" || prop == "enabled" || prop == "visible" || prop == "open")
+                && (value == "true" || value == "false"))
+                value = value == "true" ? "1" : "0";
             if (cmd == "get") {
                 std::printf("%s %s=%s\n", qPrintable(name), qPrintable(prop), qPrintable(escape(*actual)));
             } else if (*actual != value) {
@@ -552,7 +574,9 @@ private:
             QWidget *w = window(args[0]);
             if (!w)
                 return error("window not open: " + args[0]);
-            if (!w->grab().save(args[1]))
+            // A window's own area: the main window's without its menu bar.
+            const int top = topBarHeight(w);
+            if (!w->grab(QRect(0, top, w->width(), w->height() - top)).save(args[1]))
                 return error("cannot write " + args[1]);
             return true;
         }
@@ -581,13 +605,23 @@ int main(int argc, char **argv)
 {
     smith::testing::quietQtMessages();
     smith::testing::offscreenByDefault();
+    // --settings DIR: the settings live in DIR (given again, a second run
+    // finds what the first one kept) instead of a fresh folder.
+    QString settingsDir;
+    if (argc > 2 && qstrcmp(argv[1], "--settings") == 0) {
+        settingsDir = QString::fromLocal8Bit(argv[2]);
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
     QApplication qapp(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setOrganizationName(QStringLiteral("smithchart"));
     // No scenario reads or writes the user's settings or data: both live in a
     // fresh folder for the run, and the design window asks no questions (it
     // takes the answer that loses nothing of the run: discard, recover).
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsDir.isEmpty() ? home.filePath("config") : settingsDir));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("data")));
     qapp.setProperty("designUnattended", true);
     App app;
