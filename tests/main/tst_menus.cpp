@@ -184,6 +184,23 @@ private slots:
         QCOMPARE(f->res, 0); // the activation redraw ran
     }
 
+    // While a secondary window is open the menu's keys do nothing either, even
+    // with the main window brought to the front.
+    void noKeysWhileDisabled()
+    {
+        Form1 *f = app->form1();
+        QSignalSpy print(f, &Form1::printRequested);
+        QSignalSpy zoom(f, &Form1::exportRequested);
+        f->actionAbout->trigger();
+        QVERIFY(shownWindow("frmAbout"));
+        f->activateWindow();
+        QTest::keySequence(f, QKeySequence("Ctrl+P"));
+        QTest::keySequence(f->Text1, QKeySequence("Ctrl+S"));
+        QCOMPARE(print.count(), 0);
+        QCOMPARE(zoom.count(), 0);
+        QVERIFY(!f->isEnabled());
+    }
+
     void exitActionEndsLikeTheButton()
     {
         QSignalSpy ending(app.get(), &App::ending);
