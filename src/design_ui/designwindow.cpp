@@ -1307,6 +1307,11 @@ void DesignWindow::addPreview(ChartScene &scene, const std::vector<NodeState> &s
 
 void DesignWindow::refreshPlot()
 {
+    PlotKey key{m_design, m_previewValid ? std::optional<Design>(m_previewDesign) : std::nullopt, m_match->threshold(),
+        m_plotQuantity->currentIndex()};
+    if (m_plotKey && *m_plotKey == key)
+        return;
+    m_plotKey = std::move(key);
     ResponseData d;
     d.frequencies = m_design.sweep.frequencies();
     d.f0 = m_design.f0;

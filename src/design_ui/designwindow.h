@@ -173,6 +173,19 @@ private:
     std::vector<std::complex<double>> m_previewTrace;
     design::Design m_previewDesign;
     bool m_previewValid = false;
+    // What the plot shows: redrawn only when one of these changes, not when
+    // the marker moves.
+    struct PlotKey {
+        design::Design design;
+        std::optional<design::Design> preview;
+        double threshold = 0;
+        int quantity = -1;
+        bool operator==(const PlotKey &o) const
+        {
+            return design == o.design && preview == o.preview && threshold == o.threshold && quantity == o.quantity;
+        }
+    };
+    std::optional<PlotKey> m_plotKey;
 
     SmithChartView *m_view = nullptr;
     QTableWidget *m_chain = nullptr;

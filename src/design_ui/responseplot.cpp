@@ -142,21 +142,44 @@ void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d)
     const auto curve = [&](const ResponseCurve &c, double width) {
         if (c.magnitudes.size() != d.frequencies.size())
             return;
+        // A sweep of many more points than the plot has columns is drawn as
+        // each column's lowest and highest value: what the eye sees, at the
+        // cost of the columns and not of the points.
+        const double column = std::max(0.5, 0.5 * u);
         QPainterPath path;
         bool open = false;
+        double columnX = NAN, low = 0, high = 0;
+        const auto flush = [&] {
+            if (std::isnan(columnX))
+                return;
+            const QPointF a(columnX, low), b(columnX, high);
+            if (open)
+                path.lineTo(a);
+            else
+                path.moveTo(a);
+            if (high != low)
+                path.lineTo(b);
+            open = true;
+            columnX = NAN;
+        };
         for (std::size_t i = 0; i < d.frequencies.size(); ++i) {
             const double v = value(c.magnitudes[i], d.quantity);
             if (std::isnan(v)) {
+                flush();
                 open = false;
                 continue;
             }
-            const QPointF pt(x(d.frequencies[i]), y(v));
-            if (open)
-                path.lineTo(pt);
-            else
-                path.moveTo(pt);
-            open = true;
+            const double px = x(d.frequencies[i]), py = y(v);
+            if (!std::isnan(columnX) && std::abs(px - columnX) < column) {
+                low = std::min(low, py);
+                high = std::max(high, py);
+                continue;
+            }
+            flush();
+            columnX = px;
+            low = high = py;
         }
+        flush();
         p.setPen(QPen(c.colour, width * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         p.drawPath(path);
