@@ -299,6 +299,8 @@ DesignWindow::~DesignWindow()
     m_recoveryTimer.stop();
     m_undo->disconnect(this);
     delete m_undo;
+    // The matching panel says so when it hides, as the window closes.
+    m_match->disconnect(this);
 }
 
 QWidget *DesignWindow::buildSidePanel()

@@ -137,6 +137,7 @@ MatchPanel::MatchPanel(QWidget *parent)
     layout->addLayout(buttons);
 
     connect(m_method, &QComboBox::currentIndexChanged, this, [this] { solve(); });
+    // The method, spacing and threshold are changed only where they can be seen.
     connect(m_spacing, &QDoubleSpinBox::valueChanged, this, [this] {
         if (method() == MatchMethod::DoubleStub)
             solve();
@@ -169,13 +170,35 @@ void MatchPanel::setDesign(const Design &d)
         return;
     m_design = d;
     m_haveDesign = true;
-    solve();
+    // A drag changes the design at every pointer move: the solutions and
+    // their bands are worked out only for a panel the user sees.
+    if (isVisible())
+        solve();
+    else
+        m_stale = true;
+}
+
+void MatchPanel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_stale)
+        solve();
+    else
+        emit previewChanged();
+}
+
+void MatchPanel::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_hovered = -1;
+    emit previewChanged();
 }
 
 void MatchPanel::solve()
 {
     if (!m_haveDesign)
         return;
+    m_stale = false;
     const int selected = selectedSolution();
     const std::size_t before = m_result.solutions.size();
     MatchOptions options;
@@ -270,6 +293,8 @@ void MatchPanel::hoverSolution(int index)
 
 int MatchPanel::previewIndex() const
 {
+    if (!isVisible() || m_stale)
+        return -1;
     const int i = m_hovered >= 0 ? m_hovered : selectedSolution();
     return i >= 0 && i < int(m_result.solutions.size()) ? i : -1;
 }

@@ -30,7 +30,8 @@ public:
     explicit MatchPanel(QWidget *parent = nullptr);
 
     // The design whose chain the solutions finish. The solutions are worked out
-    // again only when it (or the method, spacing or threshold) changes.
+    // again only when it (or the method, spacing or threshold) changes, and
+    // while the panel is hidden not before it shows again.
     void setDesign(const design::Design &d);
 
     design::MatchMethod method() const;
@@ -38,14 +39,14 @@ public:
     double spacing() const;   // the double stub's spacing, in wavelengths
     double threshold() const; // the VSWR that bounds a band
 
-    // The solutions for the design as it is now, and their bands.
+    // The solutions and their bands, as last worked out (kept current while the panel shows).
     const design::MatchResult &result() const { return m_result; }
     const std::vector<std::optional<design::Band>> &bands() const { return m_bands; }
     // Why there is no solution, in words for the user; empty when there is one.
     QString reason() const;
 
     // The solution shown on the chart: the one under the pointer, else the
-    // selected one; -1 for none.
+    // selected one; -1 for none, and while the panel is hidden.
     int previewIndex() const;
     const design::MatchSolution *previewSolution() const;
     int selectedSolution() const;
@@ -70,6 +71,8 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void solve();
@@ -79,6 +82,7 @@ private:
 
     design::Design m_design;
     bool m_haveDesign = false;
+    bool m_stale = false; // the design changed while the panel was hidden
     design::MatchResult m_result;
     std::vector<std::optional<design::Band>> m_bands;
     int m_hovered = -1;

@@ -243,6 +243,25 @@ private slots:
         QCOMPARE(table->item(0, 1)->text(), first);
     }
 
+    // Behind the 设计 tab the panel draws no preview; shown again, it lists
+    // the solutions for the design as it has become meanwhile.
+    void hiddenPanelCatchesUp()
+    {
+        auto w = window();
+        auto *tabs = w->findChild<QTabWidget *>("sideTabs");
+        auto *table = w->findChild<QTableWidget *>("matchSolutions");
+        chooseMethod(*w, MatchMethod::L);
+        QVERIFY(w->changeDesign(withLoad(20, 35), "load"));
+        clickRow(table, 0);
+        QVERIFY(!w->chartView()->scene().previewPaths.empty());
+        tabs->setCurrentIndex(0);
+        QVERIFY(w->chartView()->scene().previewPaths.empty());
+        QVERIFY(w->responsePlot()->data().preview.magnitudes.empty());
+        QVERIFY(w->changeDesign(withLoad(100, 0), "load"));
+        tabs->setCurrentWidget(w->matchPanel());
+        QCOMPARE(table->rowCount(), 2);
+    }
+
     // Element values in engineering units; a band not bounded in the sweep reads "—".
     void solutionTexts()
     {
