@@ -2,6 +2,8 @@
 
 #include "design_file.h"
 #include "engineeringspinbox.h"
+#include "matchpanel.h"
+#include "responseplot.h"
 #include "text.h"
 #include "tune.h"
 
@@ -36,6 +38,7 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QSvgGenerator>
 #include <QTableWidget>
 #include <QToolBar>
@@ -112,6 +115,12 @@ const KindInfo kinds[] = {
 };
 
 const KindInfo &info(ElementKind k) { return kinds[int(k)]; }
+
+// A previewed solution's sweep on the chart (drawn lighter there) and on the plot.
+const QColor previewTraceColour{0, 100, 200};
+const QColor previewPlotColour{90, 150, 215};
+// The height of the plot in an export or print, as a share of the page's width.
+constexpr double reportPlotShare = 0.25;
 
 // The value an element starts with: a lumped element of reactance (or
 // susceptance) half of Z0 at f0, a resistance of Z0 in series or 2·Z0 in shunt,
@@ -233,6 +242,7 @@ DesignWindow::DesignWindow(QWidget *parent)
     auto *centreLayout = new QVBoxLayout(centre);
     centreLayout->setContentsMargins(0, 0, 0, 0);
     centreLayout->addWidget(m_view, 1);
+    centreLayout->addWidget(buildChartOptions(centre));
     auto *markerRow = new QHBoxLayout;
     m_markerLabel = new QLabel(centre);
     m_markerLabel->setObjectName(QStringLiteral("markerLabel"));
@@ -247,8 +257,13 @@ DesignWindow::DesignWindow(QWidget *parent)
     connect(m_marker, &QSlider::valueChanged, this, &DesignWindow::markerMoved);
 
     auto *splitter = new QSplitter(this);
-    splitter->addWidget(centre);
-    splitter->addWidget(buildSidePanel());
+    splitter->addWidget(withResponsePlot(centre, markerRow));
+    m_sideTabs = new QTabWidget(this);
+    m_sideTabs->setObjectName(QStringLiteral("sideTabs"));
+    m_sideTabs->setDocumentMode(true);
+    m_sideTabs->addTab(buildSidePanel(), tr("设计"));
+    m_sideTabs->addTab(buildMatchPanel(), tr("匹配"));
+    splitter->addWidget(m_sideTabs);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     setCentralWidget(splitter);
@@ -284,6 +299,8 @@ DesignWindow::~DesignWindow()
     m_recoveryTimer.stop();
     m_undo->disconnect(this);
     delete m_undo;
+    // The matching panel says so when it hides, as the window closes.
+    m_match->disconnect(this);
 }
 
 QWidget *DesignWindow::buildSidePanel()
@@ -353,6 +370,9 @@ QWidget *DesignWindow::buildSidePanel()
         if (row >= 0 && row != m_selected)
             selectElement(row);
     });
+    // The lists share what height there is and scroll within themselves: the
+    // panel itself scrolls only in a window too small for their first rows.
+    m_chain->setMinimumHeight(m_chain->verticalHeader()->defaultSectionSize() * 2 + fontMetrics().height() + 16);
     chainLayout->addWidget(m_chain);
     layout->addWidget(chainBox, 2);
 
@@ -367,35 +387,9 @@ QWidget *DesignWindow::buildSidePanel()
     m_nodes->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     m_nodes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_nodes->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_nodes->setMinimumHeight(m_nodes->verticalHeader()->defaultSectionSize() * 3 + fontMetrics().height() + 16);
     nodeLayout->addWidget(m_nodes);
     layout->addWidget(nodeBox, 2);
-
-    // What the chart shows besides the design.
-    auto *chartBox = new QGroupBox(tr("圆图"), panel);
-    auto *chartForm = new QFormLayout(chartBox);
-    m_grid = new QComboBox(chartBox);
-    m_grid->setObjectName(QStringLiteral("grid"));
-    m_grid->addItems({tr("阻抗圆图"), tr("导纳圆图"), tr("阻抗与导纳")});
-    m_gridValues = new QCheckBox(tr("网格数值"), chartBox);
-    m_gridValues->setObjectName(QStringLiteral("gridValues"));
-    m_gridValues->setChecked(true);
-    m_vswrList = new QLineEdit(chartBox);
-    m_vswrList->setObjectName(QStringLiteral("vswrCircles"));
-    m_vswrList->setPlaceholderText(tr("例如 1.5, 2"));
-    m_qList = new QLineEdit(chartBox);
-    m_qList->setObjectName(QStringLiteral("qArcs"));
-    m_qList->setPlaceholderText(tr("例如 1, 3"));
-    auto *gridRow = new QHBoxLayout;
-    gridRow->addWidget(m_grid, 1);
-    gridRow->addWidget(m_gridValues);
-    chartForm->addRow(tr("网格"), gridRow);
-    chartForm->addRow(tr("等驻波比圆"), m_vswrList);
-    chartForm->addRow(tr("等 Q 弧"), m_qList);
-    connect(m_grid, &QComboBox::currentIndexChanged, this, &DesignWindow::optionsEdited);
-    connect(m_gridValues, &QCheckBox::toggled, this, &DesignWindow::optionsEdited);
-    connect(m_vswrList, &QLineEdit::textChanged, this, &DesignWindow::optionsEdited);
-    connect(m_qList, &QLineEdit::textChanged, this, &DesignWindow::optionsEdited);
-    layout->addWidget(chartBox);
 
     // The formula of the selected element with this design's numbers.
     auto *formulaBox = new QGroupBox(tr("公式"), panel);
@@ -407,7 +401,14 @@ QWidget *DesignWindow::buildSidePanel()
     m_formula->setWordWrap(true);
     m_formula->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_formula->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    formulaLayout->addWidget(m_formula);
+    // In a scroll area of its own: a wrapped label's height for its width would
+    // otherwise size the whole panel to the preferred heights of the lists.
+    auto *formulaScroll = new QScrollArea(formulaBox);
+    formulaScroll->setFrameShape(QFrame::NoFrame);
+    formulaScroll->setWidgetResizable(true);
+    formulaScroll->setWidget(m_formula);
+    formulaScroll->setMinimumHeight(fontMetrics().height() * 4);
+    formulaLayout->addWidget(formulaScroll);
     layout->addWidget(formulaBox, 1);
 
     auto *scroll = new QScrollArea(this);
@@ -415,6 +416,40 @@ QWidget *DesignWindow::buildSidePanel()
     scroll->setWidgetResizable(true);
     scroll->setMinimumWidth(420);
     return scroll;
+}
+
+// What the chart shows besides the design, in one row under it.
+QWidget *DesignWindow::buildChartOptions(QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("chartOptions"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(4, 2, 4, 0);
+    m_grid = new QComboBox(row);
+    m_grid->setObjectName(QStringLiteral("grid"));
+    m_grid->addItems({tr("阻抗圆图"), tr("导纳圆图"), tr("阻抗与导纳")});
+    m_gridValues = new QCheckBox(tr("网格数值"), row);
+    m_gridValues->setObjectName(QStringLiteral("gridValues"));
+    m_gridValues->setChecked(true);
+    m_vswrList = new QLineEdit(row);
+    m_vswrList->setObjectName(QStringLiteral("vswrCircles"));
+    m_vswrList->setPlaceholderText(tr("例如 1.5, 2"));
+    m_qList = new QLineEdit(row);
+    m_qList->setObjectName(QStringLiteral("qArcs"));
+    m_qList->setPlaceholderText(tr("例如 1, 3"));
+    layout->addWidget(new QLabel(tr("网格"), row));
+    layout->addWidget(m_grid);
+    layout->addWidget(m_gridValues);
+    layout->addSpacing(8);
+    layout->addWidget(new QLabel(tr("等驻波比圆"), row));
+    layout->addWidget(m_vswrList, 1);
+    layout->addWidget(new QLabel(tr("等 Q 弧"), row));
+    layout->addWidget(m_qList, 1);
+    connect(m_grid, &QComboBox::currentIndexChanged, this, &DesignWindow::optionsEdited);
+    connect(m_gridValues, &QCheckBox::toggled, this, &DesignWindow::optionsEdited);
+    connect(m_vswrList, &QLineEdit::textChanged, this, &DesignWindow::optionsEdited);
+    connect(m_qList, &QLineEdit::textChanged, this, &DesignWindow::optionsEdited);
+    return row;
 }
 
 void DesignWindow::buildActions()
@@ -705,7 +740,9 @@ void DesignWindow::refresh()
     for (const NodeState &s : states)
         values.push_back(nodeValues(s, m_design.z0));
     refreshNodes(values);
+    m_match->setDesign(m_design);
     refreshScene(states);
+    refreshPlot();
     refreshFormula(states);
     m_removeAction->setEnabled(m_selected >= 0);
     refreshTitle();
@@ -864,6 +901,7 @@ void DesignWindow::refreshScene(const std::vector<NodeState> &states)
     if (!states.empty())
         scene.marker = states.back().reflection(z0);
     scene.selectedNode = m_selected >= 0 && m_selected + 1 < int(states.size()) ? m_selected + 1 : -1;
+    addPreview(scene, states);
     m_view->setScene(std::move(scene));
 }
 
@@ -1195,6 +1233,105 @@ bool DesignWindow::offerRecovery()
     return false;
 }
 
+// ---------------------------------------------------------------- matching
+
+QWidget *DesignWindow::buildMatchPanel()
+{
+    m_match = new MatchPanel(this);
+    connect(m_match, &MatchPanel::previewChanged, this, [this] {
+        if (!m_updating)
+            refresh();
+    });
+    connect(m_match, &MatchPanel::thresholdChanged, this, [this] { refreshPlot(); });
+    connect(m_match, &MatchPanel::applyRequested, this, &DesignWindow::applyMatch);
+    return m_match;
+}
+
+// The chart above, the plot of the return loss below, the user sharing the
+// height between them; the plot's choice of quantity joins the marker's row.
+QWidget *DesignWindow::withResponsePlot(QWidget *chart, QHBoxLayout *controls)
+{
+    m_plot = new ResponsePlotView(this);
+    m_plot->setObjectName(QStringLiteral("responsePlot"));
+    m_plotQuantity = new QComboBox(this);
+    m_plotQuantity->setObjectName(QStringLiteral("plotQuantity"));
+    m_plotQuantity->addItems({tr("回波损耗 (dB)"), tr("驻波比")});
+    m_plotQuantity->setToolTip(tr("圆图下方的曲线画什么"));
+    controls->addWidget(m_plotQuantity);
+    connect(m_plotQuantity, &QComboBox::currentIndexChanged, this, [this] { refreshPlot(); });
+    auto *split = new QSplitter(Qt::Vertical, this);
+    split->setObjectName(QStringLiteral("chartSplitter"));
+    split->addWidget(chart);
+    split->addWidget(m_plot);
+    split->setStretchFactor(0, 4);
+    split->setStretchFactor(1, 1);
+    split->setChildrenCollapsible(false);
+    split->setSizes({520, 170});
+    return split;
+}
+
+void DesignWindow::applyMatch(const std::vector<Element> &elements, const QString &text)
+{
+    if (elements.empty())
+        return;
+    const int before = m_selected;
+    Design next = withSolution(m_design, MatchSolution{elements});
+    m_selected = int(next.elements.size()) - 1;
+    if (!changeDesign(next, text))
+        m_selected = before;
+    refresh();
+}
+
+// The previewed solution's paths from the end of the chain at the marker's
+// frequency, and its sweep; the painter draws both lighter, beneath the design.
+void DesignWindow::addPreview(ChartScene &scene, const std::vector<NodeState> &states)
+{
+    const MatchSolution *solution = m_match->previewSolution();
+    if (!solution || solution->elements.empty() || states.empty()) {
+        m_previewValid = false;
+        return;
+    }
+    const double f = markerFrequency();
+    NodeState s = states.back();
+    for (const Element &e : solution->elements) {
+        scene.previewPaths.push_back({elementPath(e, s, f, m_design.z0, m_design.f0), info(e.kind).colour});
+        s = applyElement(e, s, f, m_design.z0, m_design.f0);
+    }
+    const Design candidate = withSolution(m_design, *solution);
+    if (!m_previewValid || m_previewDesign != candidate) {
+        m_previewTrace = inputReflection(candidate, candidate.sweep.frequencies());
+        m_previewDesign = candidate;
+        m_previewValid = true;
+    }
+    scene.previewTrace.points = m_previewTrace;
+    scene.previewTrace.colour = previewTraceColour;
+}
+
+void DesignWindow::refreshPlot()
+{
+    PlotKey key{m_design, m_previewValid ? std::optional<Design>(m_previewDesign) : std::nullopt, m_match->threshold(),
+        m_plotQuantity->currentIndex()};
+    if (m_plotKey && *m_plotKey == key)
+        return;
+    m_plotKey = std::move(key);
+    ResponseData d;
+    d.frequencies = m_design.sweep.frequencies();
+    d.f0 = m_design.f0;
+    d.threshold = m_match->threshold();
+    d.quantity = m_plotQuantity->currentIndex() == 1 ? ResponseQuantity::Vswr : ResponseQuantity::ReturnLoss;
+    const auto magnitudes = [&](const std::vector<std::complex<double>> &gammas) {
+        std::vector<double> out;
+        if (gammas.size() == d.frequencies.size())
+            for (const auto &g : gammas)
+                out.push_back(std::abs(g));
+        return out;
+    };
+    d.design = {magnitudes(m_traceValid ? m_trace : std::vector<std::complex<double>>{}), designcolours::trace};
+    if (m_previewValid)
+        d.preview = {magnitudes(m_previewTrace), previewPlotColour};
+    m_plot->setData(std::move(d));
+}
+
 // ---------------------------------------------------------------- export
 
 QString DesignWindow::tableText() const
@@ -1221,13 +1358,18 @@ void DesignWindow::paintReport(QPainter &p, const QRectF &page) const
     const int rows = m_nodes->rowCount() + 1;
     const double rowHeight = page.width() / 45.0;
     const double tableHeight = rows * rowHeight + rowHeight;
-    const double side = std::max(10.0, std::min(page.width(), page.height() - tableHeight));
+    const double plotHeight = page.width() * reportPlotShare;
+    const double side = std::max(10.0, std::min(page.width(), page.height() - tableHeight - plotHeight));
     const QRectF chartRect(page.left() + (page.width() - side) / 2, page.top(), side, side);
     ChartTransform t(chartRect);
     SmithChartPainter painter;
     painter.setOptions(m_view->options());
     painter.setScene(m_view->scene());
     painter.paint(p, t);
+    // The table and the plot keep a margin of one row from the page's edges.
+    const double margin = rowHeight;
+    ResponsePlot::paint(
+        p, QRectF(page.left() + margin, page.top() + side, page.width() - 2 * margin, plotHeight), m_plot->data());
 
     QFont font = p.font();
     font.setPixelSize(std::max(1, int(rowHeight * 0.6)));
@@ -1235,11 +1377,12 @@ void DesignWindow::paintReport(QPainter &p, const QRectF &page) const
     p.setPen(Qt::black);
     const int columns = m_nodes->columnCount();
     const double widths[] = {0.07, 0.19, 0.15, 0.15, 0.14, 0.09, 0.12, 0.09};
-    double y = page.top() + side + rowHeight * 0.5;
+    double y = page.top() + side + plotHeight + rowHeight * 0.5;
+    const double tableWidth = page.width() - 2 * margin;
     for (int r = -1; r < m_nodes->rowCount(); ++r) {
-        double x = page.left();
+        double x = page.left() + margin;
         for (int c = 0; c < columns; ++c) {
-            const double w = widths[c] * page.width();
+            const double w = widths[c] * tableWidth;
             const QString text = r < 0 ? m_nodes->horizontalHeaderItem(c)->text()
                                        : (m_nodes->item(r, c) ? m_nodes->item(r, c)->text() : QString());
             p.drawText(QRectF(x, y, w, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
@@ -1247,7 +1390,7 @@ void DesignWindow::paintReport(QPainter &p, const QRectF &page) const
         }
         y += rowHeight;
         if (r < 0)
-            p.drawLine(QPointF(page.left(), y), QPointF(page.right(), y));
+            p.drawLine(QPointF(page.left() + margin, y), QPointF(page.right() - margin, y));
     }
     p.restore();
 }
@@ -1269,7 +1412,7 @@ bool DesignWindow::exportTo(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     const double width = 1600;
-    const double height = width + (m_nodes->rowCount() + 2) * width / 45.0;
+    const double height = width * (1 + reportPlotShare) + (m_nodes->rowCount() + 2) * width / 45.0;
     QSaveFile file(path);
     if (suffix != "png" && suffix != "svg" && suffix != "pdf") {
         inform(tr("导出失败：%1 不是 .png、.svg 或 .pdf 文件").arg(path));

@@ -16,18 +16,22 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPainter;
 class QSlider;
 class QSpinBox;
+class QTabWidget;
 class QTableWidget;
 class QUndoStack;
 
 namespace smith {
 
 class EngineeringSpinBox;
+class MatchPanel;
+class ResponsePlotView;
 
 class DesignWindow : public QMainWindow
 {
@@ -43,6 +47,8 @@ public:
     QTableWidget *chainTable() const { return m_chain; }
     QTableWidget *nodeTable() const { return m_nodes; }
     QSlider *markerSlider() const { return m_marker; }
+    MatchPanel *matchPanel() const { return m_match; }
+    ResponsePlotView *responsePlot() const { return m_plot; }
     QString filePath() const { return m_path; }
     // The last message the window gave (an error, a refusal), for whoever drives it.
     QString lastMessage() const { return m_lastMessage; }
@@ -93,6 +99,7 @@ private:
     void buildActions();
     void buildMenus();
     QWidget *buildSidePanel();
+    QWidget *buildChartOptions(QWidget *parent);
 
     void refresh();
     void refreshInputs();
@@ -142,6 +149,13 @@ private:
 
     QImage chartImage(int size) const;
 
+    // The matching panel and the response plot under the chart.
+    QWidget *buildMatchPanel();
+    QWidget *withResponsePlot(QWidget *chart, QHBoxLayout *controls);
+    void applyMatch(const std::vector<design::Element> &elements, const QString &text);
+    void addPreview(ChartScene &scene, const std::vector<design::NodeState> &states);
+    void refreshPlot();
+
     design::Design m_design;
     QUndoStack *m_undo = nullptr;
     QString m_path;
@@ -155,6 +169,23 @@ private:
     std::vector<std::complex<double>> m_trace;
     design::Design m_traceDesign;
     bool m_traceValid = false;
+    // The sweep of the previewed solution, and the design it was evaluated for.
+    std::vector<std::complex<double>> m_previewTrace;
+    design::Design m_previewDesign;
+    bool m_previewValid = false;
+    // What the plot shows: redrawn only when one of these changes, not when
+    // the marker moves.
+    struct PlotKey {
+        design::Design design;
+        std::optional<design::Design> preview;
+        double threshold = 0;
+        int quantity = -1;
+        bool operator==(const PlotKey &o) const
+        {
+            return design == o.design && preview == o.preview && threshold == o.threshold && quantity == o.quantity;
+        }
+    };
+    std::optional<PlotKey> m_plotKey;
 
     SmithChartView *m_view = nullptr;
     QTableWidget *m_chain = nullptr;
@@ -176,6 +207,10 @@ private:
     QMenu *m_recentMenu = nullptr;
     std::vector<QAction *> m_addActions;
     QAction *m_removeAction = nullptr;
+    QTabWidget *m_sideTabs = nullptr;
+    MatchPanel *m_match = nullptr;
+    ResponsePlotView *m_plot = nullptr;
+    QComboBox *m_plotQuantity = nullptr;
 };
 
 } // namespace smith

@@ -9,6 +9,7 @@
 #include "quiet_qt.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QActionGroup>
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -262,7 +264,16 @@ private:
                 return l->text();
             if (auto *s = qobject_cast<QAbstractSpinBox *>(w))
                 return s->text();
+            if (auto *t = qobject_cast<QTabWidget *>(w))
+                return t->tabText(t->currentIndex());
+            if (auto *v = qobject_cast<QAbstractItemView *>(w))
+                return currentRowText(v);
             return QString();
+        }
+        if (prop == "rows") {
+            if (auto *v = qobject_cast<QAbstractItemView *>(w))
+                return QString::number(v->model() ? v->model()->rowCount() : 0);
+            return std::nullopt;
         }
         if (prop == "visible")
             return boolText(!w->isHidden());
@@ -292,9 +303,22 @@ private:
 
     static bool isProperty(const QString &p)
     {
-        static const QStringList props
-            = {"text", "visible", "enabled", "checked", "left", "top", "width", "height", "open", "tooltip", "scale"};
+        static const QStringList props = {"text", "visible", "enabled", "checked", "left", "top", "width", "height",
+            "open", "tooltip", "scale", "rows"};
         return props.contains(p);
+    }
+
+    // The cells of a list's or table's current row, separated by tabs; empty
+    // when no row is current.
+    static QString currentRowText(QAbstractItemView *v)
+    {
+        const QModelIndex current = v->currentIndex();
+        if (!v->model() || !current.isValid())
+            return QString();
+        QStringList cells;
+        for (int c = 0; c < v->model()->columnCount(); ++c)
+            cells << v->model()->index(current.row(), c).data().toString();
+        return cells.join('\t');
     }
 
     void click(QWidget *w, const QString &name)
@@ -377,6 +401,44 @@ private:
             if (spin)
                 QTest::keyClick(e, Qt::Key_Return);
             return true;
+        }
+        if (cmd == "select") {
+            // select WINDOW.CONTROL ITEM: a tab by its caption, or a row of a
+            // list or table by its number (from 1), as a click on it does.
+            const int sp2 = rest.indexOf(' ');
+            const QString name = sp2 < 0 ? rest : rest.left(sp2);
+            const QString item = sp2 < 0 ? QString() : rest.mid(sp2 + 1);
+            if (!knownName(name))
+                return error("unknown name: " + name);
+            QWidget *w = resolve(name);
+            if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
+                int index = -1;
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (tabs->tabText(i).remove('&') == item)
+                        index = i;
+                if (index < 0)
+                    return error("no tab \"" + item + "\" in " + name);
+                if (tabs->isEnabled() && tabs->isVisible() && tabs->isTabEnabled(index))
+                    tabs->setCurrentIndex(index);
+                return true;
+            }
+            if (auto *view = qobject_cast<QAbstractItemView *>(w)) {
+                bool ok = false;
+                const int row = item.toInt(&ok);
+                if (!ok || row < 1)
+                    return error("usage: select " + name + " ROW (a row number from 1)");
+                if (!view->isEnabled() || !view->isVisible() || !view->model() || row > view->model()->rowCount())
+                    return true;
+                view->setCurrentIndex(view->model()->index(row - 1, 0));
+                view->selectionModel()->select(view->currentIndex(),
+                    QItemSelectionModel::ClearAndSelect
+                        | (view->selectionBehavior() == QAbstractItemView::SelectRows ? QItemSelectionModel::Rows
+                                                                                      : QItemSelectionModel::NoUpdate));
+                return true;
+            }
+            if (!w)
+                return error("not open: " + name);
+            return error("not a tab widget, list or table: " + name);
         }
         if (cmd == "move" || cmd == "press") {
             QString name = "Form1.Picture1";

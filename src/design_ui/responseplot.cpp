@@ -1,0 +1,240 @@
+#include "responseplot.h"
+
+#include "text.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace smith {
+
+namespace {
+
+// A round step (1, 2 or 5 times a power of ten) that cuts `span` into about `parts` pieces.
+double niceStep(double span, double parts)
+{
+    if (!(span > 0) || !std::isfinite(span))
+        return 1;
+    const double raw = span / parts;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double m : {1.0, 2.0, 5.0})
+        if (m * power >= raw)
+            return m * power;
+    return 10 * power;
+}
+
+QString engineering(double v, const char *unit) { return QString::fromStdString(design::formatEngineering(v, unit)); }
+
+QString plain(double v) { return QString::fromStdString(design::formatNumber(v, 4)); }
+
+} // namespace
+
+double ResponsePlot::value(double magnitude, ResponseQuantity q)
+{
+    if (!std::isfinite(magnitude) || magnitude < 0)
+        return NAN;
+    if (q == ResponseQuantity::ReturnLoss)
+        return magnitude > 0 ? std::max(0.0, -20.0 * std::log10(magnitude)) : INFINITY;
+    return magnitude < 1 ? (1 + magnitude) / (1 - magnitude) : INFINITY;
+}
+
+std::pair<double, double> ResponsePlot::valueRange(const ResponseData &d)
+{
+    const bool rl = d.quantity == ResponseQuantity::ReturnLoss;
+    const double bottom = rl ? 0.0 : 1.0, cap = rl ? 60.0 : 20.0;
+    const double thresholdMagnitude = (d.threshold - 1) / (d.threshold + 1);
+    double top = value(thresholdMagnitude, d.quantity);
+    top = std::isfinite(top) ? top * 1.5 : bottom + 1;
+    if (rl)
+        top = std::max(top, 20.0);
+    else
+        top = std::max(top, 3.0);
+    for (const ResponseCurve *c : {&d.design, &d.preview})
+        for (const double m : c->magnitudes) {
+            const double v = value(m, d.quantity);
+            if (std::isfinite(v))
+                top = std::max(top, v);
+        }
+    top = std::min(top, cap);
+    const double step = niceStep(top - bottom, 4);
+    return {bottom, bottom + std::ceil((top - bottom) / step - 1e-9) * step};
+}
+
+void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.fillRect(rect, Qt::white);
+    const double u = std::max(0.5, rect.height() / 170.0);
+    QFont font = p.font();
+    font.setPixelSize(std::max(1, int(std::lround(12 * u))));
+    p.setFont(font);
+    const QFontMetricsF fm(font, p.device());
+    const bool rl = d.quantity == ResponseQuantity::ReturnLoss;
+    const QString axisName = rl ? tr("回波损耗 (dB)") : tr("驻波比");
+
+    const double left = rect.left() + fm.horizontalAdvance(QStringLiteral("00.00")) + 10 * u;
+    const QRectF plot(
+        left, rect.top() + fm.height() * 1.6, rect.right() - 12 * u - left, rect.height() - fm.height() * 3.0);
+    if (plot.width() < 10 || plot.height() < 10 || d.frequencies.size() < 2) {
+        p.restore();
+        return;
+    }
+    const double fLow = d.frequencies.front(), fHigh = d.frequencies.back();
+    const auto [vLow, vHigh] = valueRange(d);
+    if (!(fHigh > fLow)) {
+        p.restore();
+        return;
+    }
+    const auto x = [&](double f) { return plot.left() + (f - fLow) / (fHigh - fLow) * plot.width(); };
+    // Return loss grows upwards from 0 dB; so does the VSWR from 1. Values
+    // beyond the range are drawn at its edge.
+    const auto y = [&](double v) {
+        const double t = std::clamp((v - vLow) / (vHigh - vLow), 0.0, 1.0);
+        return plot.bottom() - t * plot.height();
+    };
+
+    // Grid and axis values.
+    const QColor gridColour(225, 225, 225), textColour(60, 60, 60);
+    p.setPen(QPen(gridColour, 1.0 * u));
+    const double fStep
+        = niceStep(fHigh - fLow, std::max(2.0, plot.width() / (fm.horizontalAdvance("000.0 MHz") * 1.8)));
+    std::vector<double> fTicks;
+    for (double f = std::ceil(fLow / fStep - 1e-9) * fStep; f <= fHigh + 1e-9 * fStep; f += fStep)
+        fTicks.push_back(std::abs(f) < 1e-9 * fStep ? 0.0 : f);
+    const double vStep = niceStep(vHigh - vLow, 4);
+    std::vector<double> vTicks;
+    for (double v = vLow; v <= vHigh + 1e-9 * vStep; v += vStep)
+        vTicks.push_back(v);
+    for (const double f : fTicks)
+        p.drawLine(QPointF(x(f), plot.top()), QPointF(x(f), plot.bottom()));
+    for (const double v : vTicks)
+        p.drawLine(QPointF(plot.left(), y(v)), QPointF(plot.right(), y(v)));
+    p.setPen(textColour);
+    for (const double f : fTicks) {
+        const QString s = engineering(f, "Hz");
+        const double w = fm.horizontalAdvance(s);
+        const double cx = std::clamp(x(f) - w / 2, rect.left(), rect.right() - w);
+        p.drawText(QRectF(cx, plot.bottom() + 2 * u, w + 1, fm.height()), Qt::AlignCenter, s);
+    }
+    for (const double v : vTicks)
+        p.drawText(QRectF(rect.left(), y(v) - fm.height() / 2, left - rect.left() - 5 * u, fm.height()),
+            Qt::AlignRight | Qt::AlignVCenter, plain(v));
+    p.drawText(QRectF(plot.left(), rect.top(), plot.width() / 2, fm.height() * 1.4), Qt::AlignLeft | Qt::AlignVCenter,
+        axisName);
+
+    // The threshold and f0.
+    p.setClipRect(plot.adjusted(-u, -u, u, u));
+    const double thresholdValue = value((d.threshold - 1) / (d.threshold + 1), d.quantity);
+    if (std::isfinite(thresholdValue)) {
+        p.setPen(QPen(QColor(0, 140, 70), 1.2 * u, Qt::DashLine));
+        p.drawLine(QPointF(plot.left(), y(thresholdValue)), QPointF(plot.right(), y(thresholdValue)));
+    }
+    if (d.f0 >= fLow && d.f0 <= fHigh) {
+        p.setPen(QPen(QColor(200, 0, 0), 1.2 * u, Qt::DashLine));
+        p.drawLine(QPointF(x(d.f0), plot.top()), QPointF(x(d.f0), plot.bottom()));
+    }
+
+    // The curves: the preview beneath the design.
+    const auto curve = [&](const ResponseCurve &c, double width) {
+        if (c.magnitudes.size() != d.frequencies.size())
+            return;
+        // A sweep of many more points than the plot has columns is drawn as
+        // each column's lowest and highest value: what the eye sees, at the
+        // cost of the columns and not of the points.
+        const double column = std::max(0.5, 0.5 * u);
+        QPainterPath path;
+        bool open = false;
+        double columnX = NAN, low = 0, high = 0;
+        const auto flush = [&] {
+            if (std::isnan(columnX))
+                return;
+            const QPointF a(columnX, low), b(columnX, high);
+            if (open)
+                path.lineTo(a);
+            else
+                path.moveTo(a);
+            if (high != low)
+                path.lineTo(b);
+            open = true;
+            columnX = NAN;
+        };
+        for (std::size_t i = 0; i < d.frequencies.size(); ++i) {
+            const double v = value(c.magnitudes[i], d.quantity);
+            if (std::isnan(v)) {
+                flush();
+                open = false;
+                continue;
+            }
+            const double px = x(d.frequencies[i]), py = y(v);
+            if (!std::isnan(columnX) && std::abs(px - columnX) < column) {
+                low = std::min(low, py);
+                high = std::max(high, py);
+                continue;
+            }
+            flush();
+            columnX = px;
+            low = high = py;
+        }
+        flush();
+        p.setPen(QPen(c.colour, width * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+    };
+    curve(d.preview, 2.0);
+    curve(d.design, 1.6);
+    p.setClipping(false);
+
+    p.setPen(QPen(QColor(120, 120, 120), 1.0 * u));
+    p.drawRect(plot);
+
+    // The legend, at the top right.
+    struct Entry {
+        QString text;
+        QColor colour;
+        Qt::PenStyle style;
+    };
+    std::vector<Entry> legend = {{tr("设计"), d.design.colour, Qt::SolidLine}};
+    if (!d.preview.magnitudes.empty())
+        legend.push_back({tr("预览"), d.preview.colour, Qt::SolidLine});
+    legend.push_back({QStringLiteral("f0"), QColor(200, 0, 0), Qt::DashLine});
+    legend.push_back({tr("VSWR = %1").arg(plain(d.threshold)), QColor(0, 140, 70), Qt::DashLine});
+    const double sample = 18 * u, gap = 10 * u;
+    double lx = plot.right();
+    for (auto it = legend.rbegin(); it != legend.rend(); ++it)
+        lx -= sample + 4 * u + fm.horizontalAdvance(it->text) + gap;
+    const double ly = rect.top() + fm.height() * 0.7;
+    for (const Entry &e : legend) {
+        p.setPen(QPen(e.colour, 1.8 * u, e.style));
+        p.drawLine(QPointF(lx, ly), QPointF(lx + sample, ly));
+        lx += sample + 4 * u;
+        p.setPen(textColour);
+        const double w = fm.horizontalAdvance(e.text);
+        p.drawText(QRectF(lx, ly - fm.height() / 2, w + 1, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, e.text);
+        lx += w + gap;
+    }
+    p.restore();
+}
+
+ResponsePlotView::ResponsePlotView(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ResponsePlotView::setData(ResponseData data)
+{
+    m_data = std::move(data);
+    update();
+}
+
+void ResponsePlotView::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    ResponsePlot::paint(p, QRectF(rect()), m_data);
+}
+
+} // namespace smith
