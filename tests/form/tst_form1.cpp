@@ -418,6 +418,49 @@ private slots:
         QCOMPARE(next(form->Command4), static_cast<QWidget *>(form->Option3));
     }
 
+    // The chart as it is shown, compared pixel for pixel with pictures taken
+    // before the grid values and the keyboard focus existed: with neither in
+    // use nothing of the chart may differ.
+    void chartPixelsUnchanged_data()
+    {
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<bool>("admittance");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("impedance chart at start") << "chart-start.png" << false << 1.0;
+        QTest::newRow("admittance chart with a point") << "chart-admittance-point.png" << true << 1.0;
+        QTest::newRow("impedance chart with a point, scale 2") << "chart-point-scale2.png" << false << 2.0;
+    }
+    void chartPixelsUnchanged()
+    {
+        QFETCH(QString, reference);
+        QFETCH(bool, admittance);
+        QFETCH(double, scale);
+        if (scale != 1.0)
+            setScale(form.get(), scale);
+        if (admittance)
+            QTest::mouseClick(form->Option2, Qt::LeftButton);
+        if (reference != "chart-start.png") {
+            // The point under (3750, 1250): r = 1, x = 2.
+            form->Text1->setText("1");
+            form->Text2->setText("2");
+            form->Text5->setText("0.707106781186547");
+            form->Text6->setText("0.785398163397448");
+            form->drawChart();
+            form->storeLastPoint();
+        }
+        QCoreApplication::processEvents();
+        const QImage shown = form->Picture1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QString path = QStringLiteral(FORM_DATA_DIR "/") + reference;
+        const QImage expected = QImage(path).convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(!expected.isNull(), qPrintable(path));
+        QCOMPARE(shown.size(), expected.size());
+        int differ = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                differ += shown.pixel(x, y) != expected.pixel(x, y);
+        QCOMPARE(differ, 0);
+    }
+
 private:
     std::unique_ptr<Form1> form;
 };
