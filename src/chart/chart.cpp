@@ -61,17 +61,22 @@ namespace {
 
 // One value, its ink's box placed by `place` (given the box's size, in widget
 // pixels) and moved to whole pixels, so the same text always looks the same.
-// A dark halo around the strokes keeps it legible where grid lines cross it.
-void putValue(QPainter &p, const QFont &font, double halo, const QColor &back, double value,
+// A plate of the background colour under it keeps it legible where grid lines
+// cross it.
+void putValue(QPainter &p, const QFont &font, double margin, const QColor &back, double value,
     const std::function<QPointF(QSizeF)> &place)
 {
+    const QString text = QString::number(value);
     QPainterPath path;
-    path.addText(0, 0, font, QString::number(value));
+    path.addText(0, 0, font, text);
     const QRectF ink = path.boundingRect();
     const QPointF topLeft = place(ink.size());
-    path.translate(std::round(topLeft.x() - ink.left()), std::round(topLeft.y() - ink.top()));
-    p.strokePath(path, QPen(back, 2 * halo, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.fillPath(path, colours::grid);
+    const QPointF baseline(std::round(topLeft.x() - ink.left()), std::round(topLeft.y() - ink.top()));
+    p.fillRect(ink.translated(baseline).adjusted(-margin, -margin, margin, margin), back);
+    // The strokes as text is drawn (hinted): crisper than the outline filled.
+    p.setFont(font);
+    p.setPen(colours::grid);
+    p.drawText(baseline, text);
 }
 
 void paintGridValues(QPainter &p, const FrameMapping &map, const QColor &back)
@@ -83,10 +88,11 @@ void paintGridValues(QPainter &p, const FrameMapping &map, const QColor &back)
     if (!(unit > 0) || !area.isValid())
         return;
     QFont font;
-    font.setPixelSize(std::max(7, int(std::lround(135 * unit))));
+    font.setPixelSize(std::max(8, int(std::lround(150 * unit))));
+    font.setWeight(QFont::Bold);
     font.setStyleStrategy(QFont::PreferAntialias);
-    const double halo = std::max(1.5, font.pixelSize() / 5.0);
-    const double gap = halo + 1;
+    const double margin = std::max(1.0, font.pixelSize() / 6.0);
+    const double gap = margin + 1;
     p.setRenderHint(QPainter::Antialiasing);
     auto within = [&area](QPointF topLeft, QSizeF size) {
         return QPointF(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() - size.width())),
@@ -99,7 +105,7 @@ void paintGridValues(QPainter &p, const FrameMapping &map, const QColor &back)
     for (int i = 5; i >= 1; --i) {
         const double r = 6.0 / i - 1;
         const QPointF at = map.toPixel(kChartCentre + kChartRadius * (r - 1) / (r + 1), kChartCentre);
-        putValue(p, font, halo, back, r, [&](QSizeF size) {
+        putValue(p, font, margin, back, r, [&](QSizeF size) {
             const double left = open.x() > at.x() ? at.x() + gap : at.x() - gap - size.width();
             return within(QPointF(left, at.y() - gap - size.height()), size);
         });
@@ -113,7 +119,7 @@ void paintGridValues(QPainter &p, const FrameMapping &map, const QColor &back)
             const double re = (x * x - 1) / (x * x + 1), im = 2 * x / (x * x + 1);
             const QPointF end = map.toPixel(kChartCentre + kChartRadius * re, kChartCentre - kChartRadius * im);
             const QPointF out = (end - centre) / std::hypot(end.x() - centre.x(), end.y() - centre.y());
-            putValue(p, font, halo, back, x, [&](QSizeF size) {
+            putValue(p, font, margin, back, x, [&](QSizeF size) {
                 const double inward
                     = gap + std::fabs(out.x()) * size.width() / 2 + std::fabs(out.y()) * size.height() / 2;
                 const QPointF mid = end - out * inward;
