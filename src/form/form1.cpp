@@ -76,9 +76,6 @@ Form1::Form1(QWidget *parent)
         w->setAccessibleName(QString::fromUtf8(text));
         w->setAccessibleDescription(QString::fromUtf8(text));
     }
-    const auto &order = form1TabOrder();
-    for (size_t i = 1; i < order.size(); ++i)
-        setTabOrder(m_controls.value(QString::fromUtf8(order[i - 1])), m_controls.value(QString::fromUtf8(order[i])));
     // The chart from the keyboard: the arrow keys move the pointer from the
     // current point (Γ as Text5 and Text6 show it), 0.01 of the chart's
     // radius a press.
@@ -92,6 +89,9 @@ Form1::Form1(QWidget *parent)
         },
         kChartRadius / 100);
     Picture1->setAccessibleDescription(QString::fromUtf8(form1ChartKeysDescription()));
+    const auto &order = form1TabOrder();
+    for (size_t i = 1; i < order.size(); ++i)
+        setTabOrder(m_controls.value(QString::fromUtf8(order[i - 1])), m_controls.value(QString::fromUtf8(order[i])));
     // At start no control shows the focus (the chart would show its frame);
     // the first Tab goes to the chart.
     setFocus();
