@@ -1,9 +1,11 @@
 #include "canvas.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace smith {
@@ -150,13 +152,169 @@ void Canvas::placeLabel(QLabel *label, double x, double y)
 void Canvas::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
-    const QImage &picture = m_raster.image();
-    if (picture.isNull())
-        p.fillRect(rect(), m_back);
-    else
+    const QImage &drawing = m_raster.image();
+    auto show = [&p, e](const QImage &picture) {
         p.drawImage(e->rect(), picture,
             QRectF(QPointF(e->rect().topLeft()) * picture.devicePixelRatio(),
                 QSizeF(e->rect().size()) * picture.devicePixelRatio()));
+    };
+    if (drawing.isNull())
+        p.fillRect(rect(), m_back);
+    else if (!m_notes)
+        show(drawing);
+    else {
+        // The notes are laid over a copy: the drawing itself stays as its
+        // figures left it, for erases and for reading pixels back.
+        const NoteInk &ink = noteInk();
+        QImage shown = drawing.copy();
+        const int w = shown.width();
+        for (size_t i = 0; i < ink.at.size(); ++i) {
+            QRgb &under = reinterpret_cast<QRgb *>(shown.scanLine(int(ink.at[i] / quint32(w))))[ink.at[i] % quint32(w)];
+            const QRgb below = under | 0xff000000u;
+            if (std::find(m_notesUnder.begin(), m_notesUnder.end(), below) == m_notesUnder.end())
+                continue;
+            const QRgb over = ink.colour[i];
+            const int keep = 255 - qAlpha(over);
+            under = qRgb(qRed(over) + qRed(below) * keep / 255, qGreen(over) + qGreen(below) * keep / 255,
+                qBlue(over) + qBlue(below) * keep / 255);
+        }
+        show(shown);
+    }
+    if (m_keyOrigin && hasFocus()) {
+        // The focus frame: the widget's own, over everything and never recorded.
+        const double width = 2.0 * m_penWidth;
+        p.setPen(QPen(QColor(255, 140, 0), width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2));
+    }
+}
+
+void Canvas::setNotes(NotePainter paint, std::vector<QRgb> under)
+{
+    m_notes = std::move(paint);
+    m_notesUnder.clear();
+    for (QRgb c : under)
+        m_notesUnder.push_back(c | 0xff000000u);
+    m_noteInk = NoteInk{};
+    update();
+}
+
+const Canvas::NoteInk &Canvas::noteInk()
+{
+    const PixelLayer::Key key{m_raster.size(), m_raster.dpr(), m_frame, m_penWidth};
+    if (m_noteInk.key == key)
+        return m_noteInk;
+    m_noteInk = NoteInk{key, {}, {}};
+    if (key.size.isEmpty() || !m_notes)
+        return m_noteInk;
+    QImage notes(key.size, QImage::Format_ARGB32_Premultiplied);
+    if (notes.isNull())
+        return m_noteInk;
+    notes.fill(Qt::transparent);
+    notes.setDevicePixelRatio(key.dpr);
+    {
+        QPainter p(&notes);
+        m_notes(p, mapping());
+    }
+    for (int y = 0; y < notes.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(notes.constScanLine(y));
+        for (int x = 0; x < notes.width(); ++x)
+            if (qAlpha(row[x]) != 0) {
+                m_noteInk.at.push_back(quint32(y) * quint32(notes.width()) + quint32(x));
+                m_noteInk.colour.push_back(row[x]);
+            }
+    }
+    return m_noteInk;
+}
+
+namespace {
+// Positions compared exactly (QPointF's own comparison allows for rounding).
+bool sameExactly(const std::optional<QPointF> &a, const std::optional<QPointF> &b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->x() == b->x() && a->y() == b->y();
+}
+} // namespace
+
+void Canvas::setKeyboardPointer(KeyOrigin origin, double step)
+{
+    m_keyOrigin = std::move(origin);
+    m_keyStep = step;
+    m_keyAt.reset();
+    m_keyMade.reset();
+    setFocusPolicy(m_keyOrigin ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+QPointF Canvas::keyOrigin() const
+{
+    if (m_keyOrigin)
+        if (const std::optional<QPointF> p = m_keyOrigin(); p && std::isfinite(p->x()) && std::isfinite(p->y()))
+            return *p;
+    return m_frame.center();
+}
+
+void Canvas::keyPressEvent(QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    double dx = 0, dy = 0;
+    switch (e->key()) {
+    case Qt::Key_Left:
+        dx = -1;
+        break;
+    case Qt::Key_Right:
+        dx = 1;
+        break;
+    case Qt::Key_Up:
+        dy = -1;
+        break;
+    case Qt::Key_Down:
+        dy = 1;
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_keyOrigin && mods == Qt::NoModifier) {
+            // One press a stroke: a key held down does not toggle on and on.
+            if (!e->isAutoRepeat()) {
+                const QPointF at = keyOrigin();
+                deliverPress(at, Qt::LeftButton);
+                deliverRelease(at, Qt::LeftButton);
+            }
+            e->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (!m_keyOrigin || (dx == 0 && dy == 0) || (mods & ~(Qt::ShiftModifier | Qt::ControlModifier))) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    double step = m_keyStep;
+    if (mods & Qt::ShiftModifier)
+        step /= 10;
+    else if (mods & Qt::ControlModifier)
+        step *= 10;
+    // Screen units and logical ones differ by the turn of the frame, which
+    // undoes itself: the same mapping takes the point there and back.
+    const std::optional<QPointF> before = m_keyOrigin();
+    const QPointF from = m_keyAt && sameExactly(before, m_keyMade) ? *m_keyAt : keyOrigin();
+    const FrameMapping map = mapping();
+    const QPointF screen = map.screenToLogical(from);
+    const QPointF to = map.screenToLogical(screen + QPointF(dx * step, dy * step));
+    deliverMove(to);
+    // A move that was refused (a held point, the pointer off the chart) leaves
+    // nothing behind: the next key starts from the point shown.
+    if (const std::optional<QPointF> after = m_keyOrigin(); !sameExactly(after, before)) {
+        m_keyAt = to;
+        m_keyMade = after;
+    } else {
+        m_keyAt.reset();
+        m_keyMade.reset();
+    }
+    e->accept();
 }
 
 void Canvas::setPenWidth(int pixels)

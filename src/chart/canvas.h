@@ -18,9 +18,11 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
+class QPainter;
 
 namespace smith {
 
@@ -86,6 +88,27 @@ public:
     // A label child placed with its top-left corner at a logical point.
     void placeLabel(QLabel *label, double x, double y);
 
+    // Notes over the drawing (the values of a grid): `paint` draws them in
+    // widget pixels for the mapping it is given, upright whatever the turn of
+    // the frame. They are not recorded, and no clear or erase touches them;
+    // they show only over pixels of the colours in `under` (the background
+    // and the grid), so every other figure shows through them. They are drawn
+    // afresh when the size or the frame changes. An empty `paint` takes them away.
+    using NotePainter = std::function<void(QPainter &, const FrameMapping &)>;
+    void setNotes(NotePainter paint, std::vector<QRgb> under);
+    bool hasNotes() const { return bool(m_notes); }
+
+    // The keyboard as a pointer: once set, the canvas takes the focus by Tab
+    // and by a click, and shows a frame while it has it. An arrow key moves
+    // the pointer `step` logical units on the screen (Shift a tenth of that,
+    // Ctrl ten times) from the position `origin` gives (none: the frame's
+    // centre), and delivers that position as a pointer move; Space and Enter
+    // deliver a press and release there. While the point stays what the last
+    // key made it, the next key goes on from the exact position that key
+    // reached, so that steps add up without the rounding of the fields.
+    using KeyOrigin = std::function<std::optional<QPointF>()>;
+    void setKeyboardPointer(KeyOrigin origin, double step);
+
     // Entry points shared by real pointer events and the scenario runner.
     void deliverMove(const QPointF &logical);
     void deliverPress(const QPointF &logical, Qt::MouseButton button);
@@ -102,8 +125,18 @@ protected:
     void mouseMoveEvent(QMouseEvent *) override;
     void mousePressEvent(QMouseEvent *) override;
     void mouseReleaseEvent(QMouseEvent *) override;
+    void keyPressEvent(QKeyEvent *) override;
 
 private:
+    // The pixels the notes cover, for the present picture and frame.
+    struct NoteInk {
+        PixelLayer::Key key;
+        std::vector<quint32> at;  // pixel index in the picture
+        std::vector<QRgb> colour; // premultiplied
+    };
+    const NoteInk &noteInk();
+    QPointF keyOrigin() const;
+
     void draw(const CanvasOp &op);
     void render(Rasterizer &raster, const CanvasOp &op, const QRectF &frame);
     void recordScale();
@@ -120,6 +153,12 @@ private:
     std::vector<PixelLayer> m_layers;
     bool m_pressed = false;
     int m_penWidth = 1;
+    NotePainter m_notes;
+    std::vector<QRgb> m_notesUnder;
+    NoteInk m_noteInk;
+    KeyOrigin m_keyOrigin;
+    double m_keyStep = 0;
+    std::optional<QPointF> m_keyAt, m_keyMade; // where the last key went, and the point it made
 };
 
 } // namespace smith

@@ -4,7 +4,12 @@
 #include "constants.h"
 #include "smith.h"
 
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace smith {
 
@@ -50,6 +55,92 @@ void drawRim(Canvas &c)
         for (int i = 1; i <= 9; i += 2)
             c.circle(kChartCentre, kChartCentre, kChartRadius + i, colours::rim);
     });
+}
+
+namespace {
+
+// One value, its ink's box placed by `place` (given the box's size, in widget
+// pixels) and moved to whole pixels, so the same text always looks the same.
+// A plate of the background colour under it keeps it legible where grid lines
+// cross it.
+void putValue(QPainter &p, const QFont &font, double margin, const QColor &back, double value,
+    const std::function<QPointF(QSizeF)> &place)
+{
+    const QString text = QString::number(value);
+    QPainterPath path;
+    path.addText(0, 0, font, text);
+    const QRectF ink = path.boundingRect();
+    const QPointF topLeft = place(ink.size());
+    const QPointF baseline(std::round(topLeft.x() - ink.left()), std::round(topLeft.y() - ink.top()));
+    p.fillRect(ink.translated(baseline).adjusted(-margin, -margin, margin, margin), back);
+    // The strokes as text is drawn (hinted): crisper than the outline filled.
+    p.setFont(font);
+    p.setPen(colours::grid);
+    p.drawText(baseline, text);
+}
+
+void paintGridValues(QPainter &p, const FrameMapping &map, const QColor &back)
+{
+    const double unit = std::fabs(map.scaleX()); // widget pixels per logical unit
+    const QRectF area = QRectF(
+        map.toPixel(map.frame().left(), map.frame().top()), map.toPixel(map.frame().right(), map.frame().bottom()))
+                            .normalized();
+    if (!(unit > 0) || !area.isValid())
+        return;
+    QFont font;
+    font.setPixelSize(std::max(8, int(std::lround(150 * unit))));
+    font.setWeight(QFont::Bold);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    const double margin = std::max(1.0, font.pixelSize() / 6.0);
+    const double gap = margin + 1;
+    p.setRenderHint(QPainter::Antialiasing);
+    auto within = [&area](QPointF topLeft, QSizeF size) {
+        return QPointF(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() - size.width())),
+            std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+    };
+
+    // Resistances: above the axis at the crossing, on the side where the
+    // circle lies (towards Γ = 1, wherever the turn puts it).
+    const QPointF open = map.toPixel(kChartSize, kChartCentre);
+    for (int i = 5; i >= 1; --i) {
+        const double r = 6.0 / i - 1;
+        const QPointF at = map.toPixel(kChartCentre + kChartRadius * (r - 1) / (r + 1), kChartCentre);
+        putValue(p, font, margin, back, r, [&](QSizeF size) {
+            const double left = open.x() > at.x() ? at.x() + gap : at.x() - gap - size.width();
+            return within(QPointF(left, at.y() - gap - size.height()), size);
+        });
+    }
+
+    // Reactances: just inside the rim where each arc meets it, Γ = ((x² − 1) + j·2x)/(x² + 1).
+    const QPointF centre = map.toPixel(kChartCentre, kChartCentre);
+    for (int sign : {1, -1})
+        for (int k = -3; k <= 4; ++k) {
+            const double x = sign * std::pow(2.0, k);
+            const double re = (x * x - 1) / (x * x + 1), im = 2 * x / (x * x + 1);
+            const QPointF end = map.toPixel(kChartCentre + kChartRadius * re, kChartCentre - kChartRadius * im);
+            const QPointF out = (end - centre) / std::hypot(end.x() - centre.x(), end.y() - centre.y());
+            putValue(p, font, margin, back, x, [&](QSizeF size) {
+                const double inward
+                    = gap + std::fabs(out.x()) * size.width() / 2 + std::fabs(out.y()) * size.height() / 2;
+                const QPointF mid = end - out * inward;
+                return within(mid - QPointF(size.width() / 2, size.height() / 2), size);
+            });
+        }
+}
+
+} // namespace
+
+void showGridValues(Canvas &c, bool on)
+{
+    if (!on) {
+        c.setNotes({}, {});
+        return;
+    }
+    const QColor back = c.backColor();
+    std::vector<QRgb> ground{back.rgb(), colours::grid.rgb()};
+    for (int i = 1; i <= 5; ++i)
+        ground.push_back(QColor(0, 0, 100 + 30 * i).rgb());
+    c.setNotes([back](QPainter &p, const FrameMapping &map) { paintGridValues(p, map, back); }, ground);
 }
 
 void drawRadius(Canvas &c, double m, double theta, const QColor &colour)

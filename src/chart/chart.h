@@ -34,6 +34,15 @@ void drawReactanceArc(Canvas &c, double x, const QColor &colour);
 void drawRadius(Canvas &c, double m, double theta, const QColor &colour);
 void drawMarker(Canvas &c, double m, double theta, double radius, const QColor &colour);
 
+// The values of the grid written beside it, small and in the grid's colour:
+// each resistance just above the axis where its circle crosses it, each
+// reactance inside the rim where its arc ends. The text stands upright in both
+// charts (in the admittance chart the same numbers read as conductances and
+// susceptances) and grows with the chart. A layer over the drawing that shows
+// only over the background and the grid, so no figure of a point is hidden;
+// nothing of it is recorded.
+void showGridValues(Canvas &c, bool on);
+
 struct ChartPoint {
     double r = 0, x = 0, m = 0, theta = 0;
 };

@@ -1,8 +1,10 @@
 #include "form1.h"
 
 #include "chart.h"
+#include "constants.h"
 #include "numtext.h"
 #include "secondary.h"
+#include "smith.h"
 
 #include <QCloseEvent>
 #include <QPixmapCache>
@@ -74,10 +76,25 @@ Form1::Form1(QWidget *parent)
         w->setAccessibleName(QString::fromUtf8(text));
         w->setAccessibleDescription(QString::fromUtf8(text));
     }
+    // The chart from the keyboard: the arrow keys move the pointer from the
+    // current point (Γ as Text5 and Text6 show it), 0.01 of the chart's
+    // radius a press.
+    Picture1->setKeyboardPointer(
+        [this]() -> std::optional<QPointF> {
+            const std::optional<double> m = value(Text5), theta = value(Text6);
+            if (!m || !theta)
+                return std::nullopt;
+            const Point p = gammaPoint(*m, *theta);
+            return QPointF(p.x, p.y);
+        },
+        kChartRadius / 100);
+    Picture1->setAccessibleDescription(QString::fromUtf8(form1ChartKeysDescription()));
     const auto &order = form1TabOrder();
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(m_controls.value(QString::fromUtf8(order[i - 1])), m_controls.value(QString::fromUtf8(order[i])));
-    Picture1->setFocusPolicy(Qt::NoFocus);
+    // At start no control shows the focus (the chart would show its frame);
+    // the first Tab goes to the chart.
+    setFocus();
 
     Picture1->setBackColor(Qt::black);
     setImpedanceFrame(*Picture1);
@@ -285,6 +302,12 @@ void Form1::clearDown(Markers markers)
     drawChart();
     if (markers == Markers::After)
         hideStubMarkers();
+}
+
+void Form1::setGridValuesShown(bool on)
+{
+    m_gridValuesShown = on;
+    showGridValues(*Picture1, on);
 }
 
 void Form1::setChartMode(bool admittance)

@@ -122,6 +122,10 @@ public:
 
     bool admittanceChart() const { return Option2->isChecked(); }
 
+    // The values of the grid written on the chart (off at start).
+    void setGridValuesShown(bool on);
+    bool gridValuesShown() const { return m_gridValuesShown; }
+
     // The chart redraw and the last drawn point.
     void drawChart();
     void storeLastPoint(); // t1..t4 from Text1, Text2, Text5, Text6
@@ -181,12 +185,15 @@ private:
     QPointer<SecondaryWindow> m_secondary;
     int m_pixmapCacheLimit = 10240; // kB, Qt's own default
     bool m_shownOnce = false;
+    bool m_gridValuesShown = false;
 };
 
 // The layout table of Form1, what assistive technology calls its fields, and
 // the order the Tab key walks them in.
 const std::vector<ControlSpec> &form1Layout();
 const std::vector<std::pair<const char *, const char *>> &form1AccessibleNames();
+// What the chart's keys do, for assistive technology.
+const char *form1ChartKeysDescription();
 const std::vector<const char *> &form1TabOrder();
 
 } // namespace smith

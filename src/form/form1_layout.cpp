@@ -194,10 +194,18 @@ const std::vector<std::pair<const char *, const char *>> &form1AccessibleNames()
     return names;
 }
 
+const char *form1ChartKeysDescription()
+{
+    return "Smith圆图。方向键移动当前点（每次移动半径的0.01，按住Shift为0.001，按住Ctrl为0.1），"
+           "空格键或回车键选定当前点，再按一次释放";
+}
+
 const std::vector<const char *> &form1TabOrder()
 {
-    // Each frame in reading order, frames from left to right and top to bottom.
+    // The chart first, then each frame in reading order, frames from left to
+    // right and top to bottom.
     static const std::vector<const char *> order = {
+        "Picture1",                                                                // the chart
         "Option1", "Text1", "Text2", "Option2", "Text3", "Text4", "Command1",      // conversion
         "Text5", "Text6", "Command2",                                              // reflection coefficient
         "Command11", "Command6",                                                   // standing wave

@@ -1,7 +1,11 @@
 #include "canvas.h"
 #include "chart.h"
 
+#include "constants.h"
+
 #include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <cmath>
@@ -34,6 +38,21 @@ int nonBackground(const QImage &img, QRgb back)
         for (int x = 0; x < img.width(); ++x)
             n += (img.pixel(x, y) & 0xffffff) != (back & 0xffffff);
     return n;
+}
+
+// The ink of an image (what is not black) as a mask, cut to its bounding box.
+QImage inkOf(const QImage &img)
+{
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if ((img.pixel(x, y) & 0xffffff) != 0)
+                box |= QRect(x, y, 1, 1);
+    QImage mask(box.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x)
+            mask.setPixel(x, y, qBlue(img.pixel(box.x() + x, box.y() + y)) > 100 ? 0xffffffff : 0);
+    return mask;
 }
 
 } // namespace
@@ -345,6 +364,240 @@ private slots:
         QLabel label(&cc.c);
         cc.c.placeLabel(&label, x, y);
         QCOMPARE(label.pos(), at);
+    }
+    // Grid values: upright in both charts. The label of r = 0.5 sits beside
+    // the circle's crossing with the axis, on the circle's side, wherever the
+    // turn puts the crossing; its ink is the same in both charts, and would
+    // not be if the text were turned with the chart.
+    void gridValuesStandUpright_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("scale 1") << 333;
+        QTest::newRow("scale 2") << 667;
+    }
+    void gridValuesStandUpright()
+    {
+        QFETCH(int, size);
+        auto labelInk = [size](bool admittance) {
+            ChartCanvas cc(admittance, size);
+            showGridValues(cc.c, true);
+            const QImage shown = cc.c.grab().toImage();
+            // The crossing of r = 0.5 at Γ = −1/3, and the label's side.
+            const QPointF at = cc.c.toPixel(kChartCentre - kChartRadius / 3, kChartCentre);
+            const int reach = size / 8;
+            const QRect area = admittance ? QRect(int(at.x()) - reach, int(at.y()) - reach, reach, reach)
+                                          : QRect(int(at.x()) + 1, int(at.y()) - reach, reach, reach);
+            return inkOf(shown.copy(area));
+        };
+        const QImage upright = labelInk(false), turned = labelInk(true);
+        QVERIFY(!upright.isNull());
+        // "0.5" in a font about 150 units high: its digits are a good part of that.
+        const double fontPixels = 150.0 * size / 5000;
+        QVERIFY2(upright.height() >= 0.5 * fontPixels && upright.height() <= fontPixels,
+            qPrintable(QString("ink %1 px high").arg(upright.height())));
+        QCOMPARE(turned, upright);
+        QVERIFY(upright.mirrored(true, true) != upright);
+    }
+
+    // The values lie over the background and the grid only: every pixel of a
+    // point's figures, the rim and the marker shows as drawn, in both charts.
+    void gridValuesNeverHideAFigure_data()
+    {
+        QTest::addColumn<bool>("admittance");
+        QTest::addColumn<int>("size");
+        QTest::newRow("impedance chart") << false << 333;
+        QTest::newRow("admittance chart") << true << 333;
+        QTest::newRow("impedance chart, scale 2") << false << 667;
+    }
+    void gridValuesNeverHideAFigure()
+    {
+        QFETCH(bool, admittance);
+        QFETCH(int, size);
+        ChartCanvas cc(admittance, size);
+        showGridValues(cc.c, true);
+        // Figures over label places: the axis green (x = 0) through the
+        // resistance values, the circle of r = 0.5 and a modulus circle near the rim.
+        drawChart(cc.c, FieldPoint{0.5, 0.0, 0.97, 3.0}, ChartPoint{});
+        const QImage drawing = cc.c.image().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = cc.c.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), drawing.size());
+        auto ground = [](QRgb c) { return qRed(c) == 0 && qGreen(c) == 0 && (qBlue(c) == 0 || qBlue(c) >= 130); };
+        int covered = 0, figures = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb d = drawing.pixel(x, y), s = shown.pixel(x, y);
+                if (!ground(d)) {
+                    ++figures;
+                    QVERIFY2(s == d, qPrintable(QString("figure pixel (%1, %2) hidden").arg(x).arg(y)));
+                }
+                covered += s != d;
+            }
+        QVERIFY(figures > 1000);
+        QVERIFY(covered > 500); // the values are there
+        // They are no figures: the drawing and its record know nothing of them.
+        for (const CanvasOp &op : cc.c.ops())
+            QVERIFY(op.kind != CanvasOp::Box && op.kind != CanvasOp::Pset);
+        showGridValues(cc.c, false);
+        QCOMPARE(cc.c.grab().toImage().convertToFormat(QImage::Format_RGB32), drawing);
+    }
+
+    // The keyboard as a pointer: arrows from the origin, on the screen.
+    void arrowKeysMoveFromTheOrigin_data()
+    {
+        QTest::addColumn<bool>("admittance");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QPointF>("origin");
+        QTest::addColumn<QPointF>("expected");
+        const QPointF at(2600, 2400), nowhere(qQNaN(), qQNaN());
+        QTest::newRow("right") << false << int(Qt::Key_Right) << 0 << at << QPointF(2625, 2400);
+        QTest::newRow("up goes up the screen") << false << int(Qt::Key_Up) << 0 << at << QPointF(2600, 2375);
+        QTest::newRow("shift: a tenth") << false << int(Qt::Key_Left) << int(Qt::ShiftModifier) << at
+                                        << QPointF(2597.5, 2400);
+        QTest::newRow("ctrl: ten steps") << false << int(Qt::Key_Down) << int(Qt::ControlModifier) << at
+                                         << QPointF(2600, 2650);
+        QTest::newRow("keypad arrow") << false << int(Qt::Key_Right) << int(Qt::KeypadModifier) << at
+                                      << QPointF(2625, 2400);
+        QTest::newRow("admittance: right on the screen")
+            << true << int(Qt::Key_Right) << 0 << at << QPointF(2575, 2400);
+        QTest::newRow("admittance: up on the screen") << true << int(Qt::Key_Up) << 0 << at << QPointF(2600, 2425);
+        QTest::newRow("no point: from the centre")
+            << false << int(Qt::Key_Right) << 0 << nowhere << QPointF(2525, 2500);
+        QTest::newRow("no point, admittance: from the centre")
+            << true << int(Qt::Key_Left) << 0 << nowhere << QPointF(2525, 2500);
+    }
+    void arrowKeysMoveFromTheOrigin()
+    {
+        QFETCH(bool, admittance);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QPointF, origin);
+        QFETCH(QPointF, expected);
+        ChartCanvas cc(admittance);
+        cc.c.setKeyboardPointer(
+            [origin]() -> std::optional<QPointF> {
+                if (std::isnan(origin.x()))
+                    return std::nullopt;
+                return origin;
+            },
+            25);
+        QSignalSpy moves(&cc.c, &Canvas::pointerMoved);
+        QTest::keyClick(&cc.c, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(moves.size(), 1);
+        const QPointF got = moves[0][0].toPointF();
+        QCOMPARE(got.x(), expected.x());
+        QCOMPARE(got.y(), expected.y());
+    }
+
+    // Steps add up exactly while each one moves the point; where a move is
+    // refused (the point held) the next key starts again from the point.
+    void arrowStepsAddUpOnlyWhileThePointFollows()
+    {
+        ChartCanvas cc;
+        // The point as fields show it: modulus and angle, rounded (to six
+        // digits here, where the program's fields keep fifteen, to show it plainly).
+        double m = 0.119, theta = 0;
+        bool follows = true;
+        auto shown = [](double v) { return QString::number(v, 'g', 6).toDouble(); };
+        cc.c.setKeyboardPointer(
+            [&]() -> std::optional<QPointF> {
+                return QPointF(kChartCentre + kChartRadius * m * std::cos(theta),
+                    kChartCentre - kChartRadius * m * std::sin(theta));
+            },
+            25);
+        connect(&cc.c, &Canvas::pointerMoved, &cc.c, [&](QPointF p) {
+            if (!follows)
+                return;
+            m = shown(std::hypot(p.x() - kChartCentre, p.y() - kChartCentre) / kChartRadius);
+            theta = shown(std::atan2(kChartCentre - p.y(), p.x() - kChartCentre));
+        });
+        QSignalSpy moves(&cc.c, &Canvas::pointerMoved);
+        QTest::keyClick(&cc.c, Qt::Key_Up);
+        QTest::keyClick(&cc.c, Qt::Key_Down);
+        // Back on the axis exactly, not a rounding of the fields away from it.
+        const double y = moves.last()[0].toPointF().y();
+        QVERIFY2(y == kChartCentre, qPrintable(QString::number(y, 'g', 17)));
+        follows = false;
+        QTest::keyClick(&cc.c, Qt::Key_Right);
+        QTest::keyClick(&cc.c, Qt::Key_Right);
+        QCOMPARE(moves.last()[0].toPointF().x(), kChartCentre + kChartRadius * 0.119 + 25);
+    }
+
+    void spaceAndEnterPress_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("autoRepeat");
+        QTest::addColumn<int>("presses");
+        QTest::newRow("space") << int(Qt::Key_Space) << 0 << false << 1;
+        QTest::newRow("return") << int(Qt::Key_Return) << 0 << false << 1;
+        QTest::newRow("keypad enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false << 1;
+        QTest::newRow("space held down repeats nothing") << int(Qt::Key_Space) << 0 << true << 0;
+        QTest::newRow("shift+space is not a press") << int(Qt::Key_Space) << int(Qt::ShiftModifier) << false << 0;
+        QTest::newRow("alt+right moves nothing") << int(Qt::Key_Right) << int(Qt::AltModifier) << false << 0;
+        QTest::newRow("a letter does nothing") << int(Qt::Key_A) << 0 << false << 0;
+    }
+    void spaceAndEnterPress()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, autoRepeat);
+        QFETCH(int, presses);
+        ChartCanvas cc;
+        cc.c.setKeyboardPointer([] { return std::optional<QPointF>(QPointF(3000, 2000)); }, 25);
+        QSignalSpy pressed(&cc.c, &Canvas::pointerPressed), clicked(&cc.c, &Canvas::clicked),
+            moved(&cc.c, &Canvas::pointerMoved);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), QString(), autoRepeat);
+        QApplication::sendEvent(&cc.c, &press);
+        QCOMPARE(pressed.size(), presses);
+        QCOMPARE(clicked.size(), presses);
+        QCOMPARE(moved.size(), 0);
+        if (presses)
+            QCOMPARE(pressed[0][0].toPointF(), QPointF(3000, 2000));
+    }
+
+    void keysNeedTheKeyboardPointer()
+    {
+        ChartCanvas cc;
+        QCOMPARE(cc.c.focusPolicy(), Qt::NoFocus);
+        QSignalSpy moved(&cc.c, &Canvas::pointerMoved), pressed(&cc.c, &Canvas::pointerPressed);
+        QTest::keyClick(&cc.c, Qt::Key_Right);
+        QTest::keyClick(&cc.c, Qt::Key_Space);
+        QCOMPARE(moved.size() + pressed.size(), 0);
+        cc.c.setKeyboardPointer([] { return std::nullopt; }, 25);
+        QCOMPARE(cc.c.focusPolicy(), Qt::StrongFocus);
+    }
+
+    // The focus frame: along the edges while the canvas has the focus, and
+    // not a pixel of it otherwise.
+    void focusFrame()
+    {
+        QWidget window;
+        auto *canvas = new Canvas(&window);
+        canvas->setGeometry(10, 10, 333, 333);
+        canvas->setBackColor(Qt::black);
+        setImpedanceFrame(*canvas);
+        canvas->clear();
+        drawChart(*canvas, FieldPoint{1.0, 1.0, 0.4472135955, 1.1071487178}, ChartPoint{});
+        canvas->setKeyboardPointer([] { return std::nullopt; }, 25);
+        auto *other = new QLineEdit(&window);
+        other->setGeometry(350, 10, 80, 20);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QImage drawing = canvas->image().convertToFormat(QImage::Format_RGB32);
+
+        other->setFocus();
+        QCOMPARE(canvas->grab().toImage().convertToFormat(QImage::Format_RGB32), drawing);
+        QTest::mouseClick(canvas, Qt::LeftButton);
+        QVERIFY(canvas->hasFocus());
+        const QImage framed = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (const QPoint &p : {QPoint(0, 0), QPoint(166, 0), QPoint(332, 200), QPoint(100, 332), QPoint(1, 50)})
+            QCOMPARE(QColor(framed.pixel(p)), QColor(255, 140, 0));
+        QCOMPARE(framed.copy(3, 3, 327, 327), drawing.copy(3, 3, 327, 327));
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QVERIFY(!canvas->hasFocus());
+        QCOMPARE(canvas->grab().toImage().convertToFormat(QImage::Format_RGB32), drawing);
     }
 };
 

@@ -416,6 +416,140 @@ private slots:
         QCOMPARE(next(form->Command1), static_cast<QWidget *>(form->Text5));
         QCOMPARE(next(form->Text6), static_cast<QWidget *>(form->Command2));
         QCOMPARE(next(form->Command4), static_cast<QWidget *>(form->Option3));
+        // The chart is the first stop, before the conversion panel.
+        QCOMPARE(next(form->Picture1), static_cast<QWidget *>(form->Option1));
+        QWidget *before = form->Option1;
+        do
+            before = before->previousInFocusChain();
+        while (!(before->focusPolicy() & Qt::TabFocus) || !before->isVisible() || !before->isEnabled());
+        QCOMPARE(before, static_cast<QWidget *>(form->Picture1));
+    }
+
+    void chartTakesTheFocusByTabAndByClick()
+    {
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        // At start no control shows the focus; the first Tab reaches the chart.
+        QVERIFY(!form->Picture1->hasFocus());
+        QTest::keyClick(form.get(), Qt::Key_Tab);
+        QVERIFY(form->Picture1->hasFocus());
+        QTest::keyClick(form->Picture1, Qt::Key_Tab);
+        QVERIFY(form->Option1->hasFocus());
+        QTest::mouseClick(form->Picture1, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+        QVERIFY(form->Picture1->hasFocus());
+        // Its description tells what the keys do.
+        const QString description = form->Picture1->accessibleDescription();
+        for (const char *word : {"方向键", "Shift", "Ctrl", "空格键", "回车键"})
+            QVERIFY2(description.contains(QString::fromUtf8(word)), word);
+    }
+
+    // The keys start from the point the fields show (Γ = 0.5·e^(j·π/2) at
+    // the top of the circle of 0.5), and from the centre where they show none.
+    void chartKeysStartFromTheFields_data()
+    {
+        QTest::addColumn<QString>("modulus");
+        QTest::addColumn<QString>("angle");
+        QTest::addColumn<QPointF>("expected");
+        QTest::newRow("the point shown") << "0.5"
+                                         << "1.5707963267949" << QPointF(2525, 1250);
+        QTest::newRow("empty modulus") << ""
+                                       << "1" << QPointF(2525, 2500);
+        QTest::newRow("angle not a number") << "0.5"
+                                            << "abc" << QPointF(2525, 2500);
+        QTest::newRow("angle too large") << "0.5"
+                                         << "1e300" << QPointF(2525, 2500);
+    }
+    void chartKeysStartFromTheFields()
+    {
+        QFETCH(QString, modulus);
+        QFETCH(QString, angle);
+        QFETCH(QPointF, expected);
+        form->Text5->setText(modulus);
+        form->Text6->setText(angle);
+        QSignalSpy moves(form->Picture1, &Canvas::pointerMoved);
+        QTest::keyClick(form->Picture1, Qt::Key_Right);
+        QCOMPARE(moves.size(), 1);
+        QCOMPARE(moves[0][0].toPointF(), expected);
+        // Reading the fields marks none of them.
+        QVERIFY(!Form1::isMarked(form->Text5) && !Form1::isMarked(form->Text6));
+    }
+
+    // Grid values: a layer of their own, not recorded, kept through the
+    // chart's clears and redraws and the mode switch, gone when switched off.
+    void gridValuesOnAndOff()
+    {
+        QVERIFY(!form->gridValuesShown());
+        const auto recorded = [this] {
+            std::vector<QString> lines;
+            for (const CanvasOp &op : form->Picture1->ops())
+                lines.push_back(QString("%1 %2 %3 %4 %5").arg(op.kind).arg(op.a).arg(op.b).arg(op.c).arg(op.colour));
+            return lines;
+        };
+        const auto before = recorded();
+        const QImage plain = form->Picture1->grab().toImage();
+        form->setGridValuesShown(true);
+        QVERIFY(form->gridValuesShown());
+        QCOMPARE(recorded(), before);
+        const QImage withValues = form->Picture1->grab().toImage();
+        QVERIFY(withValues != plain);
+
+        QTest::mouseClick(form->Option2, Qt::LeftButton);
+        QTest::mouseClick(form->Option1, Qt::LeftButton);
+        form->clearDown(Form1::Markers::Skip);
+        QCOMPARE(form->Picture1->grab().toImage(), withValues);
+
+        form->setGridValuesShown(false);
+        QVERIFY(!form->gridValuesShown());
+        QCOMPARE(form->Picture1->grab().toImage(), plain);
+    }
+
+    // The chart as it is shown, compared pixel for pixel with pictures taken
+    // before the grid values and the keyboard focus existed: with neither in
+    // use nothing of the chart may differ.
+    void chartPixelsUnchanged_data()
+    {
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<bool>("admittance");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("impedance chart at start") << "chart-start.png" << false << 1.0;
+        QTest::newRow("admittance chart with a point") << "chart-admittance-point.png" << true << 1.0;
+        QTest::newRow("impedance chart with a point, scale 2") << "chart-point-scale2.png" << false << 2.0;
+        QTest::newRow("grid values shown and hidden again") << "chart-start.png" << false << 1.0;
+    }
+    void chartPixelsUnchanged()
+    {
+        QFETCH(QString, reference);
+        QFETCH(bool, admittance);
+        QFETCH(double, scale);
+        if (scale != 1.0)
+            setScale(form.get(), scale);
+        if (admittance)
+            QTest::mouseClick(form->Option2, Qt::LeftButton);
+        if (QString(QTest::currentDataTag()).startsWith("grid values")) {
+            form->setGridValuesShown(true);
+            QCoreApplication::processEvents();
+            form->setGridValuesShown(false);
+        }
+        if (reference != "chart-start.png") {
+            // The point under (3750, 1250): r = 1, x = 2.
+            form->Text1->setText("1");
+            form->Text2->setText("2");
+            form->Text5->setText("0.707106781186547");
+            form->Text6->setText("0.785398163397448");
+            form->drawChart();
+            form->storeLastPoint();
+        }
+        QCoreApplication::processEvents();
+        const QImage shown = form->Picture1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QString path = QStringLiteral(FORM_DATA_DIR "/") + reference;
+        const QImage expected = QImage(path).convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(!expected.isNull(), qPrintable(path));
+        QCOMPARE(shown.size(), expected.size());
+        int differ = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                differ += shown.pixel(x, y) != expected.pixel(x, y);
+        QCOMPARE(differ, 0);
     }
 
 private:

@@ -19,8 +19,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -465,6 +467,26 @@ private:
                 canvas->deliverPress(logical, Qt::LeftButton);
                 canvas->deliverRelease(logical, Qt::LeftButton);
             }
+            return true;
+        }
+        if (cmd == "key") {
+            // key NAME KEYS: KEYS as a key sequence's text (Right, Shift+Left, Space, Ctrl+=).
+            if (args.size() != 2)
+                return error("usage: key NAME KEYS");
+            if (!knownName(args[0]))
+                return error("unknown name: " + args[0]);
+            const QKeySequence keys(args[1]);
+            if (keys.isEmpty() || keys[0].key() == Qt::Key_unknown)
+                return error("not a key: " + args[1]);
+            QWidget *w = resolve(args[0]);
+            if (!w)
+                return error("unknown name: " + args[0]);
+            // What the user cannot reach takes nothing: a hidden or disabled control.
+            if (!w->isVisible() || !w->isEnabled())
+                return true;
+            QPointer<QWidget> target = w;
+            for (int i = 0; i < keys.count() && target; ++i)
+                QTest::keyClick(target, keys[i].key(), keys[i].keyboardModifiers());
             return true;
         }
         if (cmd == "trigger") {
