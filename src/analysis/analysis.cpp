@@ -180,18 +180,14 @@ void convert(Form1 &f)
 // circles through it. Text1 keeps its text at the open-circuit point.
 void impedanceFromGamma(Form1 &f, Results &out, double m, double theta, bool onRealAxis)
 {
-    const double f2
-        = (1 - m * std::cos(theta)) * (1 - m * std::cos(theta)) + (m * std::sin(theta)) * (m * std::sin(theta));
-    if (m * std::cos(theta) != 1) {
-        const double u = f2 / (1 - m * std::cos(theta)) / 2;
-        out.put(f.Text1, 1 / u - 1);
-    }
-    if (onRealAxis) {
+    const double u = m * std::cos(theta);
+    const Impedance z = gammaToImpedance(u, m * std::sin(theta));
+    if (u != 1)
+        out.put(f.Text1, z.r);
+    if (onRealAxis)
         out.setText(f.Text2, QStringLiteral("0"));
-    } else {
-        const double v = f2 / (m * std::sin(theta)) / 2;
-        out.put(f.Text2, 1 / v);
-    }
+    else
+        out.put(f.Text2, z.x);
 }
 
 // The standing-wave extremes: dmax into Label11 and dmin into Label29, cut to
@@ -244,18 +240,14 @@ void track(Form1 &f, QPointF p)
     const auto m = out.read(f.Text5), theta = out.read(f.Text6);
     if (!m || !theta)
         return;
-    const double F
-        = (1 - *m * std::cos(*theta)) * (1 - *m * std::cos(*theta)) + (*m * std::sin(*theta)) * (*m * std::sin(*theta));
-    if (*m * std::cos(*theta) != 1) {
-        const double u = F / (1 - *m * std::cos(*theta)) / 2;
-        out.put(f.Text1, 1 / u - 1);
-    }
-    if (Y == 2500) {
+    const double u = *m * std::cos(*theta);
+    const Impedance z = gammaToImpedance(u, *m * std::sin(*theta));
+    if (u != 1)
+        out.put(f.Text1, z.r);
+    if (Y == 2500)
         out.setText(f.Text2, QStringLiteral("0"));
-    } else if (X != 2500) {
-        const double v = F / (*m * std::sin(*theta)) / 2;
-        out.put(f.Text2, 1 / v);
-    }
+    else if (X != 2500)
+        out.put(f.Text2, z.x);
     admittanceFromImpedance(f, out);
     vswrRule(f, out);
     if (!out.ok())
@@ -327,11 +319,10 @@ void transformLine(Form1 &f)
     const double l = (*in)[0], theta = (*in)[1], m = (*in)[2];
     const double turned = theta - l * 4 * kPi;
     const double D = 1 - m * std::cos(turned);
-    const double N = D * D + (m * std::sin(turned)) * (m * std::sin(turned));
-    const double u = N / D / 2;
-    const double r = 1 / u - 1;
+    const Impedance z = gammaToImpedance(m * std::cos(turned), m * std::sin(turned));
+    const double r = z.r;
     const bool hasV = m != 0 && turned != 0;
-    const double x = hasV ? 1 / (N / (m * std::sin(turned)) / 2) : 0;
+    const double x = hasV ? z.x : 0;
     // At the open-circuit point (D = 0) the transformed impedance is not finite:
     // the results stay as they were.
     if (D == 0 || !std::isfinite(turned) || !std::isfinite(cut10(r)) || !std::isfinite(cut10(x)))
