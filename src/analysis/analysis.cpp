@@ -222,21 +222,21 @@ void standingWaveExtremes(Form1 &f, Results &out, ReflectionMember member, int p
 void track(Form1 &f, QPointF p)
 {
     const double X = p.x(), Y = p.y();
-    const double d2 = (Y - 2500) * (Y - 2500) + (X - 2500) * (X - 2500);
-    if (f.moud != 0 || f.Cc != 0 || !f.Check1->isChecked() || !(d2 > 0) || !(d2 <= 2500.0 * 2500.0))
+    const double d2 = (Y - kChartCentre) * (Y - kChartCentre) + (X - kChartCentre) * (X - kChartCentre);
+    if (f.moud != 0 || f.Cc != 0 || !f.Check1->isChecked() || !(d2 > 0) || !(d2 <= kChartRadius * kChartRadius))
         return;
     // On the vertical through the centre the angle is not written and the one
     // already in Text6 is used, with the reactance already in Text2: both must
     // hold numbers.
-    if (X == 2500 && !f.readAll({f.Text6, f.Text2}))
+    if (X == kChartCentre && !f.readAll({f.Text6, f.Text2}))
         return;
 
     Results out(f);
-    out.put(f.Text5, std::sqrt(d2) / 2500);
-    if (X > 2500)
-        out.put(f.Text6, std::atan(-(Y - 2500) / (X - 2500)));
-    else if (X < 2500)
-        out.put(f.Text6, std::atan(-(Y - 2500) / (X - 2500)) + kPi);
+    out.put(f.Text5, std::sqrt(d2) / kChartRadius);
+    if (X > kChartCentre)
+        out.put(f.Text6, std::atan(-(Y - kChartCentre) / (X - kChartCentre)));
+    else if (X < kChartCentre)
+        out.put(f.Text6, std::atan(-(Y - kChartCentre) / (X - kChartCentre)) + kPi);
     const auto m = out.read(f.Text5), theta = out.read(f.Text6);
     if (!m || !theta)
         return;
@@ -244,9 +244,9 @@ void track(Form1 &f, QPointF p)
     const Impedance z = gammaToImpedance(u, *m * std::sin(*theta));
     if (u != 1)
         out.put(f.Text1, z.r);
-    if (Y == 2500)
+    if (Y == kChartCentre)
         out.setText(f.Text2, QStringLiteral("0"));
-    else if (X != 2500)
+    else if (X != kChartCentre)
         out.put(f.Text2, z.x);
     admittanceFromImpedance(f, out);
     vswrRule(f, out);

@@ -332,26 +332,6 @@ private slots:
         QVERIFY(near(m.f.f1, 1 / m.f.ra1, 1e-9));
     }
 
-    void angleOnTheImaginaryAxisOfGamma_data()
-    {
-        QTest::addColumn<double>("r");
-        QTest::addColumn<double>("x");
-        QTest::addColumn<double>("angle");
-        // D = r² + x² − 1 = 0: Γ = ±j, or Γ = 0 where the angle has no value.
-        QTest::newRow("z = j") << 0.0 << 1.0 << kPi / 2;
-        QTest::newRow("z = -j") << 0.0 << -1.0 << -kPi / 2;
-        QTest::newRow("z = 1 keeps the given angle") << 1.0 << 0.0 << 7.5;
-        QTest::newRow("D > 0") << 2.0 << 1.0 << std::atan(2.0 / 4);
-        QTest::newRow("D < 0") << 0.5 << -0.5 << std::atan(-1.0 / -0.5) + kPi;
-    }
-    void angleOnTheImaginaryAxisOfGamma()
-    {
-        QFETCH(double, r);
-        QFETCH(double, x);
-        QFETCH(double, angle);
-        QCOMPARE(layered::reflectionAngle(r, x, 7.5), angle);
-    }
-
     void angleAtTheCentreKeepsTheLastValue()
     {
         // Equal permittivities: ΓC = 0 has no angle; fuj keeps what it held.

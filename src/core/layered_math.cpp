@@ -43,7 +43,7 @@ std::optional<Media> pointA(double er1, double er2, double er3, double theta, Po
     m.z2 = impedance(m.kz2);
     m.z3 = impedance(m.kz3);
     m.ra1 = m.z3 / m.z2;
-    m.ax = 5000 - 5000 / (m.ra1 + 1);
+    m.ax = kChartSize - kChartSize / (m.ra1 + 1);
     m.mo = std::fabs(1 - 2 / (m.ra1 + 1));
     if (!allFinite({m.k1, m.k2, m.k3, m.kx, m.z1, m.z2, m.z3, m.ra1, m.ax, m.mo}) || !(m.z1 > 0) || !(m.z2 > 0))
         return std::nullopt;
