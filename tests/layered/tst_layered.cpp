@@ -492,6 +492,53 @@ private slots:
         QCOMPARE(c.childAt(c.toPixel(3120, 600).toPoint()), nullptr);
     }
 
+    // A screen reader hears what the two result labels hold at each step.
+    void resultNamesFollowTheStep_data()
+    {
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::newRow("start") << 0 << "A点电阻"
+                               << "A点电抗";
+        QTest::newRow("step 1: point A") << 1 << "A点电阻"
+                                         << "A点电抗";
+        QTest::newRow("step 2: point B") << 2 << "B点电阻"
+                                         << "B点电抗";
+        QTest::newRow("step 3: point C") << 3 << "C点反射系数 模"
+                                         << "C点反射系数 幅角（弧度）";
+        QTest::newRow("step 4: in front of the first interface") << 4 << "Z=0- 反射系数 实部"
+                                                                 << "Z=0- 反射系数 虚部";
+        QTest::newRow("step 5: in front of the second interface") << 5 << "Z=d- 反射系数 实部"
+                                                                  << "Z=d- 反射系数 虚部";
+        QTest::newRow("sixth click clears") << 6 << "A点电阻"
+                                            << "A点电抗";
+        QTest::newRow("a new sequence after the clear") << 8 << "B点电阻"
+                                                        << "B点电抗";
+    }
+    void resultNamesFollowTheStep()
+    {
+        QFETCH(int, clicks);
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        Main m;
+        m.next(clicks);
+        QCOMPARE(m.f.Label57->accessibleName(), left);
+        QCOMPARE(m.f.Label58->accessibleName(), right);
+        QCOMPARE(m.f.Label57->accessibleDescription(), left);
+    }
+    void closingTheSketchGivesBackTheStartNames()
+    {
+        Main m;
+        m.next(5);
+        m.f.Command15->click();
+        // While the sketch shows, the labels still hold the values of step 5.
+        QCOMPARE(m.f.Label57->accessibleName(), QString("Z=d- 反射系数 实部"));
+        Main::form5()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(m.f.Label57->accessibleName(), QString("A点电阻"));
+        QCOMPARE(m.f.Label58->accessibleName(), QString("A点电抗"));
+    }
+
     void closingTheSketchEndsTheProcedure()
     {
         Main m;
