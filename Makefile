@@ -8,9 +8,10 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 RUN_PACKAGES := cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl1-mesa-dev \
                 fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming qt6-svg-dev
 # What the tests add: an X server and its tools for the end-to-end test,
-# scikit-rf for the oracle, the validators of the desktop files, clang-format.
+# scikit-rf for the oracle, the validators of the desktop files, clang-format,
+# and the locales for the test of number text under a decimal comma.
 TEST_PACKAGES := xvfb xauth xdotool imagemagick python3 python3-numpy python3-scikit-rf \
-                 desktop-file-utils appstream clang-format
+                 desktop-file-utils appstream clang-format locales
 # What building and checking the Debian packages adds.
 PACKAGE_PACKAGES := dpkg-dev lintian mmdebstrap xvfb xauth xdotool imagemagick python3
 PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
@@ -35,6 +36,8 @@ deps-run:
 
 deps: deps-run
 	$(call install-missing,$(PACKAGES))
+	@locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8' || $(SUDO) localedef -i de_DE -f UTF-8 de_DE.UTF-8 \
+	  || echo "de_DE.UTF-8 could not be generated: the locale test of number text is skipped"
 
 $(BUILD)/CMakeCache.txt: | deps-run
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -180,18 +180,14 @@ void convert(Form1 &f)
 // circles through it. Text1 keeps its text at the open-circuit point.
 void impedanceFromGamma(Form1 &f, Results &out, double m, double theta, bool onRealAxis)
 {
-    const double f2
-        = (1 - m * std::cos(theta)) * (1 - m * std::cos(theta)) + (m * std::sin(theta)) * (m * std::sin(theta));
-    if (m * std::cos(theta) != 1) {
-        const double u = f2 / (1 - m * std::cos(theta)) / 2;
-        out.put(f.Text1, 1 / u - 1);
-    }
-    if (onRealAxis) {
+    const double u = m * std::cos(theta);
+    const Impedance z = gammaToImpedance(u, m * std::sin(theta));
+    if (u != 1)
+        out.put(f.Text1, z.r);
+    if (onRealAxis)
         out.setText(f.Text2, QStringLiteral("0"));
-    } else {
-        const double v = f2 / (m * std::sin(theta)) / 2;
-        out.put(f.Text2, 1 / v);
-    }
+    else
+        out.put(f.Text2, z.x);
 }
 
 // The standing-wave extremes: dmax into Label11 and dmin into Label29, cut to
@@ -226,36 +222,32 @@ void standingWaveExtremes(Form1 &f, Results &out, ReflectionMember member, int p
 void track(Form1 &f, QPointF p)
 {
     const double X = p.x(), Y = p.y();
-    const double d2 = (Y - 2500) * (Y - 2500) + (X - 2500) * (X - 2500);
-    if (f.moud != 0 || f.Cc != 0 || !f.Check1->isChecked() || !(d2 > 0) || !(d2 <= 2500.0 * 2500.0))
+    const double d2 = (Y - kChartCentre) * (Y - kChartCentre) + (X - kChartCentre) * (X - kChartCentre);
+    if (f.moud != 0 || f.Cc != 0 || !f.Check1->isChecked() || !(d2 > 0) || !(d2 <= kChartRadius * kChartRadius))
         return;
     // On the vertical through the centre the angle is not written and the one
     // already in Text6 is used, with the reactance already in Text2: both must
     // hold numbers.
-    if (X == 2500 && !f.readAll({f.Text6, f.Text2}))
+    if (X == kChartCentre && !f.readAll({f.Text6, f.Text2}))
         return;
 
     Results out(f);
-    out.put(f.Text5, std::sqrt(d2) / 2500);
-    if (X > 2500)
-        out.put(f.Text6, std::atan(-(Y - 2500) / (X - 2500)));
-    else if (X < 2500)
-        out.put(f.Text6, std::atan(-(Y - 2500) / (X - 2500)) + kPi);
+    out.put(f.Text5, std::sqrt(d2) / kChartRadius);
+    if (X > kChartCentre)
+        out.put(f.Text6, std::atan(-(Y - kChartCentre) / (X - kChartCentre)));
+    else if (X < kChartCentre)
+        out.put(f.Text6, std::atan(-(Y - kChartCentre) / (X - kChartCentre)) + kPi);
     const auto m = out.read(f.Text5), theta = out.read(f.Text6);
     if (!m || !theta)
         return;
-    const double F
-        = (1 - *m * std::cos(*theta)) * (1 - *m * std::cos(*theta)) + (*m * std::sin(*theta)) * (*m * std::sin(*theta));
-    if (*m * std::cos(*theta) != 1) {
-        const double u = F / (1 - *m * std::cos(*theta)) / 2;
-        out.put(f.Text1, 1 / u - 1);
-    }
-    if (Y == 2500) {
+    const double u = *m * std::cos(*theta);
+    const Impedance z = gammaToImpedance(u, *m * std::sin(*theta));
+    if (u != 1)
+        out.put(f.Text1, z.r);
+    if (Y == kChartCentre)
         out.setText(f.Text2, QStringLiteral("0"));
-    } else if (X != 2500) {
-        const double v = F / (*m * std::sin(*theta)) / 2;
-        out.put(f.Text2, 1 / v);
-    }
+    else if (X != kChartCentre)
+        out.put(f.Text2, z.x);
     admittanceFromImpedance(f, out);
     vswrRule(f, out);
     if (!out.ok())
@@ -327,11 +319,10 @@ void transformLine(Form1 &f)
     const double l = (*in)[0], theta = (*in)[1], m = (*in)[2];
     const double turned = theta - l * 4 * kPi;
     const double D = 1 - m * std::cos(turned);
-    const double N = D * D + (m * std::sin(turned)) * (m * std::sin(turned));
-    const double u = N / D / 2;
-    const double r = 1 / u - 1;
+    const Impedance z = gammaToImpedance(m * std::cos(turned), m * std::sin(turned));
+    const double r = z.r;
     const bool hasV = m != 0 && turned != 0;
-    const double x = hasV ? 1 / (N / (m * std::sin(turned)) / 2) : 0;
+    const double x = hasV ? z.x : 0;
     // At the open-circuit point (D = 0) the transformed impedance is not finite:
     // the results stay as they were.
     if (D == 0 || !std::isfinite(turned) || !std::isfinite(cut10(r)) || !std::isfinite(cut10(x)))

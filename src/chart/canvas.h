@@ -72,6 +72,7 @@ public:
     // dropped and counted so tracking cannot grow memory without bound).
     const std::deque<CanvasOp> &ops() const { return m_record.ops(); }
     size_t droppedOps() const { return m_record.dropped(); }
+    size_t recordClears() const { return m_record.clears(); }
     static constexpr size_t kMaxOps = OperationRecord::kMaxOps;
 
     // Rendered colour at a logical point; the background colour outside the picture.

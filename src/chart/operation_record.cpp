@@ -15,6 +15,7 @@ void OperationRecord::clear()
 {
     m_ops.clear();
     m_dropped = 0;
+    ++m_clears;
 }
 
 } // namespace smith

@@ -52,6 +52,9 @@ public:
     void clear();
     const std::deque<CanvasOp> &ops() const { return m_ops; }
     size_t dropped() const { return m_dropped; }
+    // How many times the record was cleared: tells a reader comparing two
+    // looks at it whether it started afresh in between.
+    size_t clears() const { return m_clears; }
 
     // Figures that belong to the window rather than to the drawing: kept
     // across clears and never dropped.
@@ -62,6 +65,7 @@ private:
     std::deque<CanvasOp> m_ops;
     std::vector<CanvasOp> m_fixed;
     size_t m_dropped = 0;
+    size_t m_clears = 0;
 };
 
 } // namespace smith

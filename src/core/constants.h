@@ -13,6 +13,10 @@ constexpr double kAxisThreshold = 0.00001;         // |x| below this lies on the
 constexpr double kChartSize = 5000;
 constexpr double kChartCentre = 2500;
 constexpr double kChartRadius = 2500;
+// The circle of unit real part (r = 1, or g = 1 on the admittance chart):
+// centre (3750, 2500), radius 1250.
+constexpr double kUnitRealPartCentreX = kChartCentre + kChartRadius / 2;
+constexpr double kUnitRealPartRadius = kChartRadius / 2;
 
 // Single-precision angles handed to arcs.
 constexpr float kHalfPiF = 1.5707964f;

@@ -70,6 +70,12 @@ std::optional<Inverse> inverse(double a, double b)
     return out;
 }
 
+Impedance gammaToImpedance(double u, double v)
+{
+    const double f = (1 - u) * (1 - u) + v * v;
+    return {1 / (f / (1 - u) / 2) - 1, 1 / (f / v / 2)};
+}
+
 std::optional<double> angleFromImpedance(double r, double x)
 {
     if (!std::isfinite(r * r + x * x)) {

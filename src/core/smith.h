@@ -53,6 +53,19 @@ std::optional<Inverse> inverse(double a, double b);
 // None when D = 0 (the angle has no value there).
 std::optional<double> angleFromImpedance(double r, double x);
 
+// z = r + jx of Γ = u + jv, read through the grid circles through the point:
+// R = ((1 − u)² + v²)/(1 − u)/2 is the radius of the resistance circle and
+// r = 1/R − 1; X = ((1 − u)² + v²)/v/2 is the signed radius of the reactance
+// arc and x = 1/X. Plain IEEE arithmetic in that order, so that every caller
+// gets the same last digits: on the real axis (v = 0) x is 0, on the line
+// u = 1 off the axis r is −1, and at Γ = 1 neither is a number. Each caller
+// decides what it shows there.
+struct Impedance {
+    double r;
+    double x;
+};
+Impedance gammaToImpedance(double u, double v);
+
 // Bring an angle into [0, 2π) the way the program always has (with its π);
 // none when no change applies (the angle is already in range). Far from zero,
 // where that rule loses its digits, the exact remainder of a turn is taken:

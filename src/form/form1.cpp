@@ -265,8 +265,8 @@ void Form1::activationRedraw()
     const QColor lightBlue(100, 200, 250);
     drawMarker(c, mo, fuj, 20, lightBlue);
     drawRadius(c, mo, fuj, lightBlue);
-    if (2500 * mo >= 0)
-        c.circle(2500, 2500, float(2500 * mo), QColor(250, 250, 0));
+    if (kChartRadius * mo >= 0)
+        c.circle(kChartCentre, kChartCentre, float(kChartRadius * mo), QColor(250, 250, 0));
     emit activated();
 }
 

@@ -38,7 +38,7 @@ namespace smith {
 #define SMITH_FORM1_COMMANDS(X) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14) X(15)
 #define SMITH_FORM1_FRAMES(X) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8)
 
-// Module-level variables: 16-bit integers in the original, all start at 0.
+// The lesson's counters and states, shared by the panels; all start at 0.
 #define SMITH_FORM1_INTS(X) X(res) X(ct) X(Cc) X(moud)
 #define SMITH_FORM1_DOUBLES(X)                                                                                         \
     X(fuj)                                                                                                             \

@@ -1,4 +1,4 @@
-// The layout of the main window, row for row as designed (twips).
+// The layout of the main window, one row a control (twips).
 #include "form1.h"
 
 namespace smith {

@@ -1,4 +1,4 @@
-// Windows are built from layout tables whose rows read like the design tables:
+// Windows are built from layout tables, one row a control:
 // name, kind, container, caption or text, left, top, width, height in twips,
 // then font and look. One factory places every control; nothing else does.
 #pragma once

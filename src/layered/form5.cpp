@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "constants.h"
 #include "form1.h"
+#include "layered.h"
 
 #include <cmath>
 
@@ -65,6 +66,7 @@ void Form5::handBackSteps()
     f.hideLayerMarkers();
     f.Label57->setText(QStringLiteral("0"));
     f.Label58->setText(QStringLiteral("0"));
+    nameLayeredResults(f, 0);
 }
 
 } // namespace smith

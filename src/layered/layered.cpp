@@ -241,6 +241,7 @@ void command14(Form1 &f)
     f.hideStubMarkers();
     f.res = 0;
     f.Cc = next;
+    nameLayeredResults(f, next);
 }
 
 // "波形": the wave sketch, once the fifth step is shown.
@@ -258,6 +259,31 @@ void command15(Form1 &f)
 }
 
 } // namespace
+
+void nameLayeredResults(Form1 &form1, int step)
+{
+    // What Label57 and Label58 hold after each step, for a screen reader.
+    static const char *const names[][2] = {
+        {"A点电阻", "A点电抗"},
+        {"B点电阻", "B点电抗"},
+        {"C点反射系数 模", "C点反射系数 幅角（弧度）"},
+        {"Z=0- 反射系数 实部", "Z=0- 反射系数 虚部"},
+        {"Z=d- 反射系数 实部", "Z=d- 反射系数 虚部"},
+    };
+    QLabel *labels[] = {form1.Label57, form1.Label58};
+    for (int i = 0; i < 2; ++i) {
+        QString name;
+        if (step >= 1 && step <= 5) {
+            name = QString::fromUtf8(names[step - 1][i]);
+        } else {
+            for (const auto &[object, text] : form1AccessibleNames())
+                if (labels[i]->objectName() == QLatin1String(object))
+                    name = QString::fromUtf8(text);
+        }
+        labels[i]->setAccessibleName(name);
+        labels[i]->setAccessibleDescription(name);
+    }
+}
 
 void installLayered(Form1 &form1)
 {

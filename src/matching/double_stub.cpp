@@ -102,7 +102,7 @@ bool stepYA(Form1 &f)
     const double s2 = (m == 0 || fuj == 0) ? 0 : gridSusceptance(x, y);
     // YA at the open-circuit point Γ = 1 has no finite conductance and G1 no
     // finite circle: the step does not run.
-    if (!finite({fuj, s1, s2, 2500 / (s1 + 1), 2500 * s1 / (s1 + 1)}))
+    if (!finite({fuj, s1, s2, kChartRadius / (s1 + 1), kChartRadius * s1 / (s1 + 1)}))
         return false;
 
     begin(f, 1);
@@ -111,8 +111,9 @@ bool stepYA(Form1 &f)
     f.s1 = s1;
     f.s2 = s2;
     draw3(f);
-    f.Picture1->circle(3750, 2500, 1250, kUnitConductance);
-    f.placeMarker(f.Label64, m * 2500 * std::cos(fuj) + 2500, 2500 - m * 2500 * std::sin(fuj));
+    f.Picture1->circle(kUnitRealPartCentreX, kChartCentre, kUnitRealPartRadius, kUnitConductance);
+    f.placeMarker(
+        f.Label64, m * kChartRadius * std::cos(fuj) + kChartCentre, kChartCentre - m * kChartRadius * std::sin(fuj));
     return true;
 }
 
@@ -123,11 +124,12 @@ bool stepG2(Form1 &f)
     if (!in)
         return false;
     const double lab = (*in)[0];
-    const double cx = 2500 + 2500 * std::cos(4 * kPi * lab) / 2, cy = 2500 + 2500 * std::sin(-4 * kPi * lab) / 2;
+    const double cx = kChartCentre + kChartRadius * std::cos(4 * kPi * lab) / 2,
+                 cy = kChartCentre + kChartRadius * std::sin(-4 * kPi * lab) / 2;
     if (!finite({cx, cy}))
         return false;
     begin(f, 2);
-    f.Picture1->circle(float(cx), float(cy), 1250, kConductanceCircle);
+    f.Picture1->circle(float(cx), float(cy), kUnitRealPartRadius, kConductanceCircle);
     return true;
 }
 
@@ -144,7 +146,7 @@ bool stepBlindZone(Form1 &f)
         return false;
     const double rb = (1 - c) / (3 - c);
     begin(f, 3);
-    f.Picture1->circle(float(5000 - 2500 * rb), 2500, float(2500 * rb), kBoundary);
+    f.Picture1->circle(float(kChartSize - kChartRadius * rb), kChartCentre, float(kChartRadius * rb), kBoundary);
     if (rb > 1 / (f.s1 + 1))
         blindExit(f);
     return true;
@@ -216,12 +218,12 @@ bool stepIntersections(Form1 &f)
     f.s6 = s6;
 
     Canvas &c = *f.Picture1;
-    const float x1 = float(2500 + 2500 * s3 / 2), y1 = float(2500 - 2500 * s5 / 2);
-    const float x2 = float(2500 + 2500 * s4 / 2), y2 = float(2500 - 2500 * s6 / 2);
+    const float x1 = float(kChartCentre + kChartRadius * s3 / 2), y1 = float(kChartCentre - kChartRadius * s5 / 2);
+    const float x2 = float(kChartCentre + kChartRadius * s4 / 2), y2 = float(kChartCentre - kChartRadius * s6 / 2);
     c.circle(x1, y1, 30, kFirstStub);
     c.circle(x2, y2, 30, kFirstStub);
-    c.line(x1, y1, 2500, 2500, kFirstStub);
-    c.line(x2, y2, 2500, 2500, kFirstStub);
+    c.line(x1, y1, kChartCentre, kChartCentre, kFirstStub);
+    c.line(x2, y2, kChartCentre, kChartCentre, kFirstStub);
 
     f.mo = mo2; // the modulus of YA1, then of YA2
     Form1::put(f.Label17, bA1);
@@ -229,8 +231,8 @@ bool stepIntersections(Form1 &f)
     cutCaption(f.Label17);
     cutCaption(f.Label19);
 
-    f.placeMarker(f.Label65, s3 * 2500 / 2 + 2500, 2500 - s5 * 2500 / 2);
-    f.placeMarker(f.Label66, s4 * 2500 / 2 + 2500, 2500 - s6 * 2500 / 2);
+    f.placeMarker(f.Label65, s3 * kChartRadius / 2 + kChartCentre, kChartCentre - s5 * kChartRadius / 2);
+    f.placeMarker(f.Label66, s4 * kChartRadius / 2 + kChartCentre, kChartCentre - s6 * kChartRadius / 2);
     return true;
 }
 
@@ -254,15 +256,17 @@ bool stepSecondStub(Form1 &f, bool first)
     f.s8 = s8;
     f.s10 = s10;
     Canvas &c = *f.Picture1;
-    const float x = float(2500 + 2500 * s7 * std::cos(s8)), y = float(2500 - 2500 * s7 * std::sin(s8));
+    const float x = float(kChartCentre + kChartRadius * s7 * std::cos(s8)),
+                y = float(kChartCentre - kChartRadius * s7 * std::sin(s8));
     c.circle(x, y, 30, kSecondStub);
-    c.line(x, y, 2500, 2500, kSecondStub);
+    c.line(x, y, kChartCentre, kChartCentre, kSecondStub);
     if (!first)
         f.Command8->setText(QStringLiteral("完成"));
     QLabel *result = first ? f.Label18 : f.Label20;
     Form1::put(result, -s10);
     cutCaption(result);
-    f.placeMarker(first ? f.Label67 : f.Label68, s7 * 2500 * std::cos(s8) + 2500, 2500 - s7 * 2500 * std::sin(s8));
+    f.placeMarker(first ? f.Label67 : f.Label68, s7 * kChartRadius * std::cos(s8) + kChartCentre,
+        kChartCentre - s7 * kChartRadius * std::sin(s8));
     return true;
 }
 
@@ -273,13 +277,14 @@ void draw3(Form1 &f)
     Canvas &c = *f.Picture1;
     c.clear();
     f.drawChart();
-    c.circle(float(2500 + 2500 * f.s1 / (f.s1 + 1)), 2500, float(2500 / (f.s1 + 1)), kConductanceCircle);
+    c.circle(float(kChartCentre + kChartRadius * f.s1 / (f.s1 + 1)), kChartCentre, float(kChartRadius / (f.s1 + 1)),
+        kConductanceCircle);
     const auto m = Form1::value(f.Text5), theta = Form1::value(f.Text6);
     if (m && theta) {
-        c.line(2500, 2500, float(2500 + 2500 * *m * std::cos(*theta)), float(2500 - 2500 * *m * std::sin(*theta)),
-            kLoadRadius);
-        c.line(2500, 2500, float(2500 + 2500 * *m * std::cos(f.fuj)), float(2500 - 2500 * *m * std::sin(f.fuj)),
-            kYaRadius);
+        c.line(kChartCentre, kChartCentre, float(kChartCentre + kChartRadius * *m * std::cos(*theta)),
+            float(kChartCentre - kChartRadius * *m * std::sin(*theta)), kLoadRadius);
+        c.line(kChartCentre, kChartCentre, float(kChartCentre + kChartRadius * *m * std::cos(f.fuj)),
+            float(kChartCentre - kChartRadius * *m * std::sin(f.fuj)), kYaRadius);
     }
     drawAxis(c, colours::grid);
 }

@@ -95,9 +95,10 @@ void singleStub(Form1 &f)
     const double bA = Form1::value(f.Label14).value_or(0);
     Canvas &c = *f.Picture1;
     if (bA > kTiny) {
-        const float radius = float(2500 / std::fabs(bA));
-        c.arc(5000, float(2500 - 2500 / bA), radius, kSusceptanceArc, float(kArcUp - 2 * std::atan(bA)), float(kArcUp));
-        c.arc(5000, float(2500 + 2500 / bA), radius, kSusceptanceArc, float(kArcDown),
+        const float radius = float(kChartRadius / std::fabs(bA));
+        c.arc(kChartSize, float(kChartCentre - kChartRadius / bA), radius, kSusceptanceArc,
+            float(kArcUp - 2 * std::atan(bA)), float(kArcUp));
+        c.arc(kChartSize, float(kChartCentre + kChartRadius / bA), radius, kSusceptanceArc, float(kArcDown),
             float(kArcDown - 2 * std::atan(-bA)));
     }
     if (bA > -kTiny && bA < kTiny)
@@ -121,7 +122,7 @@ void singleStub(Form1 &f)
         f.Label15->setEnabled(true);
         f.Label16->setEnabled(true);
     }
-    c.circle(3750, 2500, 1250, kUnitConductance);
+    c.circle(kUnitRealPartCentreX, kChartCentre, kUnitRealPartRadius, kUnitConductance);
 }
 
 void showSolution(Form1 &f, StubSolution which)
@@ -144,7 +145,7 @@ void showSolution(Form1 &f, StubSolution which)
         f.drawChart();
     }
     f.res = 1;
-    c.circle(2500, 2500, float(m * 2500), kModulusCircle);
+    c.circle(kChartCentre, kChartCentre, float(m * kChartRadius), kModulusCircle);
 
     // The arc from the solution point counterclockwise back to the load: the
     // path of the load turning toward the generator.
@@ -154,7 +155,7 @@ void showSolution(Form1 &f, StubSolution which)
         const double theta = angle->value;
         const double turned = theta - 4 * kPi * *l;
         double start = turned;
-        double radius = m * 2500;
+        double radius = m * kChartRadius;
         if (r < 1) {
             if (!a)
                 start = turned + kTwoPi;
@@ -163,7 +164,7 @@ void showSolution(Form1 &f, StubSolution which)
         } else {
             start = std::fabs(turned);
             if (a)
-                radius = m * 2500 + 2;
+                radius = m * kChartRadius + 2;
         }
         // Text6 edited since the lengths were computed can put the start
         // outside one turn: it is brought back into [0, 2π). Angles that no
@@ -171,11 +172,12 @@ void showSolution(Form1 &f, StubSolution which)
         if (start < 0 || start > kTwoPi)
             start = normalizeAngle(start).value_or(start);
         if (start >= 0 && start <= kTwoPi && theta >= 0 && theta <= kTwoPi)
-            c.arc(2500, 2500, float(radius), kTurnArc, float(start), float(theta));
+            c.arc(kChartCentre, kChartCentre, float(radius), kTurnArc, float(start), float(theta));
     }
 
     const double mark = a ? f.s13 : f.s14;
-    c.circle(float(2500 + 2500 * m * std::cos(mark)), float(2500 + 2500 * m * std::sin(mark)), 25, kSolutionMark);
+    c.circle(float(kChartCentre + kChartRadius * m * std::cos(mark)),
+        float(kChartCentre + kChartRadius * m * std::sin(mark)), 25, kSolutionMark);
 }
 
 } // namespace smith

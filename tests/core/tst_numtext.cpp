@@ -1,7 +1,9 @@
 #include "numtext.h"
 
+#include <QLocale>
 #include <QtTest>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
 
@@ -56,15 +58,43 @@ private slots:
         QVERIFY(!formatNumber(value).has_value());
     }
 
-    void formatIgnoresLocale()
+    // Under a locale whose decimal mark is a comma (the C library's and Qt's
+    // default both) the text stays the program's: "." and no group marks.
+    void numbersIgnoreTheLocale_data()
     {
-        const char *old = std::setlocale(LC_ALL, nullptr);
-        std::string saved = old ? old : "C";
-        if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-            std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
-        QCOMPARE(QString::fromStdString(*formatNumber(0.5)), QString("0.5"));
-        QCOMPARE(*parseNumber("0.5"), 0.5);
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("half") << 0.5 << "0.5";
+        QTest::newRow("thousands have no group mark") << 1234567.25 << "1234567.25";
+        QTest::newRow("negative fraction") << -0.8000000001 << "-0.8000000001";
+        QTest::newRow("exponent form") << 4.35252343124155e-12 << "4.35252343124155E-12";
+        QTest::newRow("large") << 1.2345678901234567e20 << "1.23456789012346E+20";
+    }
+    void numbersIgnoreTheLocale()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        const std::string saved = std::setlocale(LC_ALL, nullptr);
+        const QLocale savedQt;
+        if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+            QSKIP("the locale de_DE.UTF-8 is not installed (make deps generates it: localedef -i de_DE -f UTF-8 "
+                  "de_DE.UTF-8)");
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        // The locale is really in force: both libraries write a decimal comma.
+        const bool commaInC = std::string(std::localeconv()->decimal_point) == ",";
+        const bool commaInQt = QLocale().toString(0.5) == QLatin1String("0,5");
+        const auto shown = formatNumber(value);
+        const auto read = parseNumber(text.toStdString());
+        const auto comma = parseNumber(QString(text).replace('.', ',').toStdString());
         std::setlocale(LC_ALL, saved.c_str());
+        QLocale::setDefault(savedQt);
+        QVERIFY(commaInC);
+        QVERIFY(commaInQt);
+        QVERIFY(shown);
+        QCOMPARE(QString::fromStdString(*shown), text);
+        QVERIFY(read);
+        QCOMPARE(*read, value);
+        QVERIFY2(!comma || !text.contains('.'), "a decimal comma is not a number, whatever the locale");
     }
 
     void parse_data()

@@ -5,6 +5,8 @@
 #include <QtTest>
 
 #include <cmath>
+#include <complex>
+#include <limits>
 
 using namespace smith;
 
@@ -91,6 +93,53 @@ private slots:
     void modulus()
     {
         QCOMPARE(QString::fromStdString(*formatNumber(modulusFromImpedance(1, 1))), QString("0.447213595499958"));
+    }
+
+    // z = (1 + Γ)/(1 − Γ) read from the grid circles through Γ, against the
+    // complex quotient; the ends of the real axis and the rim included.
+    void gammaToImpedanceRows_data()
+    {
+        QTest::addColumn<double>("u");
+        QTest::addColumn<double>("v");
+        QTest::addColumn<double>("r");
+        QTest::addColumn<double>("x");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        auto quotient = [](const char *name, double u, double v) {
+            const std::complex<double> g(u, v), z = (1.0 + g) / (1.0 - g);
+            QTest::newRow(name) << u << v << z.real() << z.imag();
+        };
+        QTest::newRow("centre: matched") << 0.0 << 0.0 << 1.0 << 0.0;
+        QTest::newRow("Γ = -1: short circuit") << -1.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("Γ = j: pure reactance") << 0.0 << 1.0 << 0.0 << 1.0;
+        QTest::newRow("Γ = 0.5 + j0.5") << 0.5 << 0.5 << 1.0 << 2.0;
+        QTest::newRow("Γ = 1: open circuit has no value") << 1.0 << 0.0 << nan << nan;
+        QTest::newRow("Re Γ = 1 off the axis: r = -1") << 1.0 << 0.5 << -1.0 << 4.0;
+        quotient("|Γ| -> 1 on the axis near Γ = 1", 1 - 1e-9, 0);
+        quotient("|Γ| -> 1 below the axis", -0.6 * (1 - 1e-12), -0.8 * (1 - 1e-12));
+        quotient("|Γ| -> 1 near Γ = 1 above the axis", std::cos(1e-4) * (1 - 1e-10), std::sin(1e-4) * (1 - 1e-10));
+        quotient("outside the chart", 1.5, -2.0);
+    }
+    void gammaToImpedanceRows()
+    {
+        QFETCH(double, u);
+        QFETCH(double, v);
+        QFETCH(double, r);
+        QFETCH(double, x);
+        const Impedance z = gammaToImpedance(u, v);
+        const double scale = std::max(1.0, std::hypot(r, x));
+        auto same = [scale](double got, double want) {
+            return std::isnan(want) ? std::isnan(got) : std::fabs(got - want) <= 1e-9 * scale;
+        };
+        QVERIFY2(
+            same(z.r, r) && same(z.x, x), qPrintable(QString("r %1 x %2").arg(z.r, 0, 'g', 17).arg(z.x, 0, 'g', 17)));
+    }
+    // The digits the panels show for Γ = 0.447213595499958∠1.10714871779409.
+    void gammaToImpedanceDigits()
+    {
+        const double m = 0.447213595499958, theta = 1.10714871779409;
+        const Impedance z = gammaToImpedance(m * std::cos(theta), m * std::sin(theta));
+        QCOMPARE(QString::fromStdString(*formatNumber(z.r)), QString("1"));
+        QCOMPARE(QString::fromStdString(*formatNumber(z.x)), QString("1"));
     }
 
     void normalize_data()

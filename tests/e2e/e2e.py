@@ -8,8 +8,8 @@ Starts Xvfb, starts build/bin/smithchart on it, and then, with the real pointer
      of the point appear where the pointer is;
   3. clicks the chart to pick the point and presses "计算" of the line
      transformation: its dark red construction appears;
-  4. opens the help window ("帮助"), finds the main window ignoring the pointer,
-     closes the help window with its close box (WM_DELETE_WINDOW) and finds the
+  4. opens the help window ("帮助"), finds the main window ignoring the pointer
+     while the help window answers a click on a topic button, closes the help window with its close box (WM_DELETE_WINDOW) and finds the
      main window drawn anew (the construction gone, the chart back) and
      tracking again;
   5. checks that the program still runs and ends it with "退出".
@@ -325,8 +325,22 @@ def run(screen, app):
     hx, hy, hw, hh = help_window[1:]
     if hx <= qx < hx + hw and hy <= qy < hy + hh:
         raise Failure("the help window covers the chart point the test moves to")
+    # The help window's topic 6 reaches below topic 1: its lower part is blank
+    # until the button "双匹配" shows that topic.
+    def topic_ink(img):
+        x0, y0 = hx + px(360), hy + px(960 + 1695 + 60)
+        return sum(1 for y in range(y0, hy + px(960 + 2535)) for x in range(x0, x0 + px(6015)) if max(img.at(x, y)) < 160)
+
+    blank = topic_ink(screen.shot("help-topic-1"))
     screen.move(qx, qy)
+    # Events are handled in order: once the later click has shown its topic,
+    # the move over the chart has been handled too, tracked or not.
+    screen.click(hx + px(5520 + 1095 // 2), hy + px(600 + 150))
     img = screen.shot("help-open")
+    shown = topic_ink(img)
+    print(f"e2e: help topic 6 shown with {shown} dark pixels where topic 1 left {blank}")
+    if shown <= blank + 20:
+        raise Failure("the help window did not show its topic 6: the check of the main window below proves nothing")
     if img.near(WHITE, qx, qy, 4) > 0:
         raise Failure("the main window tracked the pointer while the help window was open")
     # The disabled main window stays readable: its caption "驻波系数" (Label8 of Frame5).

@@ -100,9 +100,17 @@ private slots:
         QVERIFY(probe->isVisible());
         QVERIFY(!form->isEnabled());
         QCOMPARE(form->secondary(), probe.data());
-        // Form1 takes no clicks meanwhile.
-        QTest::mouseClick(form->Command10, Qt::LeftButton);
-        QCOMPARE(form->Command10->text(), QStringLiteral("鼠标跟踪"));
+        // Form1 takes no clicks and no keys meanwhile: a click on an option
+        // button and a key in a field, each of which changes its control by
+        // itself, change nothing.
+        auto pressBoth = [this] {
+            QTest::mouseClick(form->Option2, Qt::LeftButton, {}, form->Option2->rect().center());
+            QTest::keyClick(form->Text8, Qt::Key_7);
+        };
+        pressBoth();
+        QVERIFY(!form->Option2->isChecked());
+        QVERIFY(form->Option1->isChecked());
+        QCOMPARE(form->Text8->text(), QStringLiteral("0.125"));
 
         probe->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -115,6 +123,12 @@ private slots:
         for (const CanvasOp &op : form->Picture1->ops())
             QVERIFY(QColor::fromRgb(op.colour) != QColor(Qt::red));
         QVERIFY(form->Picture1->ops().size() > 30);
+        // The same click and key reach the window once it is enabled again.
+        form->activateWindow();
+        form->Text8->setFocus();
+        pressBoth();
+        QVERIFY(form->Option2->isChecked());
+        QVERIFY(form->Text8->text().contains('7'));
     }
 
     void readMarksAFieldUntilItChanges_data()

@@ -11,8 +11,9 @@
 //   - Form1 is enabled exactly when no secondary window is open, and at most
 //     one secondary window is open;
 //   - ct in 0..6, Cc in 0..5, moud and res in {0, 1};
-//   - the canvas record stays within its cap, and the resident memory stops
-//     growing once the program has warmed up.
+//   - the canvas record stays within its cap, drops its oldest operations only
+//     once full, and keeps what it recorded between two looks unless cleared;
+//     the resident memory stops growing once the program has warmed up.
 //
 // Among the user's input: numbers near the limits of a double, pastes with line
 // endings and pastes longer than a field takes, storms of one window opened
@@ -670,6 +671,44 @@ private:
                         .arg(where, text.left(200)));
     }
 
+    // The record of a canvas is a window onto everything drawn since its last
+    // clear: it holds at most its cap, drops only once full, and between two
+    // looks without a clear it keeps what it held, in order, but for the
+    // oldest operations it counts as dropped.
+    struct RecordLook {
+        QPointer<Canvas> canvas;
+        size_t clears = 0, size = 0, dropped = 0;
+        CanvasOp last{};
+    };
+    static bool sameOp(const CanvasOp &a, const CanvasOp &b)
+    {
+        auto same = [](float x, float y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+        return a.kind == b.kind && a.colour == b.colour && same(a.a, b.a) && same(a.b, b.b) && same(a.c, b.c)
+            && same(a.d, b.d) && same(a.e, b.e) && same(a.f, b.f);
+    }
+    bool recordKept(Canvas *c)
+    {
+        const auto &ops = c->ops();
+        const size_t size = ops.size(), dropped = c->droppedOps(), clears = c->recordClears();
+        if (size > Canvas::kMaxOps)
+            return fail(QString("%1 holds %2 operations, more than its cap").arg(describe(c)).arg(size));
+        if (dropped > 0 && size != Canvas::kMaxOps)
+            return fail(
+                QString("%1 dropped %2 operations while holding only %3").arg(describe(c)).arg(dropped).arg(size));
+        RecordLook &before = m_looks[c];
+        if (before.canvas == c && before.clears == clears && before.size > 0) {
+            // Everything recorded since the last look, counted as the
+            // record's own total (held + dropped) grows.
+            if (size + dropped < before.size + before.dropped)
+                return fail(describe(c) + " lost operations without a clear");
+            const size_t newlyDropped = dropped - before.dropped;
+            if (newlyDropped < before.size && !sameOp(ops[before.size - 1 - newlyDropped], before.last))
+                return fail(describe(c) + " changed an operation it had recorded");
+        }
+        before = {c, clears, size, dropped, size > 0 ? ops.back() : CanvasOp{}};
+        return true;
+    }
+
     bool check()
     {
         if (m_ended || m_app.ended())
@@ -692,8 +731,8 @@ private:
                             .arg(f.moud)
                             .arg(f.res));
         for (Canvas *c : canvases())
-            if (c->ops().size() > Canvas::kMaxOps)
-                return fail(describe(c) + " holds more operations than its cap");
+            if (!recordKept(c))
+                return false;
         for (QWidget *w : windows()) {
             if (w != &f && !shown(describe(w) + " caption", w->windowTitle()))
                 return false;
@@ -728,6 +767,7 @@ private:
     long m_opened = 0;
     long m_rssWarm = 0, m_rssPeak = 0;
     QSet<QString> m_captions;
+    QHash<const Canvas *, RecordLook> m_looks;
     std::deque<QString> m_history;
     QPointer<QWidget> m_again; // a button pressed again and again
     int m_againLeft = 0;

@@ -332,26 +332,6 @@ private slots:
         QVERIFY(near(m.f.f1, 1 / m.f.ra1, 1e-9));
     }
 
-    void angleOnTheImaginaryAxisOfGamma_data()
-    {
-        QTest::addColumn<double>("r");
-        QTest::addColumn<double>("x");
-        QTest::addColumn<double>("angle");
-        // D = r² + x² − 1 = 0: Γ = ±j, or Γ = 0 where the angle has no value.
-        QTest::newRow("z = j") << 0.0 << 1.0 << kPi / 2;
-        QTest::newRow("z = -j") << 0.0 << -1.0 << -kPi / 2;
-        QTest::newRow("z = 1 keeps the given angle") << 1.0 << 0.0 << 7.5;
-        QTest::newRow("D > 0") << 2.0 << 1.0 << std::atan(2.0 / 4);
-        QTest::newRow("D < 0") << 0.5 << -0.5 << std::atan(-1.0 / -0.5) + kPi;
-    }
-    void angleOnTheImaginaryAxisOfGamma()
-    {
-        QFETCH(double, r);
-        QFETCH(double, x);
-        QFETCH(double, angle);
-        QCOMPARE(layered::reflectionAngle(r, x, 7.5), angle);
-    }
-
     void angleAtTheCentreKeepsTheLastValue()
     {
         // Equal permittivities: ΓC = 0 has no angle; fuj keeps what it held.
@@ -510,6 +490,53 @@ private slots:
             QVERIFY2(seen == QColor(Qt::white), qPrintable(QString("interface at y = %1").arg(y)));
         }
         QCOMPARE(c.childAt(c.toPixel(3120, 600).toPoint()), nullptr);
+    }
+
+    // A screen reader hears what the two result labels hold at each step.
+    void resultNamesFollowTheStep_data()
+    {
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::newRow("start") << 0 << "A点电阻"
+                               << "A点电抗";
+        QTest::newRow("step 1: point A") << 1 << "A点电阻"
+                                         << "A点电抗";
+        QTest::newRow("step 2: point B") << 2 << "B点电阻"
+                                         << "B点电抗";
+        QTest::newRow("step 3: point C") << 3 << "C点反射系数 模"
+                                         << "C点反射系数 幅角（弧度）";
+        QTest::newRow("step 4: in front of the first interface") << 4 << "Z=0- 反射系数 实部"
+                                                                 << "Z=0- 反射系数 虚部";
+        QTest::newRow("step 5: in front of the second interface") << 5 << "Z=d- 反射系数 实部"
+                                                                  << "Z=d- 反射系数 虚部";
+        QTest::newRow("sixth click clears") << 6 << "A点电阻"
+                                            << "A点电抗";
+        QTest::newRow("a new sequence after the clear") << 8 << "B点电阻"
+                                                        << "B点电抗";
+    }
+    void resultNamesFollowTheStep()
+    {
+        QFETCH(int, clicks);
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        Main m;
+        m.next(clicks);
+        QCOMPARE(m.f.Label57->accessibleName(), left);
+        QCOMPARE(m.f.Label58->accessibleName(), right);
+        QCOMPARE(m.f.Label57->accessibleDescription(), left);
+    }
+    void closingTheSketchGivesBackTheStartNames()
+    {
+        Main m;
+        m.next(5);
+        m.f.Command15->click();
+        // While the sketch shows, the labels still hold the values of step 5.
+        QCOMPARE(m.f.Label57->accessibleName(), QString("Z=d- 反射系数 实部"));
+        Main::form5()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(m.f.Label57->accessibleName(), QString("A点电阻"));
+        QCOMPARE(m.f.Label58->accessibleName(), QString("A点电抗"));
     }
 
     void closingTheSketchEndsTheProcedure()

@@ -21,10 +21,10 @@ struct FieldAngle {
 std::optional<FieldAngle> normalizeInField(double theta);
 
 // The grid reading of a chart point P = (x, y), in units where the rim has
-// radius 1. The conductance is 1/R − 1 with R = ((1 − x)² + y²)/(2·(1 − x)),
-// the radius of the constant-real-part circle through P (not finite at (1, 0));
-// the susceptance is 1/ρ with ρ = ((1 − x)² + y²)/(2·y), the signed radius of
-// the constant-imaginary-part circle, and 0 on the real axis.
+// radius 1: gammaToImpedance's r and x. The conductance is not finite at
+// (1, 0) and is −1 where 1 − x overflows; the susceptance is 0 on the real
+// axis, and for y so close to zero that ((1 − x)² + y²)/y overflows it is
+// taken through ((1 − x)² + y²)/(2·y), which keeps its digits.
 double gridConductance(double x, double y);
 double gridSusceptance(double x, double y);
 

@@ -43,7 +43,7 @@ std::optional<Media> pointA(double er1, double er2, double er3, double theta, Po
     m.z2 = impedance(m.kz2);
     m.z3 = impedance(m.kz3);
     m.ra1 = m.z3 / m.z2;
-    m.ax = 5000 - 5000 / (m.ra1 + 1);
+    m.ax = kChartSize - kChartSize / (m.ra1 + 1);
     m.mo = std::fabs(1 - 2 / (m.ra1 + 1));
     if (!allFinite({m.k1, m.k2, m.k3, m.kx, m.z1, m.z2, m.z3, m.ra1, m.ax, m.mo}) || !(m.z1 > 0) || !(m.z2 > 0))
         return std::nullopt;
@@ -56,18 +56,12 @@ std::optional<PointB> pointB(double mo, double ra1, double d)
     b.m = mo;
     const double start = ra1 >= 1 ? 0 : kPi;
     b.phi = start - d;
-    const double c = std::cos(b.phi), s = std::sin(b.phi);
-    const double f = (1 - b.m * c) * (1 - b.m * c) + (b.m * s) * (b.m * s);
-    if (1 - b.m * c == 0)
+    const double u = b.m * std::cos(b.phi), v = b.m * std::sin(b.phi);
+    if (1 - u == 0)
         return std::nullopt; // ΓB = 1: the open-circuit point
-    const double r = f / (1 - b.m * c) / 2;
-    b.f1 = 1 / r - 1;
-    if (b.m != 0 && d != 0 && b.m * s != 0) {
-        const double x = f / (b.m * s) / 2;
-        b.f2 = 1 / x;
-    } else {
-        b.f2 = 0; // on the real axis
-    }
+    const Impedance z = gammaToImpedance(u, v);
+    b.f1 = z.r;
+    b.f2 = b.m != 0 && d != 0 && v != 0 ? z.x : 0; // 0 on the real axis
     if (!allFinite({b.phi, b.f1, b.f2}))
         return std::nullopt;
     return b;

@@ -35,18 +35,19 @@ std::optional<FieldAngle> normalizeInField(double theta)
     return a;
 }
 
-double gridConductance(double x, double y)
-{
-    const double radius = ((1 - x) * (1 - x) + y * y) / (2 * (1 - x));
-    return 1 / radius - 1;
-}
+double gridConductance(double x, double y) { return gammaToImpedance(x, y).r; }
 
 double gridSusceptance(double x, double y)
 {
     if (y == 0)
         return 0;
-    const double radius = ((1 - x) * (1 - x) + y * y) / (2 * y);
-    return 1 / radius;
+    const double b = gammaToImpedance(x, y).x;
+    if (b != 0)
+        return b;
+    // ((1 − x)² + y²)/y overflowed (y just above zero): the radius taken as
+    // ((1 − x)² + y²)/(2·y) still has a value there, and the panels show it.
+    const double f = (1 - x) * (1 - x) + y * y;
+    return 1 / (f / (2 * y));
 }
 
 double polarAngle(double x, double y)
