@@ -1111,6 +1111,16 @@ void DesignWindow::refreshRecentMenu()
     m_recentMenu->setEnabled(!recent.isEmpty());
 }
 
+void DesignWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    for (size_t i = 0; i < m_addActions.size() && i < std::size(kinds); ++i)
+        m_addActions[i]->setToolTip(tr("添加%1").arg(tr(kinds[i].caption)));
+    refresh();
+}
+
 void DesignWindow::closeEvent(QCloseEvent *event)
 {
     if (!maybeSave()) {

@@ -88,6 +88,9 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The texts made up of parts (tooltips, title, tables, formula) in the
+    // language shown; plain captions are translated again by the language itself.
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildActions();

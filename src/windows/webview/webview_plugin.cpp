@@ -145,12 +145,12 @@ protected:
             a->setObjectName(QString::number(int(action)));
             return a;
         };
-        add(QStringLiteral("后退"), QWebEnginePage::Back);
-        add(QStringLiteral("前进"), QWebEnginePage::Forward);
-        add(QStringLiteral("重新加载"), QWebEnginePage::Reload);
+        add(QCoreApplication::translate("Form4", "后退"), QWebEnginePage::Back);
+        add(QCoreApplication::translate("Form4", "前进"), QWebEnginePage::Forward);
+        add(QCoreApplication::translate("Form4", "重新加载"), QWebEnginePage::Reload);
         menu->addSeparator();
-        add(QStringLiteral("复制"), QWebEnginePage::Copy);
-        QAction *link = add(QStringLiteral("复制链接地址"), QWebEnginePage::CopyLinkToClipboard);
+        add(QCoreApplication::translate("Form4", "复制"), QWebEnginePage::Copy);
+        QAction *link = add(QCoreApplication::translate("Form4", "复制链接地址"), QWebEnginePage::CopyLinkToClipboard);
         const QWebEngineContextMenuRequest *request = lastContextMenuRequest();
         link->setEnabled(request && request->linkUrl().isValid());
         menu->popup(e->globalPos());
