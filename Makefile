@@ -15,7 +15,7 @@ TEST_PACKAGES := xvfb xauth xdotool imagemagick python3 python3-numpy python3-sc
 PACKAGE_PACKAGES := dpkg-dev lintian mmdebstrap xvfb xauth xdotool imagemagick python3
 PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
 
-.PHONY: all deps deps-run build build-run run test package package-test clean test-asan fuzz-long bench format format-check fuzz-touchstone bench-touchstone
+.PHONY: translations all deps deps-run build build-run run test package package-test clean test-asan fuzz-long bench format format-check fuzz-touchstone bench-touchstone
 
 all: build
 
@@ -52,6 +52,11 @@ run: build-run
 	  echo "No display: run it under a virtual one with: xvfb-run -a $(BUILD)/bin/smithchart"; exit 1; \
 	fi
 	$(BUILD)/bin/smithchart
+
+# Refreshes translations/smithchart_en.ts from the sources and writes the
+# English of translations/english.py into it.
+translations: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --target update_translations
 
 test: build format-check
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -121,7 +121,7 @@
     </message>
     <message>
         <source>ξ</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>波形</source>
@@ -129,7 +129,7 @@
     </message>
     <message>
         <source>θ</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>A点电阻</source>
@@ -305,7 +305,7 @@
     </message>
     <message>
         <source>Z=0-</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>反射系数</source>
@@ -317,7 +317,7 @@
     </message>
     <message>
         <source>Z=d-</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -424,93 +424,93 @@ a teaching demo</translation>
 <context>
     <name>Form7</name>
     <message>
-        <source>一．阻抗导纳显示区功能：（为归一化的值）<byte value="xd" />
-可以选择显示阻抗图或导纳图。<byte value="xd" />
-可以实现阻抗导纳之间值的转换。<byte value="xd" />
-如选择阻抗图，输入阻抗值或在图中选择对应点按计算可算出导纳值，模幅角，驻波系数；<byte value="xd" />
-选择导纳图，输入导纳值或在图中选择对应点按计算可算出阻抗值，模幅角，驻波系数。<byte value="xd" />
+        <source>一．阻抗导纳显示区功能：（为归一化的值）<byte value="xd"/>
+可以选择显示阻抗图或导纳图。<byte value="xd"/>
+可以实现阻抗导纳之间值的转换。<byte value="xd"/>
+如选择阻抗图，输入阻抗值或在图中选择对应点按计算可算出导纳值，模幅角，驻波系数；<byte value="xd"/>
+选择导纳图，输入导纳值或在图中选择对应点按计算可算出阻抗值，模幅角，驻波系数。<byte value="xd"/>
 </source>
-        <translation>1. Impedance and admittance panel (normalized values):<byte value="xd" />
-Show the impedance chart or the admittance chart.<byte value="xd" />
-Convert between impedance and admittance.<byte value="xd" />
-Impedance chart: type z or pick its point on the chart, press Compute for y, |Γ|, ∠Γ and VSWR;<byte value="xd" />
-admittance chart: type y or pick its point on the chart, press Compute for z, |Γ|, ∠Γ and VSWR.<byte value="xd" />
+        <translation>1. Impedance and admittance panel (normalized values):<byte value="xd"/>
+Show the impedance chart or the admittance chart.<byte value="xd"/>
+Convert between impedance and admittance.<byte value="xd"/>
+Impedance chart: type z or pick its point on the chart, press Compute for y, |Γ|, ∠Γ and VSWR;<byte value="xd"/>
+admittance chart: type y or pick its point on the chart, press Compute for z, |Γ|, ∠Γ and VSWR.<byte value="xd"/>
 </translation>
     </message>
     <message>
-        <source>二．模数，幅角显示区：<byte value="xd" />
-    可以通过输入的阻抗导纳的实虚比值得出幅角。                       可以通过输入的阻抗导纳的实虚平方和得出模。<byte value="xd" />
-    输入模及幅角，按计算可算出阻抗导纳值和驻波系数。<byte value="xd" />
+        <source>二．模数，幅角显示区：<byte value="xd"/>
+    可以通过输入的阻抗导纳的实虚比值得出幅角。                       可以通过输入的阻抗导纳的实虚平方和得出模。<byte value="xd"/>
+    输入模及幅角，按计算可算出阻抗导纳值和驻波系数。<byte value="xd"/>
 </source>
-        <translation>2. Modulus and angle panel:<byte value="xd" />
-    The angle comes from the ratio of imaginary to real part.                       The modulus comes from the sum of their squares.<byte value="xd" />
-    Type a modulus and an angle, press Compute for z, y and VSWR.<byte value="xd" />
+        <translation>2. Modulus and angle panel:<byte value="xd"/>
+    The angle comes from the ratio of imaginary to real part.                       The modulus comes from the sum of their squares.<byte value="xd"/>
+    Type a modulus and an angle, press Compute for z, y and VSWR.<byte value="xd"/>
 </translation>
     </message>
     <message>
-        <source>三．波形显示区：<byte value="xd" />
-    通过点选驻波相位中计算结果，可求出驻波第一个电压节点dmin1、腹点位置dmax1，按显示波形，可显示电压波形。电压波形图中，标识出dmax1,dmin2,Vmax,Vmin参量，点击波形，由绿线可注明节点腹点位置<byte value="xd" />
+        <source>三．波形显示区：<byte value="xd"/>
+    通过点选驻波相位中计算结果，可求出驻波第一个电压节点dmin1、腹点位置dmax1，按显示波形，可显示电压波形。电压波形图中，标识出dmax1,dmin2,Vmax,Vmin参量，点击波形，由绿线可注明节点腹点位置<byte value="xd"/>
 </source>
-        <translation>3. Standing wave panel:<byte value="xd" />
-    Results gives the first voltage minimum dmin1 and maximum dmax1; Show wave draws the voltage wave, marked with dmax1, dmin2, Vmax and Vmin. Click the wave: green lines mark a minimum and a maximum<byte value="xd" />
+        <translation>3. Standing wave panel:<byte value="xd"/>
+    Results gives the first voltage minimum dmin1 and maximum dmax1; Show wave draws the voltage wave, marked with dmax1, dmin2, Vmax and Vmin. Click the wave: green lines mark a minimum and a maximum<byte value="xd"/>
 </translation>
     </message>
     <message>
-        <source>四．传输线长度显示区：<byte value="xd" />
-    输入传输线归一化长度，按计算可得输入阻抗经过传输线变换的等效阻抗值。<byte value="xd" />
+        <source>四．传输线长度显示区：<byte value="xd"/>
+    输入传输线归一化长度，按计算可得输入阻抗经过传输线变换的等效阻抗值。<byte value="xd"/>
 </source>
-        <translation>4. Line length panel:<byte value="xd" />
-    Type the normalized line length, press Compute for the impedance that the line makes of the input impedance.<byte value="xd" />
+        <translation>4. Line length panel:<byte value="xd"/>
+    Type the normalized line length, press Compute for the impedance that the line makes of the input impedance.<byte value="xd"/>
 </translation>
     </message>
     <message>
-        <source>五．单匹配显示区：<byte value="xd" />
-    可以求出对应任意的负载使它匹配所需的导纳值以及它离ZL的距离。按计算键得有两个匹配点，其中LA，LB为ZL到并联回路的长度，bA，bB为并联入的值。<byte value="xd" />
+        <source>五．单匹配显示区：<byte value="xd"/>
+    可以求出对应任意的负载使它匹配所需的导纳值以及它离ZL的距离。按计算键得有两个匹配点，其中LA，LB为ZL到并联回路的长度，bA，bB为并联入的值。<byte value="xd"/>
 </source>
-        <translation>5. Single-stub panel:<byte value="xd" />
-    Finds the stub susceptance that matches any load and its distance from ZL. Compute gives two solutions: LA, LB from ZL to the stub, bA, bB the stubs.<byte value="xd" />
+        <translation>5. Single-stub panel:<byte value="xd"/>
+    Finds the stub susceptance that matches any load and its distance from ZL. Compute gives two solutions: LA, LB from ZL to the stub, bA, bB the stubs.<byte value="xd"/>
 </translation>
     </message>
     <message>
-        <source>六．双匹配显示区：<byte value="xd" />
-    对使用任意间距的双匹配电路，可以求出对应任意的负载使它匹配的所需的两个并联支路的导纳值。先输入归一化的L，LAB。<byte value="xd" />
-按如下步骤实现输出：（通过按"下一步"键进行）<byte value="xd" />
-1．	YL顺时转过归一化长度L得到的对应点YA及于YA等g圆G1。<byte value="xd" />
-2．	G=1的圆逆时针转转过归一化长度LAB作圆G2。<byte value="xd" />
-3．	作出盲区，同时判断YL1是否在盲区中。如在则显示"盲区无法匹配"，如不在则继续作"下一步"。<byte value="xd" />
-4．	作出G1与G2的交点为在A点的等效阻抗，Y A1＝YA+jbA1, <byte value="xd" />
-Y A2＝YA+jbA2 。<byte value="xd" />
-5．	再将Y A1，Y A2转到G＝1的圆上得Y B1，Y B2 ，bB1, bB2为Y B1，Y B2虚部的相反数。<byte value="xd" />
-6．	同时输出bA1 、bB1和bA2 、bB2两组匹配值。<byte value="xd" />
+        <source>六．双匹配显示区：<byte value="xd"/>
+    对使用任意间距的双匹配电路，可以求出对应任意的负载使它匹配的所需的两个并联支路的导纳值。先输入归一化的L，LAB。<byte value="xd"/>
+按如下步骤实现输出：（通过按&quot;下一步&quot;键进行）<byte value="xd"/>
+1．	YL顺时转过归一化长度L得到的对应点YA及于YA等g圆G1。<byte value="xd"/>
+2．	G=1的圆逆时针转转过归一化长度LAB作圆G2。<byte value="xd"/>
+3．	作出盲区，同时判断YL1是否在盲区中。如在则显示&quot;盲区无法匹配&quot;，如不在则继续作&quot;下一步&quot;。<byte value="xd"/>
+4．	作出G1与G2的交点为在A点的等效阻抗，Y A1＝YA+jbA1, <byte value="xd"/>
+Y A2＝YA+jbA2 。<byte value="xd"/>
+5．	再将Y A1，Y A2转到G＝1的圆上得Y B1，Y B2 ，bB1, bB2为Y B1，Y B2虚部的相反数。<byte value="xd"/>
+6．	同时输出bA1 、bB1和bA2 、bB2两组匹配值。<byte value="xd"/>
 </source>
-        <translation>6. Double-stub panel:<byte value="xd" />
-    For a double stub of any spacing, finds the susceptances of the two stubs that match any load. First type the normalized L and LAB.<byte value="xd" />
-The steps (one press of "Next" each):<byte value="xd" />
-1.	Turn YL clockwise by the normalized length L to YA; draw the constant-g circle G1 through YA.<byte value="xd" />
-2.	Turn the circle G=1 anticlockwise by the normalized length LAB: circle G2.<byte value="xd" />
-3.	Draw the dead zone and check whether YL1 lies in it. If it does, "Dead zone!" shows; if not, go on with "Next".<byte value="xd" />
-4.	The intersections of G1 and G2 are the admittances at A, Y A1 = YA + jbA1, <byte value="xd" />
-Y A2 = YA + jbA2.<byte value="xd" />
-5.	Turn Y A1, Y A2 onto the circle G = 1: Y B1, Y B2; bB1, bB2 are minus their imaginary parts.<byte value="xd" />
-6.	Both matching pairs are given: bA1, bB1 and bA2, bB2.<byte value="xd" />
+        <translation>6. Double-stub panel:<byte value="xd"/>
+    For a double stub of any spacing, finds the susceptances of the two stubs that match any load. First type the normalized L and LAB.<byte value="xd"/>
+The steps (one press of &quot;Next&quot; each):<byte value="xd"/>
+1.	Turn YL clockwise by the normalized length L to YA; draw the constant-g circle G1 through YA.<byte value="xd"/>
+2.	Turn the circle G=1 anticlockwise by the normalized length LAB: circle G2.<byte value="xd"/>
+3.	Draw the dead zone and check whether YL1 lies in it. If it does, &quot;Dead zone!&quot; shows; if not, go on with &quot;Next&quot;.<byte value="xd"/>
+4.	The intersections of G1 and G2 are the admittances at A, Y A1 = YA + jbA1, <byte value="xd"/>
+Y A2 = YA + jbA2.<byte value="xd"/>
+5.	Turn Y A1, Y A2 onto the circle G = 1: Y B1, Y B2; bB1, bB2 are minus their imaginary parts.<byte value="xd"/>
+6.	Both matching pairs are given: bA1, bB1 and bA2, bB2.<byte value="xd"/>
 </translation>
     </message>
     <message>
-        <source>七．传输线连接点反射系数及阻抗显示区：<byte value="xd" />
-                <byte value="xd" />
-输入：<byte value="xd" />
-输入角a，传输线三段的相对介电常数，输入电压幅度，及中间段传输线的长kz2d的值。<byte value="xd" />
-输出：<byte value="xd" />
-按计算键显示出B（0－）和C（d－）处的反射系数和负载阻抗值Z（0－），<byte value="xd" />
-Z（d－）。<byte value="xd" />
+        <source>七．传输线连接点反射系数及阻抗显示区：<byte value="xd"/>
+                <byte value="xd"/>
+输入：<byte value="xd"/>
+输入角a，传输线三段的相对介电常数，输入电压幅度，及中间段传输线的长kz2d的值。<byte value="xd"/>
+输出：<byte value="xd"/>
+按计算键显示出B（0－）和C（d－）处的反射系数和负载阻抗值Z（0－），<byte value="xd"/>
+Z（d－）。<byte value="xd"/>
 </source>
-        <translation>7. Reflection and impedance at the junctions of a three-section line:<byte value="xd" />
-                <byte value="xd" />
-Input:<byte value="xd" />
-the angle a, the relative permittivities of the three sections, the voltage amplitude and the length kz2d of the middle one.<byte value="xd" />
-Output:<byte value="xd" />
-Compute shows the reflection coefficients at B (0-) and C (d-) and the load impedances Z(0-),<byte value="xd" />
-Z(d-).<byte value="xd" />
+        <translation>7. Reflection and impedance at the junctions of a three-section line:<byte value="xd"/>
+                <byte value="xd"/>
+Input:<byte value="xd"/>
+the angle a, the relative permittivities of the three sections, the voltage amplitude and the length kz2d of the middle one.<byte value="xd"/>
+Output:<byte value="xd"/>
+Compute shows the reflection coefficients at B (0-) and C (d-) and the load impedances Z(0-),<byte value="xd"/>
+Z(d-).<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -554,11 +554,11 @@ Z(d-).<byte value="xd" />
     <name>SmithChartPainter</name>
     <message>
         <source>VSWR %1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Q %1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -681,7 +681,7 @@ Contact: through your course teacher.</translation>
     </message>
     <message>
         <source>Z0</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>单位</source>
@@ -697,23 +697,23 @@ Contact: through your course teacher.</translation>
     </message>
     <message>
         <source>Z (Ω)</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>z</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>y</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>|Γ|∠Γ</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>VSWR</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>回波损耗 (dB)</source>
@@ -721,7 +721,7 @@ Contact: through your course teacher.</translation>
     </message>
     <message>
         <source>Q</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>圆图</source>
@@ -981,22 +981,34 @@ Contact: through your course teacher.</translation>
     </message>
     <message>
         <source>Touchstone (*.s1p)</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>打印失败：%1</source>
         <translation>Printing failed: %1</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1 %2&lt;/b&gt;：%3</source>
+        <translation>&lt;b&gt;%1 %2&lt;/b&gt;: %3</translation>
+    </message>
+    <message>
+        <source>Zc = %1 Ω，βl = %2°</source>
+        <translation>Zc = %1 Ω, βl = %2°</translation>
+    </message>
+    <message>
+        <source>|Γ′| = %1，VSWR = %2</source>
+        <translation>|Γ′| = %1, VSWR = %2</translation>
     </message>
 </context>
 <context>
     <name>smith::SmithChartView</name>
     <message>
         <source>Smith chart</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The design's reflection on a Smith chart. The mouse wheel zooms about the pointer, dragging the background pans, Ctrl+0 resets the view; dragging a node tunes its element.</source>
-        <translation type="unfinished" />
+        <source>The design&apos;s reflection on a Smith chart. The mouse wheel zooms about the pointer, dragging the background pans, Ctrl+0 resets the view; dragging a node tunes its element.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -129,7 +129,10 @@ bool engineRefusedBySandbox(QString *why)
 
 QString Form4::defaultAddress() { return QString::fromUtf8(form4Layout()[1].text); }
 
-QString Form4::pageAddress() { return QStringLiteral("qrc:/links/index.html"); }
+QString Form4::pageAddress()
+{
+    return englishInterface() ? QStringLiteral("qrc:/links/index_en.html") : QStringLiteral("qrc:/links/index.html");
+}
 
 Form4::Form4(Form1 &form1)
     : SecondaryWindow(form1, "Form4", QCoreApplication::translate("Form4", "相关链接"), 5565, 5220)

@@ -126,8 +126,14 @@ class TestEnglish : public QObject
             return splash;
         }
         if (name == QLatin1String("Design")) {
+            // With one element of each kind: the chain, the node table and
+            // the formula hold texts of their own.
             app->showDesign();
-            return app->designWindow();
+            QWidget *design = app->designWindow();
+            for (QAction *a : design->findChildren<QAction *>())
+                if (a->objectName().startsWith(QLatin1String("actionAdd")))
+                    a->trigger();
+            return design;
         }
         SecondaryWindow *w = nullptr;
         if (name == QLatin1String("Form2"))
