@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # What building and running the program takes (the web engine for the links
 # window's plugin included).
-RUN_PACKAGES := cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl1-mesa-dev \
+RUN_PACKAGES := cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-webengine-dev libgl1-mesa-dev \
                 fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming qt6-svg-dev
 # What the tests add: an X server and its tools for the end-to-end test,
 # scikit-rf for the oracle, the validators of the desktop files, clang-format,
@@ -16,7 +16,7 @@ TEST_PACKAGES := xvfb xauth xdotool imagemagick python3 python3-numpy python3-sc
 PACKAGE_PACKAGES := dpkg-dev lintian mmdebstrap xvfb xauth xdotool imagemagick python3
 PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
 
-.PHONY: all deps deps-run build build-run run test package package-test clean test-asan fuzz-long bench format format-check fuzz-touchstone bench-touchstone
+.PHONY: translations all deps deps-run build build-run run test package package-test clean test-asan fuzz-long bench format format-check fuzz-touchstone bench-touchstone
 
 all: build
 
@@ -55,6 +55,11 @@ run: build-run
 	  echo "No display: run it under a virtual one with: xvfb-run -a $(BUILD)/bin/smithchart"; exit 1; \
 	fi
 	$(BUILD)/bin/smithchart
+
+# Refreshes translations/smithchart_en.ts from the sources and writes the
+# English of translations/english.py into it.
+translations: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --target update_translations
 
 test: build format-check
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -6,6 +6,7 @@
 #include "numtext.h"
 #include "smith.h"
 
+#include <QCoreApplication>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -276,10 +277,10 @@ void trackingSwitch(Form1 &f)
 {
     if (f.Check1->isChecked()) {
         f.Check1->setChecked(false);
-        f.Command10->setText(QStringLiteral("鼠标不跟踪"));
+        f.Command10->setText(QCoreApplication::translate("Form1", "鼠标不跟踪"));
     } else {
         f.Check1->setChecked(true);
-        f.Command10->setText(QStringLiteral("鼠标跟踪"));
+        f.Command10->setText(QCoreApplication::translate("Form1", "鼠标跟踪"));
     }
 }
 

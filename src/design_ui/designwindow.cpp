@@ -1,6 +1,7 @@
 #include "designwindow.h"
 
 #include "design_file.h"
+#include "language.h"
 #include "engineeringspinbox.h"
 #include "matchpanel.h"
 #include "responseplot.h"
@@ -67,8 +68,9 @@ QString qs(const std::string &s) { return QString::fromStdString(s); }
 class DesignCommand : public QUndoCommand
 {
 public:
-    DesignCommand(DesignWindow *window, Design before, Design after, const QString &text, int session)
-        : QUndoCommand(text)
+    DesignCommand(DesignWindow *window, Design before, Design after, std::function<QString()> describe, int session)
+        : QUndoCommand(describe())
+        , m_describe(std::move(describe))
         , m_window(window)
         , m_before(std::move(before))
         , m_after(std::move(after))
@@ -78,6 +80,8 @@ public:
     void undo() override { m_window->setDesignFromStack(m_before); }
     void redo() override { m_window->setDesignFromStack(m_after); }
     int id() const override { return m_session > 0 ? 1 : -1; }
+    // The step's name in the language shown.
+    void retranslate() { setText(m_describe()); }
     bool mergeWith(const QUndoCommand *other) override
     {
         auto *o = static_cast<const DesignCommand *>(other);
@@ -89,6 +93,7 @@ public:
     }
 
 private:
+    std::function<QString()> m_describe;
     DesignWindow *m_window;
     Design m_before;
     Design m_after;
@@ -475,6 +480,9 @@ void DesignWindow::buildActions()
 
     QAction *undo = m_undo->createUndoAction(this, tr("撤销(&U)"));
     undo->setObjectName(QStringLiteral("actionUndo"));
+    // Named again after the stack's own naming, with the prefix in the language shown.
+    connect(m_undo, &QUndoStack::undoTextChanged, this, [this] { nameUndoActions(); });
+    connect(m_undo, &QUndoStack::redoTextChanged, this, [this] { nameUndoActions(); });
     undo->setShortcut(QKeySequence::Undo);
     addAction(undo);
     QAction *redo = m_undo->createRedoAction(this, tr("重做(&R)"));
@@ -545,6 +553,12 @@ void DesignWindow::buildMenus()
 
 bool DesignWindow::changeDesign(const Design &next, const QString &text, int session)
 {
+    return changeDesign(
+        next, [text] { return retranslated(text); }, session);
+}
+
+bool DesignWindow::changeDesign(const Design &next, std::function<QString()> describe, int session)
+{
     if (auto problem = designProblem(next)) {
         inform(tr("不能这样修改：%1").arg(qs(problem->text())));
         refresh();
@@ -552,7 +566,7 @@ bool DesignWindow::changeDesign(const Design &next, const QString &text, int ses
     }
     if (next == m_design)
         return true;
-    m_undo->push(new DesignCommand(this, m_design, next, text, session));
+    m_undo->push(new DesignCommand(this, m_design, next, std::move(describe), session));
     return true;
 }
 
@@ -582,7 +596,7 @@ void DesignWindow::addElement(ElementKind kind)
     next.elements.push_back(defaultElement(kind, m_design.z0, m_design.f0));
     const int before = m_selected;
     m_selected = int(next.elements.size()) - 1;
-    if (!changeDesign(next, tr("添加%1").arg(tr(info(kind).caption))))
+    if (!changeDesign(next, [kind] { return tr("添加%1").arg(tr(info(kind).caption)); }))
         m_selected = before;
     refresh();
 }
@@ -594,7 +608,7 @@ void DesignWindow::removeSelected()
     Design next = m_design;
     const ElementKind kind = next.elements[m_selected].kind;
     next.elements.erase(next.elements.begin() + m_selected);
-    changeDesign(next, tr("删除%1").arg(tr(info(kind).caption)));
+    changeDesign(next, [kind] { return tr("删除%1").arg(tr(info(kind).caption)); });
 }
 
 void DesignWindow::elementEdited(int row)
@@ -632,7 +646,7 @@ void DesignWindow::elementEdited(int row)
     Design next = m_design;
     next.elements[row] = e;
     m_selected = row;
-    changeDesign(next, tr("修改%1").arg(tr(info(e.kind).caption)));
+    changeDesign(next, [kind = e.kind] { return tr("修改%1").arg(tr(info(kind).caption)); });
 }
 
 void DesignWindow::inputsEdited()
@@ -649,7 +663,7 @@ void DesignWindow::inputsEdited()
     next.sweep.start = m_start->value();
     next.sweep.stop = m_stop->value();
     next.sweep.points = m_points->value();
-    changeDesign(next, tr("修改负载与频率"));
+    changeDesign(next, [] { return tr("修改负载与频率"); });
 }
 
 void DesignWindow::optionsEdited()
@@ -694,7 +708,8 @@ void DesignWindow::nodeDragged(int index, std::complex<double> gamma)
         if (!std::holds_alternative<ImpedanceLoad>(next.load))
             return;
         next.load = loadAt(gamma, next.z0);
-        changeDesign(next, tr("拖动负载"), m_dragSession);
+        changeDesign(
+            next, [] { return tr("拖动负载"); }, m_dragSession);
         return;
     }
     const double f = markerFrequency();
@@ -706,7 +721,8 @@ void DesignWindow::nodeDragged(int index, std::complex<double> gamma)
     if (!tuned)
         return;
     next.elements[index - 1] = *tuned;
-    changeDesign(next, tr("调整%1").arg(tr(info(tuned->kind).caption)), m_dragSession);
+    changeDesign(
+        next, [kind = tuned->kind] { return tr("调整%1").arg(tr(info(kind).caption)); }, m_dragSession);
 }
 
 void DesignWindow::nodeReleased(int) { m_dragSession = 0; }
@@ -938,7 +954,7 @@ void DesignWindow::refreshFormula(const std::vector<NodeState> &states)
     const Element &e = m_design.elements[m_selected];
     const NodeValues out = nodeValues(states[m_selected], z0);
     const NodeValues in = nodeValues(states[m_selected + 1], z0);
-    lines << QStringLiteral("<b>%1 %2</b>：%3").arg(m_selected + 1).arg(tr(info(e.kind).caption), at);
+    lines << tr("<b>%1 %2</b>：%3").arg(m_selected + 1).arg(tr(info(e.kind).caption), at);
     const QString zIn = c(in.zNormalized(z0)), yIn = c(in.yNormalized(z0));
     const QString zOut = c(out.zNormalized(z0)), yOut = c(out.yNormalized(z0));
     switch (e.kind) {
@@ -965,7 +981,7 @@ void DesignWindow::refreshFormula(const std::vector<NodeState> &states)
     case ElementKind::Line: {
         const double zc = lineImpedance(e, z0);
         const double theta = electricalLength(e, f, m_design.f0);
-        lines << QStringLiteral("Zc = %1 Ω，βl = %2°").arg(n(zc), n(theta * 360.0 / twoPi));
+        lines << tr("Zc = %1 Ω，βl = %2°").arg(n(zc), n(theta * 360.0 / twoPi));
         lines << QStringLiteral("z<sub>c</sub> = Z/Zc = %1").arg(c(out.zNormalized(zc)));
         lines << QStringLiteral("z<sub>c</sub>′ = (z<sub>c</sub> + j tan βl)/(1 + j z<sub>c</sub> tan βl) = %1")
                      .arg(c(in.zNormalized(zc)));
@@ -978,7 +994,7 @@ void DesignWindow::refreshFormula(const std::vector<NodeState> &states)
         const double theta = electricalLength(e, f, m_design.f0);
         const bool open = e.kind == ElementKind::OpenStub;
         const double t = open ? std::tan(theta) : -1.0 / std::tan(theta);
-        lines << QStringLiteral("Zc = %1 Ω，βl = %2°").arg(n(zc), n(theta * 360.0 / twoPi));
+        lines << tr("Zc = %1 Ω，βl = %2°").arg(n(zc), n(theta * 360.0 / twoPi));
         const double b = z0 / zc * t;
         lines << QStringLiteral("y′ = y %1 = (%2) %3 j%4 = %5")
                      .arg(open ? QStringLiteral("+ j(Z0/Zc)·tan βl") : QStringLiteral("− j(Z0/Zc)·cot βl"), yOut,
@@ -986,7 +1002,7 @@ void DesignWindow::refreshFormula(const std::vector<NodeState> &states)
         break;
     }
     }
-    lines << QStringLiteral("|Γ′| = %1，VSWR = %2").arg(n(in.magnitude()), n(in.vswr));
+    lines << tr("|Γ′| = %1，VSWR = %2").arg(n(in.magnitude()), n(in.vswr));
     setFormula(lines.join(QStringLiteral("<br>")));
 }
 
@@ -1149,6 +1165,30 @@ void DesignWindow::refreshRecentMenu()
     m_recentMenu->setEnabled(!recent.isEmpty());
 }
 
+void DesignWindow::nameUndoActions()
+{
+    auto named = [](const QString &prefix, const QString &step) {
+        return step.isEmpty() ? prefix : prefix + QLatin1Char(' ') + step;
+    };
+    if (auto *undo = findChild<QAction *>(QStringLiteral("actionUndo")))
+        undo->setText(named(tr("撤销(&U)"), m_undo->undoText()));
+    if (auto *redo = findChild<QAction *>(QStringLiteral("actionRedo")))
+        redo->setText(named(tr("重做(&R)"), m_undo->redoText()));
+}
+
+void DesignWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    for (int i = 0; i < m_undo->count(); ++i)
+        static_cast<DesignCommand *>(const_cast<QUndoCommand *>(m_undo->command(i)))->retranslate();
+    nameUndoActions();
+    for (size_t i = 0; i < m_addActions.size() && i < std::size(kinds); ++i)
+        m_addActions[i]->setToolTip(tr("添加%1").arg(tr(kinds[i].caption)));
+    refresh();
+}
+
 void DesignWindow::closeEvent(QCloseEvent *event)
 {
     if (!maybeSave()) {
@@ -1227,7 +1267,7 @@ bool DesignWindow::offerRecovery()
         m_selected = -1;
         setDesignFromStack(Design{});
         m_undo->setClean();
-        changeDesign(r.design, tr("恢复设计"));
+        changeDesign(r.design, [] { return tr("恢复设计"); });
         return true;
     }
     return false;

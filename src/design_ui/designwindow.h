@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -58,6 +60,9 @@ public:
     // non-zero `session` (one drag) merge into one. False, with a message, when
     // the design is not sound; the design then stays as it was.
     bool changeDesign(const design::Design &next, const QString &text, int session = 0);
+    // The same, the step named by `describe` in the language shown (asked
+    // again when the language changes).
+    bool changeDesign(const design::Design &next, std::function<QString()> describe, int session = 0);
     // Called by the undo commands only.
     void setDesignFromStack(const design::Design &d);
 
@@ -94,9 +99,14 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The texts made up of parts (tooltips, title, tables, formula) in the
+    // language shown; plain captions are translated again by the language itself.
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildActions();
+    // The undo and redo entries: their prefix and the step they would take.
+    void nameUndoActions();
     void buildMenus();
     QWidget *buildSidePanel();
     QWidget *buildChartOptions(QWidget *parent);

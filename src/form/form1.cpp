@@ -6,6 +6,7 @@
 #include "secondary.h"
 #include "smith.h"
 
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QPixmapCache>
 
@@ -14,9 +15,9 @@
 namespace smith {
 
 namespace {
-const char *const kNotANumberTip = "请输入数字";
-const char *const kTooLargeTip = "数值太大，请输入较小的数";
-const char *const kTooLongTip = "内容太长，请输入数字";
+const char *const kNotANumberTip = QT_TRANSLATE_NOOP("Form1", "请输入数字");
+const char *const kTooLargeTip = QT_TRANSLATE_NOOP("Form1", "数值太大，请输入较小的数");
+const char *const kTooLongTip = QT_TRANSLATE_NOOP("Form1", "内容太长，请输入数字");
 
 enum class Refusal { None, NotANumber, TooLarge, TooLong };
 
@@ -39,14 +40,15 @@ void setMark(QLineEdit *field, const char *tip)
 {
     field->setProperty("notANumber", true);
     field->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid rgb(220, 0, 0); }"));
-    field->setToolTip(QString::fromUtf8(tip));
+    field->setToolTip(QCoreApplication::translate("Form1", tip));
 }
 } // namespace
 
 Form1::Form1(QWidget *parent)
     : QWidget(parent)
 {
-    setupWindow(this, "Form1", QStringLiteral("Smith圆图演示"), 11880, 8595, QColor(192, 192, 192));
+    setupWindow(
+        this, "Form1", QCoreApplication::translate("Form1", "Smith圆图演示"), 11880, 8595, QColor(192, 192, 192));
     m_controls = buildLayout(this, form1Layout());
     makeScalable(this);
 
@@ -73,8 +75,8 @@ Form1::Form1(QWidget *parent)
 
     for (const auto &[name, text] : form1AccessibleNames()) {
         QWidget *w = m_controls.value(QString::fromUtf8(name));
-        w->setAccessibleName(QString::fromUtf8(text));
-        w->setAccessibleDescription(QString::fromUtf8(text));
+        w->setAccessibleName(QCoreApplication::translate("Form1", text));
+        w->setAccessibleDescription(QCoreApplication::translate("Form1", text));
     }
     // The chart from the keyboard: the arrow keys move the pointer from the
     // current point (Γ as Text5 and Text6 show it), 0.01 of the chart's
@@ -294,7 +296,7 @@ void Form1::clearDown(Markers markers)
     Picture1->clear();
     res = 0;
     ct = 0;
-    Command8->setText(QStringLiteral("开始"));
+    Command8->setText(QCoreApplication::translate("Form1", "开始"));
     for (QLabel *l : {Label19, Label20, Label17, Label18})
         l->setText(QStringLiteral("0"));
     if (markers == Markers::Before)

@@ -2,6 +2,7 @@
 
 #include "art.h"
 #include "canvas.h"
+#include "language.h"
 
 #include <QAccessibleWidget>
 #include <QCheckBox>
@@ -393,9 +394,30 @@ QAccessibleInterface *accessibleFor(const QString &className, QObject *object)
     return nullptr;
 }
 
-QWidget *make(const ControlSpec &s, QWidget *parent)
+// Whether a table's text is Chinese text (not a symbol or a number).
+bool hasChineseText(const char *text)
 {
-    const QString text = QString::fromUtf8(s.text ? s.text : "");
+    for (const QChar c : QString::fromUtf8(text ? text : "")) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x2e80 && u <= 0x9fff) || (u >= 0xff00 && u <= 0xffef))
+            return true;
+    }
+    return false;
+}
+
+// A caption in the language shown, translated in the context of its window;
+// a text box's or a list's starting text is a value, never translated.
+QString captionOf(const ControlSpec &s, const QByteArray &context)
+{
+    if (!s.text)
+        return QString();
+    if (s.kind == Kind::Text || s.kind == Kind::Combo)
+        return QString::fromUtf8(s.text);
+    return QCoreApplication::translate(context.constData(), s.text);
+}
+
+QWidget *make(const ControlSpec &s, QWidget *parent, const QString &text)
+{
     switch (s.kind) {
     case Kind::Label: {
         auto *l = new ClickLabel(text, parent);
@@ -460,16 +482,22 @@ QHash<QString, QWidget *> buildLayout(QWidget *window, const std::vector<Control
     static const bool accessible = (QAccessible::installFactory(accessibleFor), true);
     Q_UNUSED(accessible);
     auto *tip = new WholeTextTip(window);
+    const QByteArray context = window->objectName().toUtf8();
     QHash<QString, QWidget *> byName;
     for (const ControlSpec &s : table) {
         QWidget *parent = s.parent ? byName.value(QString::fromUtf8(s.parent), window) : window;
-        QWidget *w = make(s, parent);
+        const QString text = captionOf(s, context);
+        QWidget *w = make(s, parent, text);
         w->setObjectName(QString::fromUtf8(s.name));
         w->setFont(fontFor(s.font));
+        if (text != QString::fromUtf8(s.text ? s.text : "") || hasChineseText(s.text)) {
+            w->setProperty("fontFace", QString::fromUtf8(s.font.face));
+            applyLanguageFont(w);
+        }
         // Controls are named for assistive technology by their caption; text
         // boxes and results are named by their window's own table.
         if (s.text && *s.text && s.kind != Kind::Text && s.kind != Kind::Combo)
-            w->setAccessibleName(QString::fromUtf8(s.text).trimmed());
+            w->setAccessibleName(text.trimmed());
         w->setGeometry(twipsToPixels(s.left), twipsToPixels(s.top), twipsToPixels(s.width), twipsToPixels(s.height));
         w->setProperty("twipLeft", s.left);
         w->setProperty("twipTop", s.top);
@@ -499,8 +527,10 @@ QHash<QString, QWidget *> buildLayout(QWidget *window, const std::vector<Control
         if (s.kind == Kind::Label || s.kind == Kind::Text)
             w->installEventFilter(tip);
         if (s.flags & Fit) {
-            if (auto *l = qobject_cast<QLabel *>(w))
+            if (auto *l = qobject_cast<QLabel *>(w)) {
+                l->setProperty("fitCaption", true);
                 l->adjustSize();
+            }
         }
         if (s.flags & Checked) {
             if (auto *b = qobject_cast<QAbstractButton *>(w))
@@ -537,6 +567,8 @@ void setupWindow(QWidget *window, const char *name, const QString &caption, int 
     window->setPalette(pal);
     window->setAutoFillBackground(true);
     window->setFont(fontFor(Font{}));
+    window->setProperty("fontFace", QString::fromUtf8(Font{}.face));
+    applyLanguageFont(window);
     window->setWindowIcon(programIcon());
 }
 

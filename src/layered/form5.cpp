@@ -5,6 +5,7 @@
 #include "form1.h"
 #include "layered.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 namespace smith {
@@ -30,7 +31,7 @@ const QColor kWave{255, 255, 0};
 } // namespace
 
 Form5::Form5(Form1 &form1)
-    : SecondaryWindow(form1, "Form5", QStringLiteral("波形示意图"), 6525, 2160)
+    : SecondaryWindow(form1, "Form5", QCoreApplication::translate("Form5", "波形示意图"), 6525, 2160)
 {
     build(form5Layout());
     Picture1 = get<Canvas>("Picture1");
@@ -62,7 +63,7 @@ void Form5::drawSketch(const layered::Sketch &s)
 void Form5::handBackSteps()
 {
     Form1 &f = m_form1;
-    f.Command14->setText(QStringLiteral("计算"));
+    f.Command14->setText(QCoreApplication::translate("Form1", "计算"));
     f.hideLayerMarkers();
     f.Label57->setText(QStringLiteral("0"));
     f.Label58->setText(QStringLiteral("0"));

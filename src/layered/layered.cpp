@@ -9,6 +9,7 @@
 #include "numtext.h"
 #include "smith.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 namespace smith {
@@ -28,11 +29,13 @@ bool showable(double v) { return formatNumber(cut10(v)).has_value(); }
 // none when it was.
 using Why = const char *;
 const Why kTaken = nullptr;
-const Why kNoWave = "这一步无法计算：电磁波不能在三层介质中都传播（请检查入射角和相对介电常数）。";
-const Why kOutOfRange = "这一步无法计算：数值超出了能够计算的范围（请检查相对介电常数和长度）。";
-const Why kOpenCircuit = "这一步无法计算：B点落在开路点上，阻抗为无穷大（请换一个长度）。";
-const Why kNotPassive
-    = "这一步无法计算：算得的反射系数模大于1，对无源介质没有物理意义（数值超出了能够准确计算的范围）。";
+const Why kNoWave
+    = QT_TRANSLATE_NOOP("Form1", "这一步无法计算：电磁波不能在三层介质中都传播（请检查入射角和相对介电常数）。");
+const Why kOutOfRange
+    = QT_TRANSLATE_NOOP("Form1", "这一步无法计算：数值超出了能够计算的范围（请检查相对介电常数和长度）。");
+const Why kOpenCircuit = QT_TRANSLATE_NOOP("Form1", "这一步无法计算：B点落在开路点上，阻抗为无穷大（请换一个长度）。");
+const Why kNotPassive = QT_TRANSLATE_NOOP(
+    "Form1", "这一步无法计算：算得的反射系数模大于1，对无源介质没有物理意义（数值超出了能够准确计算的范围）。");
 
 // |Γ| of a passive load is at most 1; beyond rounding it says the digits are lost.
 bool passive(double gammaModulus) { return gammaModulus <= 1 + 1e-9; }
@@ -50,8 +53,8 @@ void putCut(QLabel *label, double v) { Form1::put(label, cut10(v)); }
 
 void setHeadings(Form1 &f, const char *left, const char *right)
 {
-    f.Label59->setText(QString::fromUtf8(left));
-    f.Label60->setText(QString::fromUtf8(right));
+    f.Label59->setText(QCoreApplication::translate("Form1", left));
+    f.Label60->setText(QCoreApplication::translate("Form1", right));
 }
 
 // Each step computes everything first and says why when it has no value;
@@ -65,7 +68,7 @@ Why stepA(Form1 &f, double er1, double er2, double er3, double theta)
         return propagates(er1, er2, er3, theta) ? kOutOfRange : kNoWave;
     if (!showable(a->ra1 * a->z2))
         return kOutOfRange;
-    f.Command14->setText(QStringLiteral("下一步"));
+    f.Command14->setText(QCoreApplication::translate("Form1", "下一步"));
     Canvas &c = *f.Picture1;
     c.clear();
     drawGrid(c);
@@ -85,7 +88,7 @@ Why stepA(Form1 &f, double er1, double er2, double er3, double theta)
     c.line(float(kChartCentre), float(kChartCentre), float(a->ax), float(kChartCentre), kConstruction);
     f.placeMarker(f.Label61, a->ax, kChartCentre);
     f.mo = a->mo;
-    setHeadings(f, "A点电阻", "A点电抗");
+    setHeadings(f, QT_TRANSLATE_NOOP("Form1", "A点电阻"), QT_TRANSLATE_NOOP("Form1", "A点电抗"));
     putCut(f.Label57, f.ra1 * f.z2);
     f.Label58->setText(QStringLiteral("0"));
     return kTaken;
@@ -103,10 +106,10 @@ Why stepB(Form1 &f, double d)
     // A negative resistance at B would be |ΓB| > 1: only lost digits give one.
     if (b->f1 < 0)
         return kNotPassive;
-    f.Command14->setText(QStringLiteral("下一步"));
+    f.Command14->setText(QCoreApplication::translate("Form1", "下一步"));
     f.f1 = b->f1;
     f.f2 = b->f2;
-    setHeadings(f, "B点电阻", "B点电抗");
+    setHeadings(f, QT_TRANSLATE_NOOP("Form1", "B点电阻"), QT_TRANSLATE_NOOP("Form1", "B点电抗"));
     putCut(f.Label57, f.f1 * f.z2);
     putCut(f.Label58, f.f2 * f.z2);
     Canvas &c = *f.Picture1;
@@ -126,7 +129,7 @@ Why stepC(Form1 &f)
         return kOutOfRange;
     if (!passive(g->mo))
         return kNotPassive;
-    f.Command14->setText(QStringLiteral("下一步"));
+    f.Command14->setText(QCoreApplication::translate("Form1", "下一步"));
     f.f1 = g->f1;
     f.f2 = g->f2;
     f.mo = g->mo;
@@ -137,7 +140,7 @@ Why stepC(Form1 &f)
     c.line(float(kChartCentre), float(kChartCentre), float(p.x), float(p.y), kPointC);
     c.circle(float(kChartCentre), float(kChartCentre), float(kChartRadius * f.mo), QColor(250, 250, 0));
     f.placeMarker(f.Label63, p.x, p.y);
-    setHeadings(f, "C点模", "C点幅角");
+    setHeadings(f, QT_TRANSLATE_NOOP("Form1", "C点模"), QT_TRANSLATE_NOOP("Form1", "C点幅角"));
     f.Label69->setText(QString());
     putCut(f.Label57, f.mo);
     putCut(f.Label58, f.fuj);
@@ -153,8 +156,8 @@ Why stepFront(Form1 &f)
         return kOutOfRange;
     if (!passive(std::hypot(g->re, g->im)))
         return kNotPassive;
-    f.Command14->setText(QStringLiteral("下一步"));
-    setHeadings(f, "Z=0-", "反射系数");
+    f.Command14->setText(QCoreApplication::translate("Form1", "下一步"));
+    setHeadings(f, QT_TRANSLATE_NOOP("Form1", "Z=0-"), QT_TRANSLATE_NOOP("Form1", "反射系数"));
     f.Label69->setText(QStringLiteral("+j"));
     f.ac = ac;
     f.bc = bc;
@@ -170,8 +173,8 @@ Why stepBack(Form1 &f)
         return kOutOfRange;
     if (!passive(std::fabs(*g)))
         return kNotPassive;
-    f.Command14->setText(QStringLiteral("完成"));
-    setHeadings(f, "Z=d-", "反射系数");
+    f.Command14->setText(QCoreApplication::translate("Form1", "完成"));
+    setHeadings(f, QT_TRANSLATE_NOOP("Form1", "Z=d-"), QT_TRANSLATE_NOOP("Form1", "反射系数"));
     putCut(f.Label57, *g);
     f.Label58->setText(QStringLiteral("0"));
     return kTaken;
@@ -179,7 +182,7 @@ Why stepBack(Form1 &f)
 
 void stepClear(Form1 &f)
 {
-    f.Command14->setText(QStringLiteral("计算"));
+    f.Command14->setText(QCoreApplication::translate("Form1", "计算"));
     f.hideLayerMarkers();
     f.Picture1->clear();
     f.drawChart();
@@ -233,7 +236,7 @@ void command14(Form1 &f)
         stepClear(f);
         break;
     }
-    const QString told = why ? QString::fromUtf8(why) : QString();
+    const QString told = why ? QCoreApplication::translate("Form1", why) : QString();
     f.Command14->setToolTip(told);
     f.Command14->setStatusTip(told);
     if (why)

@@ -10,6 +10,7 @@
 #include "auxiliary.h"
 #include "designwindow.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -142,10 +143,10 @@ void App::reset()
     f.Picture1->clear();
     f.fuj = 0;
     f.res = f.ct = f.Cc = f.moud = 0;
-    f.Command14->setText(QStringLiteral("计算"));
+    f.Command14->setText(QCoreApplication::translate("Form1", "计算"));
     f.Command14->setToolTip(QString());
     f.Command14->setStatusTip(QString());
-    f.Command8->setText(QStringLiteral("开始"));
+    f.Command8->setText(QCoreApplication::translate("Form1", "开始"));
     f.drawChart();
     f.t1 = 1;
     f.t2 = 0;

@@ -2,6 +2,7 @@
 
 #include "layout.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -11,13 +12,14 @@ namespace smith {
 Form6::Form6(QWidget *parent)
     : QWidget(parent)
 {
-    setupWindow(this, "Form6", QStringLiteral("Smith圆图演示"), 10800, 7635, QColor(192, 192, 192));
+    setupWindow(
+        this, "Form6", QCoreApplication::translate("Form6", "Smith圆图演示"), 10800, 7635, QColor(192, 192, 192));
     static const std::vector<ControlSpec> table = {
         {"Picture1", Kind::Picture, nullptr, nullptr, 0, 0, 10815, 7695},
-        {"Label1", Kind::Label, "Picture1", "Smith圆图演示软件", 1080, 840, 6495, 855, {"宋体", 36, true}, Transparent,
-            0xff000040},
-        {"Label2", Kind::Label, "Picture1", "传输线与阻抗匹配\n教学演示程序", 7320, 3480, 2895, 615, {"宋体", 15},
-            Transparent | Wrap, 0xff000040},
+        {"Label1", Kind::Label, "Picture1", QT_TRANSLATE_NOOP("Form6", "Smith圆图演示软件"), 1080, 840, 6495, 855,
+            {"宋体", 36, true}, Transparent, 0xff000040},
+        {"Label2", Kind::Label, "Picture1", QT_TRANSLATE_NOOP("Form6", "传输线与阻抗匹配\n教学演示程序"), 7320, 3480,
+            2895, 615, {"宋体", 15}, Transparent | Wrap, 0xff000040},
     };
     const auto controls = buildLayout(this, table);
     Picture1 = qobject_cast<ClickLabel *>(controls.value("Picture1"));

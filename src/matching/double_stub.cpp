@@ -11,6 +11,7 @@
 #include "numtext.h"
 #include "stubmath.h"
 
+#include <QCoreApplication>
 #include <cmath>
 #include <initializer_list>
 
@@ -73,7 +74,7 @@ void blindExit(Form1 &f)
     warning->move(f.geometry().center() - QPoint(warning->width() / 2, warning->height() / 2));
     warning->open();
     f.ct = 0;
-    f.Command8->setText(QStringLiteral("开始"));
+    f.Command8->setText(QCoreApplication::translate("Form1", "开始"));
     clearResults(f);
     f.hideStubMarkers();
 }
@@ -81,7 +82,7 @@ void blindExit(Form1 &f)
 void stepClear(Form1 &f)
 {
     begin(f, 0);
-    f.Command8->setText(QStringLiteral("开始"));
+    f.Command8->setText(QCoreApplication::translate("Form1", "开始"));
     f.hideStubMarkers();
     clearResults(f);
     f.Picture1->clear();
@@ -106,7 +107,7 @@ bool stepYA(Form1 &f)
         return false;
 
     begin(f, 1);
-    f.Command8->setText(QStringLiteral("下一步"));
+    f.Command8->setText(QCoreApplication::translate("Form1", "下一步"));
     f.fuj = fuj;
     f.s1 = s1;
     f.s2 = s2;
@@ -261,7 +262,7 @@ bool stepSecondStub(Form1 &f, bool first)
     c.circle(x, y, 30, kSecondStub);
     c.line(x, y, kChartCentre, kChartCentre, kSecondStub);
     if (!first)
-        f.Command8->setText(QStringLiteral("完成"));
+        f.Command8->setText(QCoreApplication::translate("Form1", "完成"));
     QLabel *result = first ? f.Label18 : f.Label20;
     Form1::put(result, -s10);
     cutCaption(result);

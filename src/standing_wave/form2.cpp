@@ -4,6 +4,7 @@
 #include "constants.h"
 #include "form1.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 namespace smith {
@@ -47,7 +48,7 @@ std::optional<Wave> waveOf(const Form1 &f)
 } // namespace
 
 Form2::Form2(Form1 &form1)
-    : SecondaryWindow(form1, "Form2", QStringLiteral("波形演示"), 6285, 1485)
+    : SecondaryWindow(form1, "Form2", QCoreApplication::translate("Form2", "波形演示"), 6285, 1485)
 {
     build(form2Layout());
     Pic1 = get<Canvas>("Pic1");

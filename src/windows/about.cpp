@@ -1,5 +1,6 @@
 #include "about.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 
@@ -14,11 +15,13 @@ const std::vector<ControlSpec> &aboutLayout()
     using K = Kind;
     static const std::vector<ControlSpec> table = {
         {"picIcon", K::Picture, nullptr, nullptr, 240, 240, 540, 540},
-        {"Label1", K::Label, nullptr, "Smith圆图演示", 1080, 120, 3495, 495, {"宋体", 24}},
-        {"lblVersion", K::Label, nullptr, "版本：1.2", 1050, 780, 3885, 225},
+        {"Label1", K::Label, nullptr, QT_TRANSLATE_NOOP("frmAbout", "Smith圆图演示"), 1080, 120, 3495, 495,
+            {"宋体", 24}},
+        {"lblVersion", K::Label, nullptr, QT_TRANSLATE_NOOP("frmAbout", "版本：1.2"), 1050, 780, 3885, 225},
         {"lblDescription", K::Label, nullptr,
-            "本程序由微波技术课程的教学小组编写，供学习史密斯圆图之用。感谢您的使用，欢迎把意见和建议告诉我们。\n"
-            "联系：请通过您的任课教师转告教学小组。",
+            QT_TRANSLATE_NOOP("frmAbout",
+                "本程序由微波技术课程的教学小组编写，供学习史密斯圆图之用。感谢您的使用，欢迎把意见和建议告诉我们。\n"
+                "联系：请通过您的任课教师转告教学小组。"),
             1050, 1125, 3885, 1050, {}, Wrap},
     };
     return table;
@@ -26,7 +29,7 @@ const std::vector<ControlSpec> &aboutLayout()
 
 } // namespace
 
-QString FrmAbout::programTitle() { return QStringLiteral("Smith圆图演示"); }
+QString FrmAbout::programTitle() { return QCoreApplication::translate("frmAbout", "Smith圆图演示"); }
 
 QString FrmAbout::versionText()
 {
@@ -34,15 +37,28 @@ QString FrmAbout::versionText()
 }
 
 FrmAbout::FrmAbout(Form1 &form1)
-    : SecondaryWindow(form1, "frmAbout", QStringLiteral("关于我们程序"), 5235, 2445)
+    : SecondaryWindow(form1, "frmAbout", QCoreApplication::translate("frmAbout", "关于我们程序"), 5235, 2445)
     , m_background(QStringLiteral(":/art/about.jpg"))
 {
     build(aboutLayout());
     showIcon();
 
-    // Loading: the caption and the version line, before the window is first drawn.
-    setWindowTitle(QStringLiteral("关于 ") + programTitle());
-    get<QLabel>("lblVersion")->setText(QStringLiteral("版本 ") + versionText());
+    load();
+}
+
+// Loading: the caption and the version line, before the window is first drawn;
+// again in the language shown when it changes.
+void FrmAbout::load()
+{
+    setWindowTitle(QCoreApplication::translate("frmAbout", "关于 ") + programTitle());
+    get<QLabel>("lblVersion")->setText(QCoreApplication::translate("frmAbout", "版本 ") + versionText());
+}
+
+void FrmAbout::changeEvent(QEvent *e)
+{
+    SecondaryWindow::changeEvent(e);
+    if (e->type() == QEvent::LanguageChange)
+        load();
 }
 
 void FrmAbout::showIcon()

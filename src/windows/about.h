@@ -22,8 +22,10 @@ public:
 protected:
     void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
+    void load();
     // The icon at the window's scale (32 x 32 at the natural size).
     void showIcon();
 

@@ -1,5 +1,6 @@
 #include "links.h"
 
+#include "language.h"
 #include "webview_factory.h"
 
 #include <QComboBox>
@@ -31,7 +32,7 @@ const std::vector<ControlSpec> &form4Layout()
 {
     using K = Kind;
     static const std::vector<ControlSpec> table = {
-        {"Label1", K::Label, nullptr, "地址栏：", 120, 360, 1215, 255},
+        {"Label1", K::Label, nullptr, QT_TRANSLATE_NOOP("Form4", "地址栏："), 120, 360, 1215, 255},
         // The public address of the page's first reference; the view shows the
         // program's own page of links, which the box never drives.
         {"cboAddress", K::Combo, nullptr, "https://en.wikipedia.org/wiki/Smith_chart", 1560, 360, 3795, 300},
@@ -41,7 +42,7 @@ const std::vector<ControlSpec> &form4Layout()
     return table;
 }
 
-const char *const kNoView = "网页浏览组件无法运行，这里不能显示网页。";
+const char *const kNoView = QT_TRANSLATE_NOOP("Form4", "网页浏览组件无法运行，这里不能显示网页。");
 
 // The plugin once loaded stays loaded for the rest of the run.
 WebViewFactory *loadedFactory = nullptr;
@@ -93,13 +94,13 @@ WebViewFactory *loadWebViewFactory(const QStringList &folders, QString *why)
         if (auto *factory = qobject_cast<WebViewFactory *>(instance))
             return factory;
         if (why)
-            *why = QStringLiteral("网页浏览插件无法加载：") + loader->errorString();
+            *why = QCoreApplication::translate("Form4", "网页浏览插件无法加载：") + loader->errorString();
         loader->unload();
         delete loader;
         return nullptr;
     }
     if (why)
-        *why = QStringLiteral("找不到网页浏览插件 %1。").arg(fileName);
+        *why = QCoreApplication::translate("Form4", "找不到网页浏览插件 %1。").arg(fileName);
     return nullptr;
 }
 
@@ -110,7 +111,7 @@ bool engineRefusedBySandbox(QString *why)
         return false;
     if (::geteuid() == 0) {
         if (why)
-            *why = QStringLiteral("以 root 身份运行时，网页浏览组件的沙箱不能启用。");
+            *why = QCoreApplication::translate("Form4", "以 root 身份运行时，网页浏览组件的沙箱不能启用。");
         return true;
     }
     // The sandbox needs user namespaces; where the system forbids them the
@@ -122,16 +123,19 @@ bool engineRefusedBySandbox(QString *why)
     if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return false;
     if (why)
-        *why = QStringLiteral("系统不允许网页浏览组件启用沙箱。");
+        *why = QCoreApplication::translate("Form4", "系统不允许网页浏览组件启用沙箱。");
     return true;
 }
 
 QString Form4::defaultAddress() { return QString::fromUtf8(form4Layout()[1].text); }
 
-QString Form4::pageAddress() { return QStringLiteral("qrc:/links/index.html"); }
+QString Form4::pageAddress()
+{
+    return englishInterface() ? QStringLiteral("qrc:/links/index_en.html") : QStringLiteral("qrc:/links/index.html");
+}
 
 Form4::Form4(Form1 &form1)
-    : SecondaryWindow(form1, "Form4", QStringLiteral("相关链接"), 5565, 5220)
+    : SecondaryWindow(form1, "Form4", QCoreApplication::translate("Form4", "相关链接"), 5565, 5220)
 {
     QString why;
     WebViewFactory *factory = nullptr;
@@ -144,7 +148,7 @@ Form4::Form4(Form1 &form1)
 }
 
 Form4::Form4(Form1 &form1, WebViewFactory *factory, const QString &why)
-    : SecondaryWindow(form1, "Form4", QStringLiteral("相关链接"), 5565, 5220)
+    : SecondaryWindow(form1, "Form4", QCoreApplication::translate("Form4", "相关链接"), 5565, 5220)
 {
     buildBrowser(factory, why);
 }
@@ -156,19 +160,20 @@ void Form4::buildBrowser(WebViewFactory *factory, const QString &why)
     // adds nothing to its list.
     auto *address = get<QComboBox>("cboAddress");
     address->setInsertPolicy(QComboBox::NoInsert);
-    address->setAccessibleName(QStringLiteral("地址栏"));
+    address->setAccessibleName(QCoreApplication::translate("Form4", "地址栏"));
 
     auto *area = get<QFrame>("brwWebBrowser");
-    area->setAccessibleName(QStringLiteral("网页"));
+    area->setAccessibleName(QCoreApplication::translate("Form4", "网页"));
     auto *layout = new QVBoxLayout(area);
     layout->setContentsMargins(area->frameWidth(), area->frameWidth(), area->frameWidth(), area->frameWidth());
     QWidget *content = nullptr;
-    const QString noView = QString::fromUtf8(kNoView);
+    const QString noView = QCoreApplication::translate("Form4", kNoView);
     if (factory) {
         content = factory->createView(area, QUrl(pageAddress()), noView);
         m_factory = factory;
         m_view = content;
     } else {
+        m_why = why;
         content = makeViewMessage(noView + QLatin1Char('\n') + why, area);
     }
     layout->addWidget(content);
@@ -179,6 +184,15 @@ Form4::~Form4()
     // The view outlives the window: the next opening shows it again.
     if (m_factory && m_view)
         m_factory->releaseView(m_view);
+}
+
+void Form4::changeEvent(QEvent *e)
+{
+    SecondaryWindow::changeEvent(e);
+    if (e->type() != QEvent::LanguageChange)
+        return;
+    if (auto *message = findChild<QLabel *>(QStringLiteral("message")))
+        message->setText(QCoreApplication::translate("Form4", kNoView) + QLatin1Char('\n') + retranslated(m_why));
 }
 
 void Form4::resizeEvent(QResizeEvent *e)

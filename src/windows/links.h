@@ -50,9 +50,12 @@ public:
 protected:
     // The page and the message grow with the window's scale.
     void resizeEvent(QResizeEvent *e) override;
+    // The message in the browser area in the language shown.
+    void changeEvent(QEvent *e) override;
 
 private:
     void buildBrowser(WebViewFactory *factory, const QString &why);
+    QString m_why; // why there is no view, as told when the window opened
 
     // The factory's view shown here, given back when the window goes.
     WebViewFactory *m_factory = nullptr;

@@ -3,6 +3,7 @@
 // load that failed, every other kind of address, drops and downloads refused,
 // the short menu, the plain message when the page process ends.
 #include "form1.h"
+#include "language.h"
 #include "links.h"
 
 #include <QComboBox>
@@ -70,7 +71,9 @@ struct OpenLinks {
         form4->open();
         if (!QTest::qWaitForWindowExposed(form4))
             return false;
-        return QTest::qWaitFor([this] { return view->title() == QStringLiteral("Smith圆图相关链接"); }, 60000);
+        const QString title
+            = englishInterface() ? QStringLiteral("Smith Chart Links") : QStringLiteral("Smith圆图相关链接");
+        return QTest::qWaitFor([this, title] { return view->title() == title; }, 60000);
     }
     ~OpenLinks()
     {
@@ -300,6 +303,37 @@ private slots:
         QCOMPARE(form4->findChild<QComboBox *>("cboAddress")->currentText(), Form4::defaultAddress());
         form4->close();
         QVERIFY(form1.isEnabled());
+    }
+
+    // In English the window opens the English links page, and a load that
+    // failed ends on the English page with the address and the way back; the
+    // next opening in Chinese has the Chinese page again.
+    void englishPages()
+    {
+        setInterfaceLanguage(QStringLiteral("en"));
+        {
+            OpenLinks w;
+            QVERIFY2(w.ready(), "the English links page did not show");
+            QCOMPARE(w.view->url(), QUrl(QStringLiteral("qrc:/links/index_en.html")));
+            QCOMPARE(w.form4->windowTitle(), QStringLiteral("Links"));
+            inPage(w.view,
+                QStringLiteral("document.links[0].href = '%1'; document.links[0].click()")
+                    .arg(QLatin1String(kUnreachable)));
+            QTRY_COMPARE_WITH_TIMEOUT(w.view->url().path(), QStringLiteral("/links/failed_en.html"), 60000);
+            QTRY_COMPARE_WITH_TIMEOUT(w.view->title(), QStringLiteral("The page cannot be opened"), 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(script(w.view, QStringLiteral("document.getElementById('address').textContent")),
+                QString::fromLatin1(kUnreachable), 30000);
+            inPage(w.view, QStringLiteral("document.getElementById('back').click()"));
+            QTRY_COMPARE_WITH_TIMEOUT(w.view->url(), QUrl(QStringLiteral("qrc:/links/index_en.html")), 30000);
+        }
+        {
+            OpenLinks w; // fresh on the English page, kept for the next opening
+            QVERIFY2(w.ready(), "the English links page did not show again");
+        }
+        setInterfaceLanguage(QStringLiteral("zh_CN"));
+        OpenLinks w;
+        QVERIFY2(w.ready(), "the Chinese links page did not come back");
+        QCOMPARE(w.view->url(), QUrl(QStringLiteral("qrc:/links/index.html")));
     }
 
     // The view outlives its window and comes back with the next one while it

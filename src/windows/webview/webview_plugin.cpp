@@ -25,15 +25,22 @@ namespace smith {
 
 namespace {
 
-// The pages the program ships: the links page and the page shown for a load that failed.
-const QUrl kFailedPage(QStringLiteral("qrc:/links/failed.html"));
-
+// The pages the program ships, in Chinese and in English: the links page and
+// the page shown for a load that failed.
 bool isShippedPage(const QUrl &url)
 {
     if (url.scheme() != QLatin1String("qrc"))
         return false;
     const QString path = url.path();
-    return path == QLatin1String("/links/index.html") || path == QLatin1String("/links/failed.html");
+    return path == QLatin1String("/links/index.html") || path == QLatin1String("/links/failed.html")
+        || path == QLatin1String("/links/index_en.html") || path == QLatin1String("/links/failed_en.html");
+}
+
+// The failed-load page in the language of the links page a view starts with.
+QUrl failedPageFor(const QUrl &start)
+{
+    return QUrl(start.path().endsWith(QLatin1String("_en.html")) ? QStringLiteral("qrc:/links/failed_en.html")
+                                                                 : QStringLiteral("qrc:/links/failed.html"));
 }
 
 // The view shows the program's own pages and the web: every other kind of
@@ -43,8 +50,9 @@ bool isShippedPage(const QUrl &url)
 class LinkPage : public QWebEnginePage
 {
 public:
-    explicit LinkPage(QObject *parent)
+    LinkPage(QObject *parent, const QUrl &failedPage)
         : QWebEnginePage(parent)
+        , m_failedPage(failedPage)
     {
         QWebEngineSettings *s = settings();
         s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
@@ -60,12 +68,12 @@ public:
                 || info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain || info.errorCode() == kAborted)
                 return;
             m_failedAddress = info.url().toString();
-            load(kFailedPage);
+            load(m_failedPage);
         });
         // The failed address goes into the page as text, by the program's own
         // script (pages run none of theirs).
         connect(this, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-            if (!ok || url() != kFailedPage)
+            if (!ok || url() != m_failedPage)
                 return;
             const QString quoted
                 = QString::fromUtf8(QJsonDocument(QJsonArray{m_failedAddress}).toJson(QJsonDocument::Compact));
@@ -87,6 +95,7 @@ protected:
 
 private:
     static constexpr int kAborted = -3; // a load stopped or refused on purpose
+    QUrl m_failedPage;
     QString m_failedAddress;
 };
 
@@ -95,10 +104,10 @@ private:
 class LinkView : public QWebEngineView
 {
 public:
-    explicit LinkView(QWidget *parent)
+    LinkView(QWidget *parent, const QUrl &failedPage)
         : QWebEngineView(parent)
     {
-        setPage(new LinkPage(this));
+        setPage(new LinkPage(this, failedPage));
         setAcceptDrops(false);
         // Nothing is ever saved: a download the page asks for is cancelled.
         connect(page()->profile(), &QWebEngineProfile::downloadRequested, this,
@@ -145,12 +154,12 @@ protected:
             a->setObjectName(QString::number(int(action)));
             return a;
         };
-        add(QStringLiteral("后退"), QWebEnginePage::Back);
-        add(QStringLiteral("前进"), QWebEnginePage::Forward);
-        add(QStringLiteral("重新加载"), QWebEnginePage::Reload);
+        add(QCoreApplication::translate("Form4", "后退"), QWebEnginePage::Back);
+        add(QCoreApplication::translate("Form4", "前进"), QWebEnginePage::Forward);
+        add(QCoreApplication::translate("Form4", "重新加载"), QWebEnginePage::Reload);
         menu->addSeparator();
-        add(QStringLiteral("复制"), QWebEnginePage::Copy);
-        QAction *link = add(QStringLiteral("复制链接地址"), QWebEnginePage::CopyLinkToClipboard);
+        add(QCoreApplication::translate("Form4", "复制"), QWebEnginePage::Copy);
+        QAction *link = add(QCoreApplication::translate("Form4", "复制链接地址"), QWebEnginePage::CopyLinkToClipboard);
         const QWebEngineContextMenuRequest *request = lastContextMenuRequest();
         link->setEnabled(request && request->linkUrl().isValid());
         menu->popup(e->globalPos());
@@ -164,7 +173,7 @@ public:
     WebArea(QWidget *parent, const QUrl &start, const QString &failure)
         : QWidget(parent)
         , m_stack(new QStackedLayout(this))
-        , m_view(new LinkView(this))
+        , m_view(new LinkView(this, failedPageFor(start)))
         , m_start(start)
     {
         m_stack->setContentsMargins(0, 0, 0, 0);
@@ -183,6 +192,8 @@ public:
     // Still on its way to the start page, or there and nowhere else: no
     // other page shown, nothing to go back or forward to, the page process
     // running. Such an area is as good as a new one.
+    QUrl start() const { return m_start; }
+
     bool isFresh() const
     {
         const int shown = m_view->page()->history()->count();
@@ -227,8 +238,9 @@ public:
         // gets one of its own.
         if (keptInUse && keptArea)
             return new WebArea(parent, start, failure);
-        if (keptArea && !keptArea->isFresh())
-            delete keptArea;
+        if (keptArea && (!keptArea->isFresh() || keptArea->start() != start))
+            delete keptArea; // been elsewhere, or in the other language
+
         keptInUse = true;
         if (!keptArea) {
             keptArea = new WebArea(parent, start, failure);

@@ -4,6 +4,7 @@
 #include "canvas.h"
 #include "form1.h"
 #include "form6.h"
+#include "language.h"
 #include "layout.h"
 #include "numtext.h"
 #include "quiet_qt.h"
@@ -650,6 +651,12 @@ private:
                 m_failed = true;
             }
             std::fflush(stdout);
+            return true;
+        }
+        if (cmd == "language") {
+            if (args.size() != 1 || (args[0] != "en" && args[0] != "zh_CN"))
+                return error("usage: language en|zh_CN");
+            setInterfaceLanguage(args[0]);
             return true;
         }
         if (cmd == "snapshot") {

@@ -1,0 +1,258 @@
+# The English of the interface, by context and Chinese source text. Run by
+# fill_translations.py after lupdate has refreshed smithchart_en.ts.
+E = {}
+
+E["Form1"] = {
+    "鼠标不跟踪": "No tracking",
+    "鼠标跟踪": "Tracking",
+    "请输入数字": "Please enter a number",
+    "数值太大，请输入较小的数": "The number is too large; enter a smaller one",
+    "内容太长，请输入数字": "The text is too long; enter a number",
+    "Smith圆图演示": "Smith Chart",
+    "开始": "Start",
+    "计算": "Compute",
+    "阻抗图": "Z chart",
+    "归一化阻抗值": "Normalized z",
+    "导纳图": "Y chart",
+    "归一化导纳值": "Normalized y",
+    "模": "|Γ|",
+    "幅角": "∠Γ",
+    "驻波系数": "VSWR",
+    "计算结果": "Results",
+    "显示波形": "Show wave",
+    "传输线归一化长度": "Line length (λ)",
+    "并联单可变匹配": "Single stub",
+    "A归一化长度": "Length A",
+    "B归一化长度": "Length B",
+    "并联双可变匹配": "Double stub",
+    "归一化长度": "Length l",
+    "AB归一化长度": "Length AB",
+    "关于": "About",
+    "复位": "Reset",
+    "帮助": "Help",
+    "相关链接": "Links",
+    "退出": "Exit",
+    "波形": "Wave",
+    "A点电阻": "R at A",
+    "A点电抗": "X at A",
+    "B点电阻": "R at B",
+    "B点电抗": "X at B",
+    "C点模": "|Γ| at C",
+    "C点幅角": "∠Γ at C",
+    "反射系数": "Refl. coef.",
+    "下一步": "Next",
+    "完成": "Done",
+    "Smith圆图": "Smith chart",
+    "归一化阻抗 实部 r": "Normalized impedance, real part r",
+    "归一化阻抗 虚部 x": "Normalized impedance, imaginary part x",
+    "归一化导纳 实部 g": "Normalized admittance, real part g",
+    "归一化导纳 虚部 b": "Normalized admittance, imaginary part b",
+    "反射系数 模": "Reflection coefficient, modulus",
+    "反射系数 幅角（弧度）": "Reflection coefficient, angle (radians)",
+    "第一个电压最大点到负载的距离 dmax（波长）": "Distance of the first voltage maximum from the load, dmax (wavelengths)",
+    "第一个电压最小点到负载的距离 dmin（波长）": "Distance of the first voltage minimum from the load, dmin (wavelengths)",
+    "传输线归一化长度（波长）": "Normalized line length (wavelengths)",
+    "变换后归一化阻抗 实部": "Transformed normalized impedance, real part",
+    "变换后归一化阻抗 虚部": "Transformed normalized impedance, imaginary part",
+    "单支节匹配 A点电纳 binA": "Single stub, susceptance at A, binA",
+    "单支节匹配 B点电纳 binB": "Single stub, susceptance at B, binB",
+    "单支节匹配 A点归一化长度 lA，点击显示作图": "Single stub, normalized length lA; click to draw the construction",
+    "单支节匹配 B点归一化长度 lB，点击显示作图": "Single stub, normalized length lB; click to draw the construction",
+    "双支节匹配 归一化长度 l": "Double stub, normalized length l",
+    "双支节匹配 AB归一化长度 lAB": "Double stub, normalized length lAB",
+    "双支节匹配 电纳 bA1": "Double stub, susceptance bA1",
+    "双支节匹配 电纳 bB1": "Double stub, susceptance bB1",
+    "双支节匹配 电纳 bA2": "Double stub, susceptance bA2",
+    "双支节匹配 电纳 bB2": "Double stub, susceptance bB2",
+    "介质1 相对介电常数 ξr1": "Medium 1, relative permittivity ξr1",
+    "介质2 相对介电常数 ξr2": "Medium 2, relative permittivity ξr2",
+    "介质3 相对介电常数 ξr3": "Medium 3, relative permittivity ξr3",
+    "入射角 θ（弧度）": "Angle of incidence θ (radians)",
+    "介质2 电长度 d（弧度）": "Medium 2, electrical length d (radians)",
+    "计算 阻抗导纳转换": "Compute: impedance and admittance",
+    "计算 由反射系数求阻抗": "Compute: impedance from the reflection coefficient",
+    "计算 传输线变换": "Compute: line transformation",
+    "计算 单支节匹配": "Compute: single-stub match",
+    "计算 三层介质反射": "Compute: three-layer reflection",
+    "这一步无法计算：电磁波不能在三层介质中都传播（请检查入射角和相对介电常数）。":
+        "This step cannot be computed: the wave cannot travel in all three media (check the angle of incidence and the relative permittivities).",
+    "这一步无法计算：数值超出了能够计算的范围（请检查相对介电常数和长度）。":
+        "This step cannot be computed: the numbers are beyond the range that can be computed (check the relative permittivities and the length).",
+    "这一步无法计算：B点落在开路点上，阻抗为无穷大（请换一个长度）。":
+        "This step cannot be computed: point B falls on the open-circuit point, where the impedance is infinite (choose another length).",
+    "这一步无法计算：算得的反射系数模大于1，对无源介质没有物理意义（数值超出了能够准确计算的范围）。":
+        "This step cannot be computed: the modulus of the reflection coefficient came out above 1, which has no physical meaning for passive media (the numbers are beyond the range of accurate computation).",
+}
+
+E["Form2"] = {"波形演示": "Standing Wave"}
+E["Form3"] = {"盲区警告": "Dead Zone", "盲区，无法匹配！": "Dead zone!"}
+E["Form4"] = {
+    "地址栏：": "Address:",
+    "网页浏览组件无法运行，这里不能显示网页。": "The web view cannot run, so no web page can be shown here.",
+    "网页浏览插件无法加载：": "The web view plugin cannot be loaded: ",
+    "找不到网页浏览插件 %1。": "The web view plugin %1 is not found.",
+    "以 root 身份运行时，网页浏览组件的沙箱不能启用。": "Run as root, the web view cannot enable its sandbox.",
+    "系统不允许网页浏览组件启用沙箱。": "The system does not let the web view enable its sandbox.",
+    "相关链接": "Links",
+    "地址栏": "Address",
+    "网页": "Web page",
+    "后退": "Back",
+    "前进": "Forward",
+    "重新加载": "Reload",
+    "复制": "Copy",
+    "复制链接地址": "Copy link address",
+}
+E["Form5"] = {"波形示意图": "Wave Sketch"}
+E["Form6"] = {
+    "Smith圆图演示": "Smith Chart Demo",
+    "Smith圆图演示软件": "Smith Chart",
+    "传输线与阻抗匹配\n教学演示程序": "Lines and matching:\na teaching demo",
+}
+E["frmAbout"] = {
+    "Smith圆图演示": "Smith Chart",
+    "版本：1.2": "Version: 1.2",
+    "本程序由微波技术课程的教学小组编写，供学习史密斯圆图之用。感谢您的使用，欢迎把意见和建议告诉我们。\n联系：请通过您的任课教师转告教学小组。":
+        "Written by the teaching group of the microwave engineering course for learning the Smith chart. Thank you for using it; we welcome your comments and suggestions.\nContact: through your course teacher.",
+    "关于我们程序": "About the Program",
+    "关于 ": "About ",
+    "版本 ": "Version ",
+}
+E["smith::App"] = {"匹配设计…": "Matching Design…"}
+
+E["Form7"] = {
+    "有什么能帮您的吗？": "How can we help?",
+    "阻抗与导纳": "Z and Y",
+    "模与幅角": "|Γ| and ∠Γ",
+    "波形显示": "Wave",
+    "输入阻抗": "Input Z",
+    "单匹配": "Single stub",
+    "双匹配": "Double stub",
+    "多层介质": "Layers",
+    "帮助": "Help",
+}
+
+# The help topics: one line for each line of the Chinese topic, every line
+# ending with a carriage return and line feed; the runs of spaces and the tabs
+# after the step numbers kept where the Chinese has them.
+TOPICS = [
+    ("一．阻抗导纳显示区功能：（为归一化的值）",
+     "1. Impedance and admittance panel (normalized values):\r\n"
+     "Show the impedance chart or the admittance chart.\r\n"
+     "Convert between impedance and admittance.\r\n"
+     "Impedance chart: type z or pick its point on the chart, press Compute for y, |Γ|, ∠Γ and VSWR;\r\n"
+     "admittance chart: type y or pick its point on the chart, press Compute for z, |Γ|, ∠Γ and VSWR.\r\n"),
+    ("二．模数，幅角显示区：",
+     "2. Modulus and angle panel:\r\n"
+     "    The angle comes from the ratio of imaginary to real part."
+     "                       "
+     "The modulus comes from the sum of their squares.\r\n"
+     "    Type a modulus and an angle, press Compute for z, y and VSWR.\r\n"),
+    ("三．波形显示区：",
+     "3. Standing wave panel:\r\n"
+     "    Results gives the first voltage minimum dmin1 and maximum dmax1; Show wave draws the voltage wave, "
+     "marked with dmax1, dmin2, Vmax and Vmin. Click the wave: green lines mark a minimum and a maximum\r\n"),
+    ("四．传输线长度显示区：",
+     "4. Line length panel:\r\n"
+     "    Type the normalized line length, press Compute for the impedance that the line makes of the input impedance.\r\n"),
+    ("五．单匹配显示区：",
+     "5. Single-stub panel:\r\n"
+     "    Finds the stub susceptance that matches any load and its distance from ZL. "
+     "Compute gives two solutions: LA, LB from ZL to the stub, bA, bB the stubs.\r\n"),
+    ("六．双匹配显示区：",
+     "6. Double-stub panel:\r\n"
+     "    For a double stub of any spacing, finds the susceptances of the two stubs that match any load. "
+     "First type the normalized L and LAB.\r\n"
+     "The steps (one press of \"Next\" each):\r\n"
+     "1.\tTurn YL clockwise by the normalized length L to YA; draw the constant-g circle G1 through YA.\r\n"
+     "2.\tTurn the circle G=1 anticlockwise by the normalized length LAB: circle G2.\r\n"
+     "3.\tDraw the dead zone and check whether YL1 lies in it. If it does, \"Dead zone!\" shows; if not, go on with \"Next\".\r\n"
+     "4.\tThe intersections of G1 and G2 are the admittances at A, Y A1 = YA + jbA1, \r\n"
+     "Y A2 = YA + jbA2.\r\n"
+     "5.\tTurn Y A1, Y A2 onto the circle G = 1: Y B1, Y B2; bB1, bB2 are minus their imaginary parts.\r\n"
+     "6.\tBoth matching pairs are given: bA1, bB1 and bA2, bB2.\r\n"),
+    ("七．传输线连接点反射系数及阻抗显示区：",
+     "7. Reflection and impedance at the junctions of a three-section line:\r\n"
+     "                \r\n"
+     "Input:\r\n"
+     "the angle a, the relative permittivities of the three sections, the voltage amplitude and the length kz2d of the middle one.\r\n"
+     "Output:\r\n"
+     "Compute shows the reflection coefficients at B (0-) and C (d-) and the load impedances Z(0-),\r\n"
+     "Z(d-).\r\n"),
+]
+
+E["smith::DesignWindow"] = {
+    "串联电阻": "Series R", "串联电感": "Series L", "串联电容": "Series C",
+    "并联电阻": "Shunt R", "并联电感": "Shunt L", "并联电容": "Shunt C",
+    "传输线": "Line", "开路支节": "Open stub", "短路支节": "Short stub",
+    "频率标记：← → 键移动": "Frequency marker: move it with ← →",
+    "频率标记": "Frequency marker",
+    "负载与频率": "Load and frequency",
+    "负载 R + jX": "Load R + jX",
+    "特性阻抗 Z0": "Characteristic impedance Z0",
+    "设计频率 f0": "Design frequency f0",
+    "扫频范围": "Sweep range",
+    "扫频点数": "Sweep points",
+    "元件（从负载到信号源）": "Elements (from the load to the source)",
+    "元件": "Element",
+    "数值": "Value",
+    "单位": "Unit",
+    "速度因子": "Velocity factor",
+    "节点": "Node",
+    "回波损耗 (dB)": "Return loss (dB)",
+    "圆图": "Chart",
+    "阻抗圆图": "Impedance grid",
+    "导纳圆图": "Admittance grid",
+    "阻抗与导纳": "Both grids",
+    "网格数值": "Grid values",
+    "例如 1.5, 2": "e.g. 1.5, 2",
+    "例如 1, 3": "e.g. 1, 3",
+    "网格": "Grid",
+    "等驻波比圆": "VSWR circles",
+    "等 Q 弧": "Q arcs",
+    "公式": "Formula",
+    "新建(&N)": "&New", "打开(&O)…": "&Open…", "保存(&S)": "&Save", "另存为(&A)…": "Save &As…",
+    "导出(&E)…": "&Export…", "导出 Touchstone(&T)…": "Export &Touchstone…", "打印(&P)…": "&Print…",
+    "关闭(&C)": "&Close", "撤销(&U)": "&Undo", "重做(&R)": "&Redo",
+    "复制圆图(&C)": "&Copy Chart", "复制表格(&T)": "Copy &Table",
+    "添加%1": "Add %1",
+    "删除元件(&D)": "&Delete Element",
+    "复原视图": "Reset View",
+    "文件(&F)": "&File", "最近的文件(&R)": "&Recent Files", "编辑(&E)": "&Edit", "元件(&L)": "E&lements",
+    "视图(&V)": "&View",
+    "不能这样修改：%1": "This change cannot be made: %1",
+    "删除%1": "Remove %1",
+    "元件 %1，%2：%3": "Element %1, %2: %3",
+    "修改%1": "Change %1",
+    "修改负载与频率": "Change load and frequency",
+    "拖动负载": "Drag load",
+    "调整%1": "Tune %1",
+    "波长 λ": "wavelength λ", "度 °": "degree °", "米 m": "metre m",
+    "负载": "Load",
+    "Z0 = %1 Ω，f = %2": "Z0 = %1 Ω, f = %2",
+    "<b>%1 %2</b>：%3": "<b>%1 %2</b>: %3",
+    "Zc = %1 Ω，βl = %2°": "Zc = %1 Ω, βl = %2°",
+    "|Γ′| = %1，VSWR = %2": "|Γ′| = %1, VSWR = %2",
+    "负载在此频率没有数值。": "The load has no value at this frequency.",
+    "负载：": "Load: ",
+    "选择一个元件，看它的公式。": "Select an element to see its formula.",
+    "未命名": "Untitled",
+    "%1[*] — 匹配设计": "%1[*] — Matching Design",
+    "匹配设计": "Matching Design",
+    "设计已修改。保存更改吗？": "The design has been modified. Save the changes?",
+    "打开设计": "Open Design",
+    "匹配设计 (*.json);;所有文件 (*)": "Matching designs (*.json);;All files (*)",
+    "保存设计": "Save Design",
+    "匹配设计 (*.json)": "Matching designs (*.json)",
+    "保存失败：%1": "Saving failed: %1",
+    "上次的程序没有正常结束，留下了一个未保存的设计（%1）。恢复它吗？":
+        "The program did not end normally last time and left an unsaved design (%1). Recover it?",
+    "恢复设计": "Recover design",
+    "导出失败：%1 不是 .png、.svg 或 .pdf 文件": "Export failed: %1 is not a .png, .svg or .pdf file",
+    "导出失败：%1：%2": "Export failed: %1: %2",
+    "导出失败：%1": "Export failed: %1",
+    "导出圆图与节点表": "Export Chart and Node Table",
+    "图片 (*.png);;SVG (*.svg);;PDF (*.pdf)": "Images (*.png);;SVG (*.svg);;PDF (*.pdf)",
+    "导出失败：负载在扫频范围内没有数值": "Export failed: the load has no value in the sweep range",
+    "导出 Touchstone": "Export Touchstone",
+    "打印失败：%1": "Printing failed: %1",
+}

@@ -1,0 +1,1014 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>Form1</name>
+    <message>
+        <source>鼠标不跟踪</source>
+        <translation>No tracking</translation>
+    </message>
+    <message>
+        <source>鼠标跟踪</source>
+        <translation>Tracking</translation>
+    </message>
+    <message>
+        <source>请输入数字</source>
+        <translation>Please enter a number</translation>
+    </message>
+    <message>
+        <source>数值太大，请输入较小的数</source>
+        <translation>The number is too large; enter a smaller one</translation>
+    </message>
+    <message>
+        <source>内容太长，请输入数字</source>
+        <translation>The text is too long; enter a number</translation>
+    </message>
+    <message>
+        <source>Smith圆图演示</source>
+        <translation>Smith Chart</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>计算</source>
+        <translation>Compute</translation>
+    </message>
+    <message>
+        <source>阻抗图</source>
+        <translation>Z chart</translation>
+    </message>
+    <message>
+        <source>归一化阻抗值</source>
+        <translation>Normalized z</translation>
+    </message>
+    <message>
+        <source>导纳图</source>
+        <translation>Y chart</translation>
+    </message>
+    <message>
+        <source>归一化导纳值</source>
+        <translation>Normalized y</translation>
+    </message>
+    <message>
+        <source>模</source>
+        <translation>|Γ|</translation>
+    </message>
+    <message>
+        <source>幅角</source>
+        <translation>∠Γ</translation>
+    </message>
+    <message>
+        <source>驻波系数</source>
+        <translation>VSWR</translation>
+    </message>
+    <message>
+        <source>计算结果</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>显示波形</source>
+        <translation>Show wave</translation>
+    </message>
+    <message>
+        <source>传输线归一化长度</source>
+        <translation>Line length (λ)</translation>
+    </message>
+    <message>
+        <source>并联单可变匹配</source>
+        <translation>Single stub</translation>
+    </message>
+    <message>
+        <source>A归一化长度</source>
+        <translation>Length A</translation>
+    </message>
+    <message>
+        <source>B归一化长度</source>
+        <translation>Length B</translation>
+    </message>
+    <message>
+        <source>并联双可变匹配</source>
+        <translation>Double stub</translation>
+    </message>
+    <message>
+        <source>归一化长度</source>
+        <translation>Length l</translation>
+    </message>
+    <message>
+        <source>AB归一化长度</source>
+        <translation>Length AB</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>复位</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>相关链接</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>ξ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波形</source>
+        <translation>Wave</translation>
+    </message>
+    <message>
+        <source>θ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A点电阻</source>
+        <translation>R at A</translation>
+    </message>
+    <message>
+        <source>A点电抗</source>
+        <translation>X at A</translation>
+    </message>
+    <message>
+        <source>Smith圆图</source>
+        <translation>Smith chart</translation>
+    </message>
+    <message>
+        <source>归一化阻抗 实部 r</source>
+        <translation>Normalized impedance, real part r</translation>
+    </message>
+    <message>
+        <source>归一化阻抗 虚部 x</source>
+        <translation>Normalized impedance, imaginary part x</translation>
+    </message>
+    <message>
+        <source>归一化导纳 实部 g</source>
+        <translation>Normalized admittance, real part g</translation>
+    </message>
+    <message>
+        <source>归一化导纳 虚部 b</source>
+        <translation>Normalized admittance, imaginary part b</translation>
+    </message>
+    <message>
+        <source>反射系数 模</source>
+        <translation>Reflection coefficient, modulus</translation>
+    </message>
+    <message>
+        <source>反射系数 幅角（弧度）</source>
+        <translation>Reflection coefficient, angle (radians)</translation>
+    </message>
+    <message>
+        <source>第一个电压最大点到负载的距离 dmax（波长）</source>
+        <translation>Distance of the first voltage maximum from the load, dmax (wavelengths)</translation>
+    </message>
+    <message>
+        <source>第一个电压最小点到负载的距离 dmin（波长）</source>
+        <translation>Distance of the first voltage minimum from the load, dmin (wavelengths)</translation>
+    </message>
+    <message>
+        <source>传输线归一化长度（波长）</source>
+        <translation>Normalized line length (wavelengths)</translation>
+    </message>
+    <message>
+        <source>变换后归一化阻抗 实部</source>
+        <translation>Transformed normalized impedance, real part</translation>
+    </message>
+    <message>
+        <source>变换后归一化阻抗 虚部</source>
+        <translation>Transformed normalized impedance, imaginary part</translation>
+    </message>
+    <message>
+        <source>单支节匹配 A点电纳 binA</source>
+        <translation>Single stub, susceptance at A, binA</translation>
+    </message>
+    <message>
+        <source>单支节匹配 B点电纳 binB</source>
+        <translation>Single stub, susceptance at B, binB</translation>
+    </message>
+    <message>
+        <source>单支节匹配 A点归一化长度 lA，点击显示作图</source>
+        <translation>Single stub, normalized length lA; click to draw the construction</translation>
+    </message>
+    <message>
+        <source>单支节匹配 B点归一化长度 lB，点击显示作图</source>
+        <translation>Single stub, normalized length lB; click to draw the construction</translation>
+    </message>
+    <message>
+        <source>双支节匹配 归一化长度 l</source>
+        <translation>Double stub, normalized length l</translation>
+    </message>
+    <message>
+        <source>双支节匹配 AB归一化长度 lAB</source>
+        <translation>Double stub, normalized length lAB</translation>
+    </message>
+    <message>
+        <source>双支节匹配 电纳 bA1</source>
+        <translation>Double stub, susceptance bA1</translation>
+    </message>
+    <message>
+        <source>双支节匹配 电纳 bB1</source>
+        <translation>Double stub, susceptance bB1</translation>
+    </message>
+    <message>
+        <source>双支节匹配 电纳 bA2</source>
+        <translation>Double stub, susceptance bA2</translation>
+    </message>
+    <message>
+        <source>双支节匹配 电纳 bB2</source>
+        <translation>Double stub, susceptance bB2</translation>
+    </message>
+    <message>
+        <source>介质1 相对介电常数 ξr1</source>
+        <translation>Medium 1, relative permittivity ξr1</translation>
+    </message>
+    <message>
+        <source>介质2 相对介电常数 ξr2</source>
+        <translation>Medium 2, relative permittivity ξr2</translation>
+    </message>
+    <message>
+        <source>介质3 相对介电常数 ξr3</source>
+        <translation>Medium 3, relative permittivity ξr3</translation>
+    </message>
+    <message>
+        <source>入射角 θ（弧度）</source>
+        <translation>Angle of incidence θ (radians)</translation>
+    </message>
+    <message>
+        <source>介质2 电长度 d（弧度）</source>
+        <translation>Medium 2, electrical length d (radians)</translation>
+    </message>
+    <message>
+        <source>计算 阻抗导纳转换</source>
+        <translation>Compute: impedance and admittance</translation>
+    </message>
+    <message>
+        <source>计算 由反射系数求阻抗</source>
+        <translation>Compute: impedance from the reflection coefficient</translation>
+    </message>
+    <message>
+        <source>计算 传输线变换</source>
+        <translation>Compute: line transformation</translation>
+    </message>
+    <message>
+        <source>计算 单支节匹配</source>
+        <translation>Compute: single-stub match</translation>
+    </message>
+    <message>
+        <source>计算 三层介质反射</source>
+        <translation>Compute: three-layer reflection</translation>
+    </message>
+    <message>
+        <source>这一步无法计算：电磁波不能在三层介质中都传播（请检查入射角和相对介电常数）。</source>
+        <translation>This step cannot be computed: the wave cannot travel in all three media (check the angle of incidence and the relative permittivities).</translation>
+    </message>
+    <message>
+        <source>这一步无法计算：数值超出了能够计算的范围（请检查相对介电常数和长度）。</source>
+        <translation>This step cannot be computed: the numbers are beyond the range that can be computed (check the relative permittivities and the length).</translation>
+    </message>
+    <message>
+        <source>这一步无法计算：B点落在开路点上，阻抗为无穷大（请换一个长度）。</source>
+        <translation>This step cannot be computed: point B falls on the open-circuit point, where the impedance is infinite (choose another length).</translation>
+    </message>
+    <message>
+        <source>这一步无法计算：算得的反射系数模大于1，对无源介质没有物理意义（数值超出了能够准确计算的范围）。</source>
+        <translation>This step cannot be computed: the modulus of the reflection coefficient came out above 1, which has no physical meaning for passive media (the numbers are beyond the range of accurate computation).</translation>
+    </message>
+    <message>
+        <source>下一步</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>B点电阻</source>
+        <translation>R at B</translation>
+    </message>
+    <message>
+        <source>B点电抗</source>
+        <translation>X at B</translation>
+    </message>
+    <message>
+        <source>C点模</source>
+        <translation>|Γ| at C</translation>
+    </message>
+    <message>
+        <source>C点幅角</source>
+        <translation>∠Γ at C</translation>
+    </message>
+    <message>
+        <source>Z=0-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>反射系数</source>
+        <translation>Refl. coef.</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Z=d-</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Form2</name>
+    <message>
+        <source>波形演示</source>
+        <translation>Standing Wave</translation>
+    </message>
+</context>
+<context>
+    <name>Form3</name>
+    <message>
+        <source>盲区警告</source>
+        <translation>Dead Zone</translation>
+    </message>
+    <message>
+        <source>盲区，无法匹配！</source>
+        <translation>Dead zone!</translation>
+    </message>
+</context>
+<context>
+    <name>Form4</name>
+    <message>
+        <source>地址栏：</source>
+        <translation>Address:</translation>
+    </message>
+    <message>
+        <source>网页浏览组件无法运行，这里不能显示网页。</source>
+        <translation>The web view cannot run, so no web page can be shown here.</translation>
+    </message>
+    <message>
+        <source>网页浏览插件无法加载：</source>
+        <translation>The web view plugin cannot be loaded: </translation>
+    </message>
+    <message>
+        <source>找不到网页浏览插件 %1。</source>
+        <translation>The web view plugin %1 is not found.</translation>
+    </message>
+    <message>
+        <source>以 root 身份运行时，网页浏览组件的沙箱不能启用。</source>
+        <translation>Run as root, the web view cannot enable its sandbox.</translation>
+    </message>
+    <message>
+        <source>系统不允许网页浏览组件启用沙箱。</source>
+        <translation>The system does not let the web view enable its sandbox.</translation>
+    </message>
+    <message>
+        <source>相关链接</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>地址栏</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>网页</source>
+        <translation>Web page</translation>
+    </message>
+    <message>
+        <source>后退</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>前进</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>重新加载</source>
+        <translation>Reload</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>复制链接地址</source>
+        <translation>Copy link address</translation>
+    </message>
+</context>
+<context>
+    <name>Form5</name>
+    <message>
+        <source>波形示意图</source>
+        <translation>Wave Sketch</translation>
+    </message>
+</context>
+<context>
+    <name>Form6</name>
+    <message>
+        <source>Smith圆图演示</source>
+        <translation>Smith Chart Demo</translation>
+    </message>
+    <message>
+        <source>Smith圆图演示软件</source>
+        <translation>Smith Chart</translation>
+    </message>
+    <message>
+        <source>传输线与阻抗匹配
+教学演示程序</source>
+        <translation>Lines and matching:
+a teaching demo</translation>
+    </message>
+</context>
+<context>
+    <name>Form7</name>
+    <message>
+        <source>一．阻抗导纳显示区功能：（为归一化的值）<byte value="xd"/>
+可以选择显示阻抗图或导纳图。<byte value="xd"/>
+可以实现阻抗导纳之间值的转换。<byte value="xd"/>
+如选择阻抗图，输入阻抗值或在图中选择对应点按计算可算出导纳值，模幅角，驻波系数；<byte value="xd"/>
+选择导纳图，输入导纳值或在图中选择对应点按计算可算出阻抗值，模幅角，驻波系数。<byte value="xd"/>
+</source>
+        <translation>1. Impedance and admittance panel (normalized values):<byte value="xd"/>
+Show the impedance chart or the admittance chart.<byte value="xd"/>
+Convert between impedance and admittance.<byte value="xd"/>
+Impedance chart: type z or pick its point on the chart, press Compute for y, |Γ|, ∠Γ and VSWR;<byte value="xd"/>
+admittance chart: type y or pick its point on the chart, press Compute for z, |Γ|, ∠Γ and VSWR.<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>二．模数，幅角显示区：<byte value="xd"/>
+    可以通过输入的阻抗导纳的实虚比值得出幅角。                       可以通过输入的阻抗导纳的实虚平方和得出模。<byte value="xd"/>
+    输入模及幅角，按计算可算出阻抗导纳值和驻波系数。<byte value="xd"/>
+</source>
+        <translation>2. Modulus and angle panel:<byte value="xd"/>
+    The angle comes from the ratio of imaginary to real part.                       The modulus comes from the sum of their squares.<byte value="xd"/>
+    Type a modulus and an angle, press Compute for z, y and VSWR.<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>三．波形显示区：<byte value="xd"/>
+    通过点选驻波相位中计算结果，可求出驻波第一个电压节点dmin1、腹点位置dmax1，按显示波形，可显示电压波形。电压波形图中，标识出dmax1,dmin2,Vmax,Vmin参量，点击波形，由绿线可注明节点腹点位置<byte value="xd"/>
+</source>
+        <translation>3. Standing wave panel:<byte value="xd"/>
+    Results gives the first voltage minimum dmin1 and maximum dmax1; Show wave draws the voltage wave, marked with dmax1, dmin2, Vmax and Vmin. Click the wave: green lines mark a minimum and a maximum<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>四．传输线长度显示区：<byte value="xd"/>
+    输入传输线归一化长度，按计算可得输入阻抗经过传输线变换的等效阻抗值。<byte value="xd"/>
+</source>
+        <translation>4. Line length panel:<byte value="xd"/>
+    Type the normalized line length, press Compute for the impedance that the line makes of the input impedance.<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>五．单匹配显示区：<byte value="xd"/>
+    可以求出对应任意的负载使它匹配所需的导纳值以及它离ZL的距离。按计算键得有两个匹配点，其中LA，LB为ZL到并联回路的长度，bA，bB为并联入的值。<byte value="xd"/>
+</source>
+        <translation>5. Single-stub panel:<byte value="xd"/>
+    Finds the stub susceptance that matches any load and its distance from ZL. Compute gives two solutions: LA, LB from ZL to the stub, bA, bB the stubs.<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>六．双匹配显示区：<byte value="xd"/>
+    对使用任意间距的双匹配电路，可以求出对应任意的负载使它匹配的所需的两个并联支路的导纳值。先输入归一化的L，LAB。<byte value="xd"/>
+按如下步骤实现输出：（通过按&quot;下一步&quot;键进行）<byte value="xd"/>
+1．	YL顺时转过归一化长度L得到的对应点YA及于YA等g圆G1。<byte value="xd"/>
+2．	G=1的圆逆时针转转过归一化长度LAB作圆G2。<byte value="xd"/>
+3．	作出盲区，同时判断YL1是否在盲区中。如在则显示&quot;盲区无法匹配&quot;，如不在则继续作&quot;下一步&quot;。<byte value="xd"/>
+4．	作出G1与G2的交点为在A点的等效阻抗，Y A1＝YA+jbA1, <byte value="xd"/>
+Y A2＝YA+jbA2 。<byte value="xd"/>
+5．	再将Y A1，Y A2转到G＝1的圆上得Y B1，Y B2 ，bB1, bB2为Y B1，Y B2虚部的相反数。<byte value="xd"/>
+6．	同时输出bA1 、bB1和bA2 、bB2两组匹配值。<byte value="xd"/>
+</source>
+        <translation>6. Double-stub panel:<byte value="xd"/>
+    For a double stub of any spacing, finds the susceptances of the two stubs that match any load. First type the normalized L and LAB.<byte value="xd"/>
+The steps (one press of &quot;Next&quot; each):<byte value="xd"/>
+1.	Turn YL clockwise by the normalized length L to YA; draw the constant-g circle G1 through YA.<byte value="xd"/>
+2.	Turn the circle G=1 anticlockwise by the normalized length LAB: circle G2.<byte value="xd"/>
+3.	Draw the dead zone and check whether YL1 lies in it. If it does, &quot;Dead zone!&quot; shows; if not, go on with &quot;Next&quot;.<byte value="xd"/>
+4.	The intersections of G1 and G2 are the admittances at A, Y A1 = YA + jbA1, <byte value="xd"/>
+Y A2 = YA + jbA2.<byte value="xd"/>
+5.	Turn Y A1, Y A2 onto the circle G = 1: Y B1, Y B2; bB1, bB2 are minus their imaginary parts.<byte value="xd"/>
+6.	Both matching pairs are given: bA1, bB1 and bA2, bB2.<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>七．传输线连接点反射系数及阻抗显示区：<byte value="xd"/>
+                <byte value="xd"/>
+输入：<byte value="xd"/>
+输入角a，传输线三段的相对介电常数，输入电压幅度，及中间段传输线的长kz2d的值。<byte value="xd"/>
+输出：<byte value="xd"/>
+按计算键显示出B（0－）和C（d－）处的反射系数和负载阻抗值Z（0－），<byte value="xd"/>
+Z（d－）。<byte value="xd"/>
+</source>
+        <translation>7. Reflection and impedance at the junctions of a three-section line:<byte value="xd"/>
+                <byte value="xd"/>
+Input:<byte value="xd"/>
+the angle a, the relative permittivities of the three sections, the voltage amplitude and the length kz2d of the middle one.<byte value="xd"/>
+Output:<byte value="xd"/>
+Compute shows the reflection coefficients at B (0-) and C (d-) and the load impedances Z(0-),<byte value="xd"/>
+Z(d-).<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>有什么能帮您的吗？</source>
+        <translation>How can we help?</translation>
+    </message>
+    <message>
+        <source>阻抗与导纳</source>
+        <translation>Z and Y</translation>
+    </message>
+    <message>
+        <source>模与幅角</source>
+        <translation>|Γ| and ∠Γ</translation>
+    </message>
+    <message>
+        <source>波形显示</source>
+        <translation>Wave</translation>
+    </message>
+    <message>
+        <source>输入阻抗</source>
+        <translation>Input Z</translation>
+    </message>
+    <message>
+        <source>单匹配</source>
+        <translation>Single stub</translation>
+    </message>
+    <message>
+        <source>双匹配</source>
+        <translation>Double stub</translation>
+    </message>
+    <message>
+        <source>多层介质</source>
+        <translation>Layers</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+</context>
+<context>
+    <name>SmithChartPainter</name>
+    <message>
+        <source>VSWR %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Q %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>frmAbout</name>
+    <message>
+        <source>Smith圆图演示</source>
+        <translation>Smith Chart</translation>
+    </message>
+    <message>
+        <source>版本：1.2</source>
+        <translation>Version: 1.2</translation>
+    </message>
+    <message>
+        <source>本程序由微波技术课程的教学小组编写，供学习史密斯圆图之用。感谢您的使用，欢迎把意见和建议告诉我们。
+联系：请通过您的任课教师转告教学小组。</source>
+        <translation>Written by the teaching group of the microwave engineering course for learning the Smith chart. Thank you for using it; we welcome your comments and suggestions.
+Contact: through your course teacher.</translation>
+    </message>
+    <message>
+        <source>关于我们程序</source>
+        <translation>About the Program</translation>
+    </message>
+    <message>
+        <source>关于 </source>
+        <translation>About </translation>
+    </message>
+    <message>
+        <source>版本 </source>
+        <translation>Version </translation>
+    </message>
+</context>
+<context>
+    <name>smith::App</name>
+    <message>
+        <source>匹配设计…</source>
+        <translation>Matching Design…</translation>
+    </message>
+</context>
+<context>
+    <name>smith::DesignWindow</name>
+    <message>
+        <source>串联电阻</source>
+        <translation>Series R</translation>
+    </message>
+    <message>
+        <source>串联电感</source>
+        <translation>Series L</translation>
+    </message>
+    <message>
+        <source>串联电容</source>
+        <translation>Series C</translation>
+    </message>
+    <message>
+        <source>并联电阻</source>
+        <translation>Shunt R</translation>
+    </message>
+    <message>
+        <source>并联电感</source>
+        <translation>Shunt L</translation>
+    </message>
+    <message>
+        <source>并联电容</source>
+        <translation>Shunt C</translation>
+    </message>
+    <message>
+        <source>传输线</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>开路支节</source>
+        <translation>Open stub</translation>
+    </message>
+    <message>
+        <source>短路支节</source>
+        <translation>Short stub</translation>
+    </message>
+    <message>
+        <source>频率标记：← → 键移动</source>
+        <translation>Frequency marker: move it with ← →</translation>
+    </message>
+    <message>
+        <source>频率标记</source>
+        <translation>Frequency marker</translation>
+    </message>
+    <message>
+        <source>负载与频率</source>
+        <translation>Load and frequency</translation>
+    </message>
+    <message>
+        <source>负载 R + jX</source>
+        <translation>Load R + jX</translation>
+    </message>
+    <message>
+        <source>特性阻抗 Z0</source>
+        <translation>Characteristic impedance Z0</translation>
+    </message>
+    <message>
+        <source>设计频率 f0</source>
+        <translation>Design frequency f0</translation>
+    </message>
+    <message>
+        <source>扫频范围</source>
+        <translation>Sweep range</translation>
+    </message>
+    <message>
+        <source>扫频点数</source>
+        <translation>Sweep points</translation>
+    </message>
+    <message>
+        <source>元件（从负载到信号源）</source>
+        <translation>Elements (from the load to the source)</translation>
+    </message>
+    <message>
+        <source>元件</source>
+        <translation>Element</translation>
+    </message>
+    <message>
+        <source>数值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Z0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单位</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>速度因子</source>
+        <translation>Velocity factor</translation>
+    </message>
+    <message>
+        <source>节点</source>
+        <translation>Node</translation>
+    </message>
+    <message>
+        <source>Z (Ω)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>z</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>y</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>|Γ|∠Γ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VSWR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回波损耗 (dB)</source>
+        <translation>Return loss (dB)</translation>
+    </message>
+    <message>
+        <source>Q</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>圆图</source>
+        <translation>Chart</translation>
+    </message>
+    <message>
+        <source>阻抗圆图</source>
+        <translation>Impedance grid</translation>
+    </message>
+    <message>
+        <source>导纳圆图</source>
+        <translation>Admittance grid</translation>
+    </message>
+    <message>
+        <source>阻抗与导纳</source>
+        <translation>Both grids</translation>
+    </message>
+    <message>
+        <source>网格数值</source>
+        <translation>Grid values</translation>
+    </message>
+    <message>
+        <source>例如 1.5, 2</source>
+        <translation>e.g. 1.5, 2</translation>
+    </message>
+    <message>
+        <source>例如 1, 3</source>
+        <translation>e.g. 1, 3</translation>
+    </message>
+    <message>
+        <source>网格</source>
+        <translation>Grid</translation>
+    </message>
+    <message>
+        <source>等驻波比圆</source>
+        <translation>VSWR circles</translation>
+    </message>
+    <message>
+        <source>等 Q 弧</source>
+        <translation>Q arcs</translation>
+    </message>
+    <message>
+        <source>公式</source>
+        <translation>Formula</translation>
+    </message>
+    <message>
+        <source>新建(&amp;N)</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>打开(&amp;O)…</source>
+        <translation>&amp;Open…</translation>
+    </message>
+    <message>
+        <source>保存(&amp;S)</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>另存为(&amp;A)…</source>
+        <translation>Save &amp;As…</translation>
+    </message>
+    <message>
+        <source>导出(&amp;E)…</source>
+        <translation>&amp;Export…</translation>
+    </message>
+    <message>
+        <source>导出 Touchstone(&amp;T)…</source>
+        <translation>Export &amp;Touchstone…</translation>
+    </message>
+    <message>
+        <source>打印(&amp;P)…</source>
+        <translation>&amp;Print…</translation>
+    </message>
+    <message>
+        <source>关闭(&amp;C)</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>撤销(&amp;U)</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>重做(&amp;R)</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>复制圆图(&amp;C)</source>
+        <translation>&amp;Copy Chart</translation>
+    </message>
+    <message>
+        <source>复制表格(&amp;T)</source>
+        <translation>Copy &amp;Table</translation>
+    </message>
+    <message>
+        <source>添加%1</source>
+        <translation>Add %1</translation>
+    </message>
+    <message>
+        <source>删除元件(&amp;D)</source>
+        <translation>&amp;Delete Element</translation>
+    </message>
+    <message>
+        <source>复原视图</source>
+        <translation>Reset View</translation>
+    </message>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>最近的文件(&amp;R)</source>
+        <translation>&amp;Recent Files</translation>
+    </message>
+    <message>
+        <source>编辑(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>元件(&amp;L)</source>
+        <translation>E&amp;lements</translation>
+    </message>
+    <message>
+        <source>视图(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>不能这样修改：%1</source>
+        <translation>This change cannot be made: %1</translation>
+    </message>
+    <message>
+        <source>删除%1</source>
+        <translation>Remove %1</translation>
+    </message>
+    <message>
+        <source>元件 %1，%2：%3</source>
+        <translation>Element %1, %2: %3</translation>
+    </message>
+    <message>
+        <source>修改%1</source>
+        <translation>Change %1</translation>
+    </message>
+    <message>
+        <source>修改负载与频率</source>
+        <translation>Change load and frequency</translation>
+    </message>
+    <message>
+        <source>拖动负载</source>
+        <translation>Drag load</translation>
+    </message>
+    <message>
+        <source>调整%1</source>
+        <translation>Tune %1</translation>
+    </message>
+    <message>
+        <source>波长 λ</source>
+        <translation>wavelength λ</translation>
+    </message>
+    <message>
+        <source>度 °</source>
+        <translation>degree °</translation>
+    </message>
+    <message>
+        <source>米 m</source>
+        <translation>metre m</translation>
+    </message>
+    <message>
+        <source>负载</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>Z0 = %1 Ω，f = %2</source>
+        <translation>Z0 = %1 Ω, f = %2</translation>
+    </message>
+    <message>
+        <source>负载在此频率没有数值。</source>
+        <translation>The load has no value at this frequency.</translation>
+    </message>
+    <message>
+        <source>负载：</source>
+        <translation>Load: </translation>
+    </message>
+    <message>
+        <source>选择一个元件，看它的公式。</source>
+        <translation>Select an element to see its formula.</translation>
+    </message>
+    <message>
+        <source>未命名</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>%1[*] — 匹配设计</source>
+        <translation>%1[*] — Matching Design</translation>
+    </message>
+    <message>
+        <source>匹配设计</source>
+        <translation>Matching Design</translation>
+    </message>
+    <message>
+        <source>设计已修改。保存更改吗？</source>
+        <translation>The design has been modified. Save the changes?</translation>
+    </message>
+    <message>
+        <source>打开设计</source>
+        <translation>Open Design</translation>
+    </message>
+    <message>
+        <source>匹配设计 (*.json);;所有文件 (*)</source>
+        <translation>Matching designs (*.json);;All files (*)</translation>
+    </message>
+    <message>
+        <source>保存设计</source>
+        <translation>Save Design</translation>
+    </message>
+    <message>
+        <source>匹配设计 (*.json)</source>
+        <translation>Matching designs (*.json)</translation>
+    </message>
+    <message>
+        <source>保存失败：%1</source>
+        <translation>Saving failed: %1</translation>
+    </message>
+    <message>
+        <source>上次的程序没有正常结束，留下了一个未保存的设计（%1）。恢复它吗？</source>
+        <translation>The program did not end normally last time and left an unsaved design (%1). Recover it?</translation>
+    </message>
+    <message>
+        <source>恢复设计</source>
+        <translation>Recover design</translation>
+    </message>
+    <message>
+        <source>导出失败：%1 不是 .png、.svg 或 .pdf 文件</source>
+        <translation>Export failed: %1 is not a .png, .svg or .pdf file</translation>
+    </message>
+    <message>
+        <source>导出失败：%1：%2</source>
+        <translation>Export failed: %1: %2</translation>
+    </message>
+    <message>
+        <source>导出失败：%1</source>
+        <translation>Export failed: %1</translation>
+    </message>
+    <message>
+        <source>导出圆图与节点表</source>
+        <translation>Export Chart and Node Table</translation>
+    </message>
+    <message>
+        <source>图片 (*.png);;SVG (*.svg);;PDF (*.pdf)</source>
+        <translation>Images (*.png);;SVG (*.svg);;PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>导出失败：负载在扫频范围内没有数值</source>
+        <translation>Export failed: the load has no value in the sweep range</translation>
+    </message>
+    <message>
+        <source>导出 Touchstone</source>
+        <translation>Export Touchstone</translation>
+    </message>
+    <message>
+        <source>Touchstone (*.s1p)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打印失败：%1</source>
+        <translation>Printing failed: %1</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1 %2&lt;/b&gt;：%3</source>
+        <translation>&lt;b&gt;%1 %2&lt;/b&gt;: %3</translation>
+    </message>
+    <message>
+        <source>Zc = %1 Ω，βl = %2°</source>
+        <translation>Zc = %1 Ω, βl = %2°</translation>
+    </message>
+    <message>
+        <source>|Γ′| = %1，VSWR = %2</source>
+        <translation>|Γ′| = %1, VSWR = %2</translation>
+    </message>
+</context>
+<context>
+    <name>smith::SmithChartView</name>
+    <message>
+        <source>Smith chart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The design&apos;s reflection on a Smith chart. The mouse wheel zooms about the pointer, dragging the background pans, Ctrl+0 resets the view; dragging a node tunes its element.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
