@@ -136,21 +136,24 @@ double blockHeight(size_t values, double width)
     return values == 0 ? 0 : width * (2 * kMargin + double(blockRows(values)) * kLineHeight);
 }
 
-// What a colour becomes on paper: the background white, the grid a dark grey,
-// the rim black, and every other colour kept in its hue but dark enough to
-// read on white (white figures and text turn black).
+bool gridColour(const QColor &c) { return c.red() == 0 && c.green() == 0 && c.blue() >= 100; }
+
+// What a colour becomes on paper: the background white, the grid (its blues)
+// a dark grey drawn thinner than the figures, the rim black, and every other
+// colour kept in its hue but dark enough to read on white (white and grey
+// figures and text turn near black, darker than the grid).
 QColor paperColour(const QColor &c, const QColor &background)
 {
     if (c.rgb() == background.rgb())
         return Qt::white;
-    if (c.red() == 0 && c.green() == 0 && c.blue() >= 100) // the grid's blues
-        return QColor(90, 90, 90);
+    if (gridColour(c))
+        return QColor(100, 100, 100);
     if (c.rgb() == colours::rim.rgb())
         return Qt::black;
     float h, s, l, a;
     c.getHslF(&h, &s, &l, &a);
-    if (s < 0.15f) // greys: light ones dark, dark ones stay dark
-        return QColor::fromHslF(0, 0, std::min(l, 1 - l) * 0.9f);
+    if (s < 0.15f)
+        return QColor::fromHslF(0, 0, std::min(l, 1 - l) * 0.6f);
     return QColor::fromHslF(h, std::max(s, 0.7f), std::min(l, 0.38f));
 }
 
@@ -158,6 +161,7 @@ struct Palette {
     bool paper;
     QColor background;
     QColor colour(const QColor &c) const { return paper ? paperColour(c, background) : c; }
+    double penWidth(const QColor &c, double width) const { return paper && gridColour(c) ? width * 0.6 : width; }
 };
 
 // One figure to draw, with the frame it was drawn in.
@@ -281,7 +285,8 @@ void paintFigures(QPainter &p, const Canvas &canvas, const QRectF &chart, const 
                     return false;
             return true;
         };
-        QPen pen(palette.colour(QColor::fromRgb(f.op.colour)), penWidth);
+        const QColor colour = QColor::fromRgb(f.op.colour);
+        QPen pen(palette.colour(colour), palette.penWidth(colour, penWidth));
         pen.setCapStyle(Qt::RoundCap);
         p.setPen(pen);
         const CanvasOp &op = f.op;
