@@ -127,13 +127,39 @@ constexpr double kFontSize = 1.0 / 44; // values block text
 constexpr double kLineHeight = 1.6 * kFontSize;
 constexpr double kMargin = kFontSize;
 constexpr double kPenWidth = 1.0 / 600; // figures on the chart
-constexpr size_t kOneColumn = 5;        // more values than this go into two columns
+constexpr size_t kOneColumn = 5;        // more values than this go into two columns where they fit
 
-size_t blockRows(size_t values) { return values > kOneColumn ? (values + 1) / 2 : values; }
-
-double blockHeight(size_t values, double width)
+QFont blockFont(const Form1 &form, double width)
 {
-    return values == 0 ? 0 : width * (2 * kMargin + double(blockRows(values)) * kLineHeight);
+    QFont font = form.Label1->font();
+    font.setPixelSize(std::max(1, int(std::lround(width * kFontSize))));
+    return font;
+}
+
+// How the values block is set: one column, or two where there are many
+// values and every caption and value fits in half the width.
+struct BlockLayout {
+    size_t count = 0, columns = 1;
+    size_t rows() const { return (count + columns - 1) / columns; }
+    // Height per unit of width.
+    double height() const { return count == 0 ? 0 : 2 * kMargin + double(rows()) * kLineHeight; }
+};
+
+BlockLayout blockLayout(const Form1 &form, const std::vector<ChartValue> &values)
+{
+    BlockLayout layout{values.size(), 1};
+    if (values.size() <= kOneColumn)
+        return layout;
+    constexpr double width = 1000; // text widths are measured at this width and scale with it
+    const QFontMetricsF fm(blockFont(form, width));
+    double caption = 0, value = 0;
+    for (const ChartValue &v : values) {
+        caption = std::max(caption, fm.horizontalAdvance(v.caption));
+        value = std::max(value, fm.horizontalAdvance(v.value));
+    }
+    if (caption + value + 2 * width * kFontSize <= width * (1 - 2 * kMargin) / 2)
+        layout.columns = 2;
+    return layout;
 }
 
 bool gridColour(const QColor &c) { return c.red() == 0 && c.green() == 0 && c.blue() >= 100; }
@@ -359,8 +385,16 @@ void paintMarkers(QPainter &p, const Canvas &canvas, const QRectF &chart, const 
                 p.drawRect(r);
             }
         }
+        // The label's font at the picture's scale, made smaller where the
+        // caption would not fit the label's box (the window narrows it too).
         QFont font = l->font();
-        font.setPixelSize(std::max(1, int(std::lround(QFontInfo(l->font()).pixelSize() * k))));
+        double size = QFontInfo(l->font()).pixelSize() * k;
+        font.setPixelSize(std::max(1, int(std::lround(size))));
+        const double advance = QFontMetricsF(font).horizontalAdvance(l->text());
+        if (advance > r.width() && advance > 0) {
+            size *= r.width() / advance;
+            font.setPixelSize(std::max(1, int(std::floor(size))));
+        }
         p.setFont(font);
         p.setPen(palette.colour(l->palette().color(QPalette::WindowText)));
         p.drawText(r, int(l->alignment()) | Qt::TextDontClip, l->text());
@@ -368,20 +402,19 @@ void paintMarkers(QPainter &p, const Canvas &canvas, const QRectF &chart, const 
     p.restore();
 }
 
-void paintValues(QPainter &p, const Form1 &form, const std::vector<ChartValue> &values, const QRectF &block)
+void paintValues(QPainter &p, const Form1 &form, const std::vector<ChartValue> &values, const BlockLayout &layout,
+    const QRectF &block)
 {
     if (values.empty())
         return;
     const double w = block.width();
-    QFont font = form.Label1->font();
-    font.setPixelSize(std::max(1, int(std::lround(w * kFontSize))));
+    const QFont font = blockFont(form, w);
     p.save();
     p.setFont(font);
     p.setPen(Qt::black);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     const QFontMetricsF fm(font, p.device());
-    const size_t rows = blockRows(values.size());
-    const size_t columns = (values.size() + rows - 1) / rows;
+    const size_t rows = layout.rows(), columns = layout.columns;
     const double margin = w * kMargin, lineHeight = w * kLineHeight;
     const double columnWidth = (w - 2 * margin) / double(columns);
     for (size_t c = 0; c < columns; ++c) {
@@ -389,7 +422,7 @@ void paintValues(QPainter &p, const Form1 &form, const std::vector<ChartValue> &
         double captionWidth = 0;
         for (size_t i = first; i < last; ++i)
             captionWidth = std::max(captionWidth, fm.horizontalAdvance(values[i].caption));
-        captionWidth = std::min(captionWidth, columnWidth / 2);
+        captionWidth = std::min(captionWidth, columnWidth * 0.6);
         const double left = block.left() + margin + double(c) * columnWidth;
         const double valueLeft = left + captionWidth + w * kFontSize;
         const double valueWidth = std::max(1.0, left + columnWidth - w * kFontSize - valueLeft);
@@ -410,8 +443,8 @@ void paintValues(QPainter &p, const Form1 &form, const std::vector<ChartValue> &
 
 QSizeF chartPictureSize(const Form1 &form, const ChartExportOptions &options, double width)
 {
-    const size_t values = options.valuesBlock ? chartValues(form).size() : 0;
-    return {width, width + blockHeight(values, width)};
+    const BlockLayout layout = options.valuesBlock ? blockLayout(form, chartValues(form)) : BlockLayout{};
+    return {width, width * (1 + layout.height())};
 }
 
 void paintChart(QPainter &p, const Form1 &form, const QRectF &target, const ChartExportOptions &options)
@@ -420,7 +453,8 @@ void paintChart(QPainter &p, const Form1 &form, const QRectF &target, const Char
         return;
     const std::vector<ChartValue> values = options.valuesBlock ? chartValues(form) : std::vector<ChartValue>{};
     // Height per unit of width; the picture fits the target and is centred in it.
-    const double tall = 1 + blockHeight(values.size(), 1);
+    const BlockLayout layout = blockLayout(form, values);
+    const double tall = 1 + layout.height();
     const double width = std::min(target.width(), target.height() / tall);
     const QRectF picture(target.left() + (target.width() - width) / 2,
         target.top() + (target.height() - width * tall) / 2, width, width * tall);
@@ -432,7 +466,7 @@ void paintChart(QPainter &p, const Form1 &form, const QRectF &target, const Char
         p.fillRect(block, Qt::white);
     paintFigures(p, *form.Picture1, chart, palette);
     paintMarkers(p, *form.Picture1, chart, palette);
-    paintValues(p, form, values, block);
+    paintValues(p, form, values, layout, block);
 }
 
 // ---------------------------------------------------------------- files
