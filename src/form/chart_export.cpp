@@ -477,7 +477,7 @@ constexpr double kSvgWidth = 1000;    // user units across an SVG
 constexpr double kPdfWidthMm = 180;   // the picture across a PDF page
 constexpr double kPdfMarginMm = 10;   // around it
 constexpr int kClipboardWidth = 1200; // pixels across the copied image
-constexpr int kSmallestPng = 100, kLargestPng = 10000;
+constexpr int kSmallestPng = 100, kLargestPng = 8000;
 
 QImage pngImage(const Form1 &form, const ChartExportOptions &options, int width)
 {
@@ -552,7 +552,9 @@ bool writeChart(const Form1 &form, const QString &path, const ChartExportOptions
     bool written = false;
     if (suffix == QLatin1String("png")) {
         const QImage image = pngImage(form, options, options.pngWidth);
-        written = !image.isNull() && image.save(&file, "PNG");
+        // Light compression: the file a fifth larger than zlib's default
+        // gives, and written in a good deal less time.
+        written = !image.isNull() && image.save(&file, "PNG", 70);
     } else if (suffix == QLatin1String("svg")) {
         written = writeSvg(form, options, &file);
     } else {
