@@ -277,6 +277,50 @@ void addArc(QPainterPath &path, const QPointF &c, double rx, double ry, double s
 constexpr double kFarOut = 1e6;
 bool inReach(double v, double width) { return std::isfinite(v) && std::fabs(v) < kFarOut * std::max(1.0, width); }
 
+// The pixels of the screen's picture that the record cannot account for: the
+// record drawn again as the canvas draws it, at the screen's size, and every
+// pixel that differs from the picture kept (in the palette's colour); the
+// rest transparent. Figures of the record itself are drawn in exact geometry.
+QImage droppedFigures(const Canvas &canvas, const Palette &palette)
+{
+    const QImage &shown = canvas.image();
+    if (shown.isNull() || canvas.width() <= 0 || canvas.height() <= 0)
+        return QImage();
+    const QImage screen = shown.convertToFormat(QImage::Format_RGB32);
+    Rasterizer again;
+    again.reset(screen.size(), shown.devicePixelRatio(), QImage::Format_RGB32, canvas.backColor());
+    auto draw = [&](const CanvasOp &op, const QRectF &frame) {
+        again.draw(
+            op, FrameMapping(frame, QSizeF(canvas.size())).onDevice(shown.devicePixelRatio()), canvas.penWidth());
+    };
+    for (const CanvasOp &op : canvas.fixedOps())
+        draw(op, canvas.frame());
+    QRectF frame = canvas.frame();
+    for (const CanvasOp &op : canvas.ops()) {
+        if (op.kind == CanvasOp::Scale)
+            frame = QRectF(op.a, op.b, op.c, op.d);
+        else
+            draw(op, frame);
+    }
+    const QImage recorded = again.image().convertToFormat(QImage::Format_RGB32);
+    QImage under(screen.size(), QImage::Format_ARGB32);
+    under.fill(Qt::transparent);
+    const QRgb background = canvas.backColor().rgb() | 0xff000000u;
+    bool any = false;
+    for (int y = 0; y < screen.height(); ++y) {
+        const QRgb *a = reinterpret_cast<const QRgb *>(screen.constScanLine(y));
+        const QRgb *b = reinterpret_cast<const QRgb *>(recorded.constScanLine(y));
+        QRgb *out = reinterpret_cast<QRgb *>(under.scanLine(y));
+        for (int x = 0; x < screen.width(); ++x) {
+            if (a[x] != b[x] && (a[x] | 0xff000000u) != background) {
+                out[x] = palette.colour(QColor::fromRgb(a[x])).rgb() | 0xff000000u;
+                any = true;
+            }
+        }
+    }
+    return any ? under : QImage();
+}
+
 void paintFigures(QPainter &p, const Canvas &canvas, const QRectF &chart, const Palette &palette)
 {
     p.save();
@@ -284,16 +328,11 @@ void paintFigures(QPainter &p, const Canvas &canvas, const QRectF &chart, const 
     p.fillRect(chart, palette.colour(canvas.backColor()));
 
     // Operations older than the record holds are only in the picture on the
-    // screen: it goes underneath, scaled.
-    if (canvas.droppedOps() > 0 && !canvas.image().isNull()) {
-        QImage under = canvas.image().convertToFormat(QImage::Format_RGB32);
-        if (palette.paper)
-            for (int y = 0; y < under.height(); ++y) {
-                QRgb *line = reinterpret_cast<QRgb *>(under.scanLine(y));
-                for (int x = 0; x < under.width(); ++x)
-                    line[x] = palette.colour(QColor::fromRgb(line[x])).rgb();
-            }
-        p.drawImage(chart, under);
+    // screen: what they left there goes underneath, scaled.
+    if (canvas.droppedOps() > 0) {
+        const QImage under = droppedFigures(canvas, palette);
+        if (!under.isNull())
+            p.drawImage(chart, under);
     }
 
     p.setRenderHint(QPainter::Antialiasing, true);

@@ -413,6 +413,50 @@ private slots:
         QCOMPARE(count(r1, width * (2500 + 2500.0 / 2) / 5000), 1);
     }
 
+    void figuresTheRecordLostComeFromTheScreen()
+    {
+        // A circle drawn first, then more figures than the record keeps: the
+        // circle is still on the screen, and so in the picture.
+        Window w;
+        Canvas &c = *w->Picture1;
+        const QColor magenta(255, 0, 255);
+        c.circle(2500, 2500, 1000, magenta);
+        for (size_t i = 0; i <= Canvas::kMaxOps; ++i)
+            c.pset(100 + double(i % 100), 100 + double(i / 100 % 100), Qt::white);
+        QVERIFY(c.droppedOps() > 0);
+        ChartExportOptions options;
+        options.pngWidth = 1000;
+        const QString path = dir->filePath("lost.png");
+        QVERIFY(writeChart(*w, path, options, nullptr));
+        QImage image;
+        QVERIFY(image.load(path));
+        int found = 0;
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -8; dx <= 8; ++dx) {
+                const QColor p = image.pixelColor(700 + dx, 500 + dy);
+                found += p.red() > 150 && p.blue() > 150 && p.green() < 100;
+            }
+        QVERIFY(found > 0);
+    }
+
+    void trackingAtLengthNeedsNoPictureOfTheScreen()
+    {
+        // The record loses its oldest figures after a long run of tracking, but
+        // everything still on the screen is in what it holds: the picture is
+        // all vector.
+        Window w;
+        for (int i = 0; i < 1000; ++i) {
+            const double a = i * 0.37, m = 0.1 + 0.8 * (i % 7) / 7.0;
+            w->Picture1->deliverMove(QPointF(2500 + 2500 * m * std::cos(a), 2500 - 2500 * m * std::sin(a)));
+        }
+        QVERIFY(w->Picture1->droppedOps() > 0);
+        const QString path = dir->filePath("tracked.svg");
+        QVERIFY(writeChart(*w, path, {}, nullptr));
+        const QByteArray svg = contents(path);
+        QVERIFY(!svg.contains("<image"));
+        QVERIFY(!parseSvg(svg).ellipses.empty());
+    }
+
     void pdfHasAPage()
     {
         Window w;
