@@ -38,9 +38,13 @@
 
 namespace smith {
 
-namespace {
+// The context of this file's texts for the translations.
+class ChartExport
+{
+    Q_DECLARE_TR_FUNCTIONS(smith::ChartExport)
+};
 
-QString tr(const char *text) { return QCoreApplication::translate("smith::ChartExport", text); }
+namespace {
 
 QSettings settings() { return QSettings(QStringLiteral("smithchart"), QStringLiteral("smithchart")); }
 
@@ -76,11 +80,11 @@ bool anyNotZero(std::initializer_list<const QLabel *> labels)
 std::vector<ChartValue> chartValues(const Form1 &f)
 {
     std::vector<ChartValue> v{
-        {tr("归一化阻抗值 z"), complexText(f.Text1, f.Text2)},
-        {tr("归一化导纳值 y"), complexText(f.Text3, f.Text4)},
-        {tr("模 |Γ|"), fieldText(f.Text5)},
-        {tr("幅角 ∠Γ"), fieldText(f.Text6)},
-        {tr("驻波系数 VSWR"), labelText(f.Label10)},
+        {ChartExport::tr("归一化阻抗值 z"), complexText(f.Text1, f.Text2)},
+        {ChartExport::tr("归一化导纳值 y"), complexText(f.Text3, f.Text4)},
+        {ChartExport::tr("模 |Γ|"), fieldText(f.Text5)},
+        {ChartExport::tr("幅角 ∠Γ"), fieldText(f.Text6)},
+        {ChartExport::tr("驻波系数 VSWR"), labelText(f.Label10)},
         {QStringLiteral("dmax"), labelText(f.Label11)},
         {QStringLiteral("dmin"), labelText(f.Label29)},
     };
@@ -89,13 +93,13 @@ std::vector<ChartValue> chartValues(const Form1 &f)
     if (f.Label15->isEnabledTo(&f) && anyNotZero({f.Label12, f.Label14, f.Label15, f.Label16})) {
         v.push_back({QStringLiteral("binA"), labelText(f.Label14)});
         v.push_back({QStringLiteral("binB"), labelText(f.Label12)});
-        v.push_back({tr("lA归一化长度"), labelText(f.Label15)});
-        v.push_back({tr("lB归一化长度"), labelText(f.Label16)});
+        v.push_back({ChartExport::tr("lA归一化长度"), labelText(f.Label15)});
+        v.push_back({ChartExport::tr("lB归一化长度"), labelText(f.Label16)});
     }
     // Double stub: its susceptances once a pass has computed them.
     if (anyNotZero({f.Label17, f.Label18, f.Label19, f.Label20})) {
-        v.push_back({tr("l归一化长度"), fieldText(f.Text13)});
-        v.push_back({tr("lAB归一化长度"), fieldText(f.Text14)});
+        v.push_back({ChartExport::tr("l归一化长度"), fieldText(f.Text13)});
+        v.push_back({ChartExport::tr("lAB归一化长度"), fieldText(f.Text14)});
         v.push_back({QStringLiteral("bA1"), labelText(f.Label17)});
         v.push_back({QStringLiteral("bB1"), labelText(f.Label18)});
         v.push_back({QStringLiteral("bA2"), labelText(f.Label19)});
@@ -573,17 +577,17 @@ bool writeChart(const Form1 &form, const QString &path, const ChartExportOptions
     const QString shown = QDir::toNativeSeparators(path);
     auto fail = [&](const QString &reason) {
         if (error)
-            *error = tr("无法写入文件“%1”：%2").arg(shown, reason);
+            *error = ChartExport::tr("无法写入文件“%1”：%2").arg(shown, reason);
         return false;
     };
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") && suffix != QLatin1String("pdf"))
-        return fail(tr("文件名须以 .png、.svg 或 .pdf 结尾，以确定格式"));
+        return fail(ChartExport::tr("文件名须以 .png、.svg 或 .pdf 结尾，以确定格式"));
     const QFileInfo info(path);
     if (info.isDir())
-        return fail(tr("同名的文件夹已在那里"));
+        return fail(ChartExport::tr("同名的文件夹已在那里"));
     if (!info.absoluteDir().exists())
-        return fail(tr("文件夹“%1”不存在").arg(QDir::toNativeSeparators(info.absolutePath())));
+        return fail(ChartExport::tr("文件夹“%1”不存在").arg(QDir::toNativeSeparators(info.absolutePath())));
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -600,7 +604,8 @@ bool writeChart(const Form1 &form, const QString &path, const ChartExportOptions
         written = writePdf(form, options, &file);
     }
     if (!written || file.error() != QFileDevice::NoError) {
-        const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : tr("图形未能生成");
+        const QString reason
+            = file.error() != QFileDevice::NoError ? file.errorString() : ChartExport::tr("图形未能生成");
         file.cancelWriting();
         return fail(reason);
     }
@@ -644,13 +649,14 @@ QString startFolder()
 // empty when cancelled.
 QString askFile(Form1 *form, ChartExportOptions &options)
 {
-    QFileDialog dialog(form, tr("导出图表"));
+    QFileDialog dialog(form, ChartExport::tr("导出图表"));
     dialog.setObjectName(QStringLiteral("exportDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // Qt's own dialog, so that the options sit in it.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    const QStringList filters{tr("PNG 图片 (*.png)"), tr("SVG 矢量图 (*.svg)"), tr("PDF 文档 (*.pdf)")};
+    const QStringList filters{ChartExport::tr("PNG 图片 (*.png)"), ChartExport::tr("SVG 矢量图 (*.svg)"),
+        ChartExport::tr("PDF 文档 (*.pdf)")};
     const QStringList suffixes{QStringLiteral("png"), QStringLiteral("svg"), QStringLiteral("pdf")};
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(suffixes[0]);
@@ -660,12 +666,12 @@ QString askFile(Form1 *form, ChartExportOptions &options)
             dialog.setDefaultSuffix(suffixes[i]);
     });
     dialog.setDirectory(startFolder());
-    dialog.selectFile(tr("Smith圆图.png"));
+    dialog.selectFile(ChartExport::tr("Smith圆图.png"));
 
-    auto *values = new QCheckBox(tr("图下附当前数值"), &dialog);
+    auto *values = new QCheckBox(ChartExport::tr("图下附当前数值"), &dialog);
     values->setObjectName(QStringLiteral("valuesBlock"));
     values->setChecked(options.valuesBlock);
-    auto *paper = new QCheckBox(tr("打印友好（白底、深色网格）"), &dialog);
+    auto *paper = new QCheckBox(ChartExport::tr("打印友好（白底、深色网格）"), &dialog);
     paper->setObjectName(QStringLiteral("printerFriendly"));
     paper->setChecked(options.printerFriendly);
     if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
@@ -709,7 +715,7 @@ void exportChartInteractive(Form1 *form, const QString &presetFile)
     form->setProperty("lastExport", QString());
     form->setProperty("lastError", error);
     if (presetFile.isEmpty())
-        QMessageBox::warning(form, tr("导出图表"), error);
+        QMessageBox::warning(form, ChartExport::tr("导出图表"), error);
     else
         qWarning("%s", qPrintable(error));
 }
@@ -723,7 +729,7 @@ void printChartInteractive(Form1 *form)
     printer.setDocName(QStringLiteral("Smith圆图演示"));
     QPrintPreviewDialog preview(&printer, form);
     preview.setObjectName(QStringLiteral("printPreview"));
-    preview.setWindowTitle(tr("打印预览"));
+    preview.setWindowTitle(ChartExport::tr("打印预览"));
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *target) {
         QPainter p;
         if (!p.begin(target))
@@ -736,9 +742,9 @@ void printChartInteractive(Form1 *form)
     if (auto *bar = preview.findChild<QToolBar *>()) {
         auto *view = preview.findChild<QPrintPreviewWidget *>();
         bar->addSeparator();
-        QAction *paper = bar->addAction(tr("打印友好"));
+        QAction *paper = bar->addAction(ChartExport::tr("打印友好"));
         paper->setObjectName(QStringLiteral("printerFriendly"));
-        paper->setToolTip(tr("白底、深色网格，适合黑白打印"));
+        paper->setToolTip(ChartExport::tr("白底、深色网格，适合黑白打印"));
         paper->setCheckable(true);
         paper->setChecked(options.printerFriendly);
         QObject::connect(paper, &QAction::toggled, &preview, [&options, view](bool on) {
@@ -746,9 +752,9 @@ void printChartInteractive(Form1 *form)
             if (view)
                 view->updatePreview();
         });
-        QAction *values = bar->addAction(tr("附数值"));
+        QAction *values = bar->addAction(ChartExport::tr("附数值"));
         values->setObjectName(QStringLiteral("valuesBlock"));
-        values->setToolTip(tr("图下附当前数值"));
+        values->setToolTip(ChartExport::tr("图下附当前数值"));
         values->setCheckable(true);
         values->setChecked(options.valuesBlock);
         QObject::connect(values, &QAction::toggled, &preview, [&options, view](bool on) {
