@@ -5,6 +5,7 @@
 #include "canvas.h"
 #include "chart_export.h"
 #include "form1.h"
+#include "layered.h"
 #include "matching.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QRegularExpression>
@@ -42,6 +44,7 @@ struct Window {
     {
         installAnalysis(*form);
         installMatching(*form);
+        installLayered(*form);
         form->show();
         QCoreApplication::processEvents();
     }
@@ -289,6 +292,14 @@ private slots:
                "驻波系数 VSWR\t0\n"
                "dmax\t0\n"
                "dmin\t0.25\n";
+        QTest::newRow("three-section line after its fifth step") << std::function<void(Form1 &)>([](Form1 &f) {
+            for (int step = 0; step < 5; ++step)
+                f.Command14->click();
+        })
+                                                                 << startup
+                + "TE / TM\tTE\n"
+                  "Z=d-\t0.3819662527\n"
+                  "反射系数\t0\n";
         QTest::newRow("negative reactance and a field without a number") << std::function<void(Form1 &)>([](Form1 &f) {
             f.Text2->setText("-0.5");
             f.Text3->setText("abc");
@@ -553,6 +564,40 @@ private slots:
         if (paper)
             QCOMPARE(light, 0);
         QVERIFY2(hues.size() >= 3, qPrintable(QString::number(hues.size())));
+    }
+
+    void pictureIsCentredInItsTarget_data()
+    {
+        QTest::addColumn<QSize>("target");
+        QTest::newRow("wider than the picture") << QSize(1500, 600);
+        QTest::newRow("taller than the picture") << QSize(400, 1500);
+    }
+    void pictureIsCentredInItsTarget()
+    {
+        // As on a printed page: the chart and its values fitted and centred.
+        QFETCH(QSize, target);
+        Window w;
+        QImage page(target, QImage::Format_RGB32);
+        page.fill(QColor(1, 2, 3));
+        QPainter p(&page);
+        paintChart(p, *w, QRectF(QPointF(0, 0), QSizeF(target)), {});
+        p.end();
+        int left = target.width(), right = -1, top = target.height(), bottom = -1;
+        for (int y = 0; y < target.height(); ++y)
+            for (int x = 0; x < target.width(); ++x)
+                if (page.pixelColor(x, y) != QColor(1, 2, 3)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        QVERIFY(right > left && bottom > top);
+        QVERIFY(std::abs(left - (target.width() - 1 - right)) <= 1);
+        QVERIFY(std::abs(top - (target.height() - 1 - bottom)) <= 1);
+        // It touches the target on two opposite sides, and keeps its proportions.
+        QVERIFY((left == 0 && right == target.width() - 1) || (top == 0 && bottom == target.height() - 1));
+        const QSizeF natural = chartPictureSize(*w, {}, 1000);
+        QVERIFY(std::fabs(double(bottom - top + 1) / (right - left + 1) - natural.height() / natural.width()) < 0.01);
     }
 
     void refusedWriteKeepsTheOldFile_data()
