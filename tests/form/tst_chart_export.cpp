@@ -610,6 +610,8 @@ private slots:
                                           << "不存在";
         QTest::newRow("a read-only folder") << "readonly/chart.pdf"
                                             << "";
+        QTest::newRow("a place where no file can be made, even by root") << "/proc/chart.svg"
+                                                                         << "";
         QTest::newRow("an extension that names no format") << "chart.jpg"
                                                            << ".png";
     }
