@@ -8,9 +8,9 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 RUN_PACKAGES := cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-webengine-dev libgl1-mesa-dev \
                 fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming qt6-svg-dev
 # What the tests add: an X server and its tools for the end-to-end test,
-# scikit-rf for the oracle, the validators of the desktop files, clang-format,
+# scikit-rf for the oracle, pdfinfo for the exported PDF, the validators of the desktop files, clang-format,
 # and the locales for the test of number text under a decimal comma.
-TEST_PACKAGES := xvfb xauth xdotool imagemagick python3 python3-numpy python3-scikit-rf \
+TEST_PACKAGES := xvfb xauth xdotool imagemagick python3 python3-numpy python3-scikit-rf poppler-utils \
                  desktop-file-utils appstream clang-format locales
 # What building and checking the Debian packages adds.
 PACKAGE_PACKAGES := dpkg-dev lintian mmdebstrap xvfb xauth xdotool imagemagick python3

@@ -67,6 +67,7 @@ public:
     // Fixed figures that belong to the window rather than to the drawing (line
     // controls): drawn under every figure, kept across clears.
     void addFixedLine(double x1, double y1, double x2, double y2, const QColor &c);
+    const std::vector<CanvasOp> &fixedOps() const { return m_record.fixed(); }
 
     // Operations since the last clear (at most kMaxOps of them; older ones are
     // dropped and counted so tracking cannot grow memory without bound).

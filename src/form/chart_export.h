@@ -1,0 +1,77 @@
+// The chart as a picture outside the window: drawn again from the canvas's
+// record in exact geometry (vector where the device is), with the current
+// values below it, for a file (PNG, SVG, PDF), the printer or the clipboard.
+#pragma once
+
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class QPainter;
+
+namespace smith {
+
+class Form1;
+
+struct ChartExportOptions {
+    // The block of current values with their captions below the chart.
+    bool valuesBlock = true;
+    // White background, dark grid and figures dark enough for paper.
+    bool printerFriendly = false;
+    // A PNG's width in pixels; its height follows from the chart and the block.
+    int pngWidth = 2000;
+};
+
+// One quantity of the values block: its caption and its value as the window shows it.
+struct ChartValue {
+    QString caption;
+    QString value;
+};
+
+// The values the window shows now, in reading order: z, y, |Γ|, ∠Γ, VSWR,
+// dmax, dmin, then the single-stub, double-stub or layered results while the
+// window shows them. A field that does not hold a number reads "—".
+std::vector<ChartValue> chartValues(const Form1 &form);
+// The same, one quantity a line, caption TAB value (what "复制结果" copies).
+QString chartValuesText(const Form1 &form);
+
+// The size of the picture (chart and values block) at a given width, in the
+// units it is painted in; the chart is the square at its top.
+QSizeF chartPictureSize(const Form1 &form, const ChartExportOptions &options, double width);
+// Paints the picture into `target`, keeping its proportions and centring it
+// there. The painter's device decides whether it stays vector.
+void paintChart(QPainter &painter, const Form1 &form, const QRectF &target, const ChartExportOptions &options);
+
+// Writes the picture to `path`; the format is chosen by the extension (.png,
+// .svg or .pdf, any case). The file is written whole or not at all: on failure
+// an existing file stays as it was, and `error` (when given) names the file and
+// the reason.
+bool writeChart(const Form1 &form, const QString &path, const ChartExportOptions &options, QString *error);
+
+// The options remembered from the last export ("export/valuesBlock",
+// "export/printerFriendly") and from the last print ("print/...").
+ChartExportOptions rememberedExportOptions();
+ChartExportOptions rememberedPrintOptions();
+
+// "导出图表…": the save dialog (its folder and options remembered), then the
+// file. With `presetFile` (an answer given beforehand, as the scenario runner
+// does) no dialog shows and the remembered options are used. The outcome is
+// kept in Form1's properties "lastExport" (the file written, or empty) and
+// "lastError" (the message, or empty). A failure shows a warning box, except
+// with a preset answer: nobody is there to close it, so the message is only
+// kept in "lastError" and logged.
+void exportChartInteractive(Form1 *form, const QString &presetFile);
+
+// "打印…": the print preview, from which the platform's print dialog is
+// reached; colour or printer-friendly and the values block are chosen there.
+void printChartInteractive(Form1 *form);
+
+// "复制图表": the picture as an image, and as SVG for programs that take it.
+void copyChartToClipboard(const Form1 &form);
+// "复制结果": chartValuesText as plain text.
+void copyValuesToClipboard(const Form1 &form);
+
+} // namespace smith
