@@ -1,6 +1,7 @@
 #include "app.h"
 
 #include "analysis.h"
+#include "chart_export.h"
 #include "form1.h"
 #include "form6.h"
 #include "layered.h"
@@ -9,6 +10,7 @@
 #include "standing_wave.h"
 #include "auxiliary.h"
 #include "designwindow.h"
+#include "language.h"
 
 #include <QCoreApplication>
 #include <QAction>
@@ -61,6 +63,17 @@ App::App()
     design->setObjectName(QStringLiteral("actionDesign"));
     m_form1->menuTools->addAction(design);
     connect(design, &QAction::triggered, this, &App::showDesign);
+
+    // The chart outside the window: files, the printer, the clipboard.
+    Form1 *f = m_form1;
+    connect(f, &Form1::exportRequested, f, [f](const QString &file) { exportChartInteractive(f, file); });
+    connect(f, &Form1::printRequested, f, [f] { printChartInteractive(f); });
+    connect(f, &Form1::copyChartRequested, f, [f] { copyChartToClipboard(*f); });
+    connect(f, &Form1::copyValuesRequested, f, [f] { copyValuesToClipboard(*f); });
+
+    // The view menu's switches.
+    connect(m_form1, &Form1::gridValuesToggled, m_form1, &Form1::setGridValuesShown);
+    connect(m_form1, &Form1::languageRequested, this, [](const QString &code) { setInterfaceLanguage(code); });
 }
 
 App::~App()
