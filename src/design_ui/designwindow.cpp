@@ -298,6 +298,10 @@ DesignWindow::DesignWindow(QWidget *parent)
 
 DesignWindow::~DesignWindow()
 {
+    // Taken down, the window hides its parts, and a box with a value still
+    // being typed gives it up then: nothing of this window may hear it.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
     removeRecovery();
     // The stack empties itself as it goes and says so; nothing of this window
     // may hear it then.

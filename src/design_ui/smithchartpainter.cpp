@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -263,9 +264,13 @@ void strokeRuns(QPainter &p, const std::vector<QPolygonF> &runs, QPen pen)
     }
     pen.setCapStyle(Qt::SquareCap);
     p.setPen(pen);
+    // One call for all the segments: the engine strokes them one by one as
+    // before, without the painter's work per call.
+    QVarLengthArray<QLineF, 256> lines;
     for (const QPolygonF &run : runs)
         for (int i = 1; i < run.size(); ++i)
-            p.drawLine(run[i - 1], run[i]);
+            lines.append(QLineF(run[i - 1], run[i]));
+    p.drawLines(lines.constData(), int(lines.size()));
 }
 
 QPen gridPen(const QColor &colour, int level, double scale)

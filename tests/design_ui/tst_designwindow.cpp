@@ -535,6 +535,40 @@ private slots:
         }
     }
 
+    // A window taken down while a value is still being typed (as at the
+    // program's end with the window open): the box gives up its text as it is
+    // hidden, and nothing of the half torn-down window may hear it.
+    void teardownWithAnEditPending_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("z0, a number") << "z0"
+                                      << "75";
+        QTest::newRow("load R, with a prefix") << "loadR"
+                                               << "3.3 k";
+        QTest::newRow("sweep points") << "points"
+                                      << "301";
+        QTest::newRow("element value") << "value1"
+                                       << "20 nH";
+        QTest::newRow("start, not a number") << "start"
+                                             << "-inf";
+    }
+
+    void teardownWithAnEditPending()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        auto w = window();
+        action(*w, "actionAddSeriesL")->trigger();
+        auto *b = w->findChild<QAbstractSpinBox *>(box);
+        QVERIFY(b);
+        auto *edit = b->findChild<QLineEdit *>();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        w.reset();
+        QVERIFY(!w);
+    }
+
     // A clean close leaves no recovery file behind.
     void recoveryFileGoesWithTheChange()
     {

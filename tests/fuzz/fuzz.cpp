@@ -19,20 +19,36 @@
 // endings and pastes longer than a field takes, storms of one window opened
 // and closed many times in a row.
 //
-// smithchart-fuzz [--actions N] [--seed S] [--rss-slack-mb M] [--log] [--no-pixmap-cache]
+// Now and then the matching-design window is driven too (opened from Form1's
+// actionDesign, beside it, not one of its secondary windows): elements added
+// from its toolbar and removed, good and bad text typed into its spin boxes
+// and lists, nodes and the background dragged on its chart, the wheel, the
+// frequency marker, undo and redo, valid and damaged design files opened, and
+// the window closed over unsaved changes (it runs unattended: no question is
+// shown, the changes are discarded). Its invariants: every cell of the node
+// table is a number, a complex number, "∞" or "—" in the window's own form,
+// and no text of the window shows nan or inf.
+//
+// smithchart-fuzz [--actions N] [--seed S] [--rss-slack-mb M] [--log] [--no-pixmap-cache] [--no-design]
+// (--no-design leaves the design window alone, to tell its part from the rest)
 // A failure prints the seed, the action number and the last actions; the same
 // seed and count replay it exactly.
 #include "app.h"
 #include "canvas.h"
+#include "designwindow.h"
 #include "form1.h"
 #include "layout.h"
 #include "quiet_qt.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -42,7 +58,12 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <cstdio>
@@ -133,6 +154,7 @@ public:
             m_captions.insert(QString::fromUtf8(c));
         m_captions.insert(m_app.form1()->windowTitle());
         QObject::connect(&m_app, &App::ending, [this] { m_ended = true; });
+        writeDesignFiles();
     }
 
     bool run(long actions, long rssSlackKb)
@@ -164,9 +186,9 @@ public:
         m_rssPeak = std::max(m_rssPeak, rssEnd);
         std::printf(
             "fuzz: seed %llu, %ld actions in %.1f s: %ld typed, %ld clicks, %ld moves, %ld presses, %ld windows "
-            "opened, %ld closed, %ld resets\n",
+            "opened, %ld closed, %ld resets; %ld actions in the design window, opened %ld times\n",
             (unsigned long long)m_seed, actions, timer.elapsed() / 1000.0, m_count[Type], m_count[Click], m_count[Move],
-            m_count[Press], m_opened, m_count[Close], m_count[Reset]);
+            m_count[Press], m_opened, m_count[Close], m_count[Reset], m_count[DesignStep], m_designOpened);
         std::printf(
             "fuzz: anonymous resident memory %ld kB after warm-up (action %ld), %ld kB at the end, peak %ld kB; "
             "all resident memory %ld kB at the end\n",
@@ -181,7 +203,7 @@ public:
     }
 
 private:
-    enum Kind { Type, Click, Move, Press, Open, Close, Reset, Kinds };
+    enum Kind { Type, Click, Move, Press, Open, Close, Reset, DesignStep, Kinds };
 
     // ---- random choices ----
     int below(int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(m_rng)); }
@@ -302,11 +324,21 @@ private:
         for (QWidget *w : QApplication::topLevelWidgets()) {
             const Qt::WindowType type = w->windowType();
             if (w == m_app.form1() || w == m_app.form6() || !w->isVisible()
-                || (type != Qt::Window && type != Qt::Dialog))
+                || (type != Qt::Window && type != Qt::Dialog) || ownedByDesign(w))
                 continue;
             out << w;
         }
         return out;
+    }
+
+    // The matching-design window opens beside Form1: it is not one of the
+    // secondary windows of the hand-off, and has actions of its own here.
+    static bool ownedByDesign(const QWidget *w)
+    {
+        for (; w; w = w->parentWidget())
+            if (qobject_cast<const DesignWindow *>(w))
+                return true;
+        return false;
     }
 
     QList<QWidget *> windows() const
@@ -387,6 +419,8 @@ private:
             }
             m_againLeft = 0;
         }
+        if (chance(0.025) && m_withDesign)
+            return driveDesign();
         const int r = below(100);
         if (r < 24)
             return typeText();
@@ -650,6 +684,315 @@ private:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // ---- the matching-design window ----
+    DesignWindow *openDesign() const
+    {
+        DesignWindow *d = m_app.designWindow();
+        return d && d->isVisible() ? d : nullptr;
+    }
+
+    // Text for an engineering spin box: mostly what a student types ("4.7p",
+    // "12 nH", "50"), now and then anything at all.
+    QString designText()
+    {
+        static const QStringList suffixes = {"", "", " ", "p", "n", "µ", "u", "m", "k", "M", "G", "T", "f", " Ω", "pF",
+            "nH", " µH", "°", " λ", "mm", "Hz", "MHz", " GHz", "e", "E3"};
+        if (chance(0.35))
+            return randomText();
+        return randomNumberText().left(12) + pick(suffixes);
+    }
+
+    // The files the fuzzer opens in the window: a sound design and damaged ones.
+    void writeDesignFiles()
+    {
+        const QByteArray good = R"({"format": "smithchart-design", "version": 1, "z0": 50,
+ "frequency": {"design": 1e8, "start": 5e7, "stop": 1.5e8, "points": 201},
+ "load": {"r": 25, "x": -30},
+ "elements": [{"kind": "series-l", "value": 1.2e-8}, {"kind": "shunt-c", "value": 4.7e-12},
+  {"kind": "line", "z0": 50, "length": 0.125, "unit": "wavelength"},
+  {"kind": "short-stub", "z0": 50, "length": 30, "unit": "degree"},
+  {"kind": "line", "z0": 75, "length": 0.2, "unit": "m", "velocity": 0.66}]})";
+        QList<QByteArray> files = {good, good.left(good.size() / 2), QByteArray("not json at all"), QByteArray(),
+            QByteArray(good).replace("series-l", "series-x"), QByteArray(good).replace("1.2e-8", "-1"),
+            QByteArray(good).replace("\"points\": 201", "\"points\": 1"), QByteArray(good).replace("1.5e8", "1e999"),
+            QByteArray(good).replace("\"r\": 25", "\"r\": 0"), QByteArray(good).replace("\"x\": -30", "\"x\": \"-30\""),
+            QByteArray("\xff\xfe\x00{", 4)};
+        for (int i = 0; i < files.size(); ++i) {
+            const QString path = m_files.filePath(QStringLiteral("design-%1.json").arg(i));
+            QFile f(path);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(files[i]);
+            m_designFiles << path;
+        }
+        m_designFiles << m_files.filePath(QStringLiteral("missing.json"));
+    }
+
+    static void sendMouse(QWidget *w, QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QMouseEvent e(type, pos, w->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+
+    QPointF somewhereOn(QWidget *w)
+    {
+        if (chance(0.05))
+            return {uniform(-1e6, 1e6), uniform(-1e6, 1e6)};
+        return {uniform(-20, w->width() + 20), uniform(-20, w->height() + 20)};
+    }
+
+    void trigger(DesignWindow *d, const char *name)
+    {
+        if (QAction *a = d->findChild<QAction *>(QLatin1String(name))) {
+            note(QString("Design.%1").arg(QLatin1String(name)));
+            a->trigger();
+        }
+    }
+
+    bool driveDesign()
+    {
+        ++m_count[DesignStep];
+        DesignWindow *d = openDesign();
+        if (!d) {
+            // Opened from Form1, while it takes input.
+            if (m_app.form1()->isEnabled()) {
+                if (QAction *a = m_app.form1()->findChild<QAction *>(QStringLiteral("actionDesign"))) {
+                    note("Form1.actionDesign");
+                    a->trigger();
+                    // Beside Form1 on a small screen: each redraw of the
+                    // window costs the run less.
+                    if (DesignWindow *opened = openDesign())
+                        opened->resize(820, 560);
+                    settle();
+                    ++m_designOpened;
+                }
+            }
+            return checkDesign();
+        }
+        const int r = below(100);
+        if (r < 16) {
+            QToolBar *bar = d->findChild<QToolBar *>(QStringLiteral("elementBar"));
+            if (d->chainTable()->rowCount() >= 12 || !bar || bar->actions().isEmpty()) {
+                d->selectElement(below(std::max(1, d->chainTable()->rowCount())));
+                trigger(d, "actionRemoveElement");
+            } else {
+                QAction *a = pick(bar->actions());
+                note("Design add " + a->objectName());
+                a->trigger();
+            }
+        } else if (r < 22) {
+            if (d->chainTable()->rowCount() > 0)
+                d->selectElement(below(d->chainTable()->rowCount()));
+            trigger(d, "actionRemoveElement");
+        } else if (r < 46) {
+            typeIntoDesign(d);
+        } else if (r < 60) {
+            dragOnChart(d);
+        } else if (r < 68) {
+            moveMarker(d);
+        } else if (r < 80) {
+            const bool undo = chance(0.6);
+            for (int i = 0, n = 1 + below(5); i < n; ++i)
+                trigger(d, undo ? "actionUndo" : "actionRedo");
+        } else if (r < 86) {
+            changeChartOptions(d);
+        } else if (r < 90) {
+            const QString file = pick(m_designFiles);
+            note("Design.actionOpen " + QFileInfo(file).fileName());
+            d->setProperty("nextFile", file);
+            trigger(d, "actionOpen");
+        } else if (r < 96) {
+            trigger(d, "actionNew");
+        } else {
+            // Closed over unsaved changes: unattended, the window discards them.
+            note("close Design");
+            d->close();
+        }
+        settle();
+        return checkDesign();
+    }
+
+    void typeIntoDesign(DesignWindow *d)
+    {
+        QList<QAbstractSpinBox *> boxes;
+        for (QAbstractSpinBox *b : d->findChildren<QAbstractSpinBox *>())
+            if (b->isVisible() && b->isEnabled())
+                boxes << b;
+        QList<QLineEdit *> lists;
+        for (const char *name : {"vswrCircles", "qArcs"})
+            if (QLineEdit *e = d->findChild<QLineEdit *>(QLatin1String(name)))
+                lists << e;
+        if (boxes.isEmpty() || chance(0.1)) {
+            if (lists.isEmpty())
+                return;
+            QLineEdit *e = pick(lists);
+            QString text;
+            for (int i = 0, n = below(5); i < n; ++i)
+                text += (i ? pick(QStringList{",", " ", ", ", ";"}) : QString()) + designText().left(20);
+            note(QString("type Design.%1 \"%2\"").arg(e->objectName(), text.left(60)));
+            e->selectAll();
+            keys(e, text);
+            QTest::keyClick(e, Qt::Key_Return);
+            return;
+        }
+        QAbstractSpinBox *b = pick(boxes);
+        // The sweep's point count stays small: a sweep of a million points is
+        // allowed, but the memory check would take it for growth.
+        const QString text
+            = b->objectName() == QLatin1String("points") ? QString::number(2 + below(2000)) : designText();
+        QLineEdit *edit = b->findChild<QLineEdit *>();
+        note(QString("type Design.%1 \"%2\"").arg(b->objectName(), text.left(60)));
+        if (!edit)
+            return;
+        b->setProperty("fuzzTyped", text);
+        edit->selectAll();
+        if (text.size() > 200)
+            edit->insert(text);
+        else
+            keys(b, text);
+        if (chance(0.7))
+            QTest::keyClick(b, chance(0.8) ? Qt::Key_Return : Qt::Key_Tab);
+        if (chance(0.2)) {
+            // The wheel over a value steps it.
+            const QPointF at(b->width() / 2.0, b->height() / 2.0);
+            QWheelEvent wheel(at, b->mapToGlobal(at), QPoint(), QPoint(0, chance(0.5) ? 120 : -120), Qt::NoButton,
+                Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(b, &wheel);
+        }
+    }
+
+    void dragOnChart(DesignWindow *d)
+    {
+        SmithChartView *view = d->chartView();
+        if (!reachable(view))
+            return;
+        // Mostly from a node (tuning its element), else from the background (panning).
+        QPointF from = somewhereOn(view);
+        const auto &nodes = view->scene().nodes;
+        if (!nodes.empty() && chance(0.7)) {
+            const auto g = nodes[size_t(below(int(nodes.size())))].gamma;
+            if (std::isfinite(g.real()) && std::isfinite(g.imag()))
+                from = view->transform().toDevice(g);
+        }
+        const int moves = 1 + below(12);
+        note(QString("drag Design.chart from %1,%2 (%3 moves)").arg(from.x()).arg(from.y()).arg(moves));
+        sendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        QPointF at = from;
+        for (int i = 0; i < moves; ++i) {
+            at = chance(0.7) ? at + QPointF(uniform(-40, 40), uniform(-40, 40)) : somewhereOn(view);
+            sendMouse(view, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+        }
+        sendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    }
+
+    void moveMarker(DesignWindow *d)
+    {
+        if (chance(0.5)) {
+            QSlider *s = d->markerSlider();
+            const int v = chance(0.2) ? (chance(0.5) ? s->minimum() : s->maximum())
+                                      : s->minimum() + below(std::max(1, s->maximum() - s->minimum() + 1));
+            note(QString("Design.marker %1").arg(v));
+            s->setValue(v);
+            return;
+        }
+        static const QList<Qt::Key> keyList = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End};
+        const Qt::Key key = pick(keyList);
+        const int n = 1 + below(10);
+        note(QString("Design.chart key %1 x%2").arg(int(key)).arg(n));
+        for (int i = 0; i < n; ++i)
+            QTest::keyClick(d->chartView(), key);
+    }
+
+    void changeChartOptions(DesignWindow *d)
+    {
+        SmithChartView *view = d->chartView();
+        switch (below(4)) {
+        case 0:
+            if (QComboBox *grid = d->findChild<QComboBox *>(QStringLiteral("grid"))) {
+                note("Design.grid");
+                grid->setCurrentIndex(below(std::max(1, grid->count())));
+            }
+            break;
+        case 1:
+            if (QCheckBox *values = d->findChild<QCheckBox *>(QStringLiteral("gridValues"))) {
+                note("Design.gridValues");
+                values->click();
+            }
+            break;
+        case 2: {
+            const QPointF at = somewhereOn(view);
+            const int delta = (chance(0.5) ? 1 : -1) * (chance(0.8) ? 120 : 1 + below(2000));
+            note(QString("Design.chart wheel %1 at %2,%3").arg(delta).arg(at.x()).arg(at.y()));
+            for (int i = 0, n = 1 + below(6); i < n; ++i) {
+                QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+                QApplication::sendEvent(view, &wheel);
+            }
+            break;
+        }
+        default:
+            trigger(d, "actionResetView");
+        }
+    }
+
+    // A cell of the node table: the node's name, a number, a complex number,
+    // |Γ| ∠ angle, or "∞" / "—" where the value is infinite or undefined.
+    static bool designCell(int column, const QString &t)
+    {
+        static const QString number = QStringLiteral("(-?(0|[1-9][0-9]*)(\\.[0-9]*[1-9])?(e[+-][0-9]{2,3})?)");
+        static const QString value = QStringLiteral("(%1|-?∞|—)").arg(number);
+        static const QRegularExpression name(QStringLiteral("^(负载|Load|[1-9][0-9]*)$"));
+        static const QRegularExpression complex(QStringLiteral("^(%1 [+-] j%1|∞|—)$").arg(number));
+        static const QRegularExpression polar(QStringLiteral("^%1 ∠ %1°$").arg(value));
+        static const QRegularExpression plain(QStringLiteral("^%1$").arg(value));
+        switch (column) {
+        case 0:
+            return name.match(t).hasMatch();
+        case 1:
+        case 2:
+        case 3:
+            return complex.match(t).hasMatch();
+        case 4:
+            return polar.match(t).hasMatch();
+        default:
+            return plain.match(t).hasMatch();
+        }
+    }
+
+    static bool saysNanOrInf(const QString &t)
+    {
+        static const QRegularExpression word(
+            QStringLiteral("\\b(nan|inf|infinity)\\b"), QRegularExpression::CaseInsensitiveOption);
+        return word.match(t).hasMatch();
+    }
+
+    bool checkDesign()
+    {
+        DesignWindow *d = openDesign();
+        if (!d)
+            return true;
+        QTableWidget *nodes = d->nodeTable();
+        if (nodes->rowCount() != d->chainTable()->rowCount() + 1)
+            return fail(QString("Design.nodes has %1 rows for %2 elements")
+                            .arg(nodes->rowCount())
+                            .arg(d->chainTable()->rowCount()));
+        for (int r = 0; r < nodes->rowCount(); ++r)
+            for (int c = 0; c < nodes->columnCount(); ++c) {
+                const QTableWidgetItem *item = nodes->item(r, c);
+                const QString t = item ? item->text() : QString();
+                if (!designCell(c, t))
+                    return fail(QString("Design.nodes row %1, column %2 shows \"%3\"").arg(r).arg(c).arg(t));
+            }
+        if (saysNanOrInf(d->windowTitle()))
+            return fail("the design window's title shows \"" + d->windowTitle() + "\"");
+        for (QLabel *l : d->findChildren<QLabel *>())
+            if (saysNanOrInf(l->text()))
+                return fail(QString("Design.%1 shows \"%2\"").arg(l->objectName(), l->text().left(200)));
+        for (QAbstractSpinBox *b : d->findChildren<QAbstractSpinBox *>())
+            if (b->text() != b->property("fuzzTyped").toString() && saysNanOrInf(b->text()))
+                return fail(QString("Design.%1 shows \"%2\"").arg(b->objectName(), b->text().left(200)));
+        return true;
+    }
+
     // ---- invariants ----
     bool fail(const QString &what)
     {
@@ -771,6 +1114,12 @@ private:
     std::deque<QString> m_history;
     QPointer<QWidget> m_again; // a button pressed again and again
     int m_againLeft = 0;
+    QTemporaryDir m_files; // the design files opened in the design window
+    QStringList m_designFiles;
+    long m_designOpened = 0;
+
+public:
+    bool m_withDesign = true;
 };
 
 } // namespace
@@ -782,6 +1131,7 @@ int main(int argc, char **argv)
     long rssSlackMb = 24;
     bool log = false;
     bool noPixmapCache = false;
+    bool withDesign = true;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -795,9 +1145,12 @@ int main(int argc, char **argv)
             log = true;
         else if (a == "--no-pixmap-cache")
             noPixmapCache = true;
+        else if (a == "--no-design")
+            withDesign = false;
         else {
             std::fprintf(stderr,
-                "usage: smithchart-fuzz [--actions N] [--seed S] [--rss-slack-mb M] [--log] [--no-pixmap-cache]\n");
+                "usage: smithchart-fuzz [--actions N] [--seed S] [--rss-slack-mb M] [--log] [--no-pixmap-cache] "
+                "[--no-design]\n");
             return 2;
         }
     }
@@ -811,6 +1164,12 @@ int main(int argc, char **argv)
     // its part from the rest).
     if (noPixmapCache)
         QPixmapCache::setCacheLimit(0);
+    // The design window asks nothing (no question, no file dialog) and keeps
+    // its settings, recent files and recovery file in a folder of this run.
+    QTemporaryDir home;
+    for (const char *dir : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(dir, QFile::encodeName(home.filePath(QString::fromLatin1(dir))));
+    qapp.setProperty("designUnattended", true);
     App app;
     app.start();
     QCoreApplication::processEvents();
@@ -825,5 +1184,6 @@ int main(int argc, char **argv)
         return 1;
     }
     Fuzzer fuzzer(app, seed, log);
+    fuzzer.m_withDesign = withDesign;
     return fuzzer.run(actions, rssSlackMb * 1024) ? 0 : 1;
 }
