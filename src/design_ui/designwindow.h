@@ -8,18 +8,28 @@
 #include "evaluate.h"
 #include "smithchartview.h"
 
+#include <touchstone.h>
+
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+#include <map>
+#include <memory>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPainter;
+class QProgressBar;
+class QPushButton;
 class QSlider;
 class QSpinBox;
 class QTableWidget;
@@ -28,6 +38,7 @@ class QUndoStack;
 namespace smith {
 
 class EngineeringSpinBox;
+class MeasuredReader;
 
 class DesignWindow : public QMainWindow
 {
@@ -85,9 +96,32 @@ public:
     // false when the user keeps the window as it is.
     bool maybeSave();
 
+    // ---- Measured loads (designwindow_measured.cpp)
+    // Reads a Touchstone file in the background and makes one port of it the
+    // design's load, as one undoable step. `port` 0 asks for the port of a
+    // multi-port file (port 1 when the window runs unattended or a driver
+    // named the file). A bad file gives one message and changes nothing.
+    void openMeasuredFile(const QString &path, int port = 0);
+    // Whether a file is being read (the "busy" property says the same).
+    bool readingMeasured() const;
+    void cancelMeasured();
+    // The frequencies the design is swept at: a measured load's own, or the linear sweep's.
+    const std::vector<double> &frequencies() const { return m_frequencies; }
+    // Writes a normalized impedance r + jx into the main window; returns why it
+    // could not (empty on success).
+    using MainLink = std::function<QString(double r, double x)>;
+    void setMainLink(MainLink link) { m_mainLink = std::move(link); }
+    // Sends the load (or the input of the chain) at the marker frequency,
+    // normalized to Z0, to the main window.
+    bool sendToMain(bool input);
+    // Whether a file dropped on a window may be a measured load (".s1p", ".S2P", ...).
+    static bool isTouchstoneName(const QString &path);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildActions();
@@ -115,6 +149,8 @@ private:
 
     void newDesign();
     void open();
+    // Makes a design read from `path` the open one, with a clean undo stack.
+    void adoptOpened(const QString &path, const design::Design &d);
     bool save();
     bool saveAs();
     void exportReport();
@@ -141,6 +177,22 @@ private:
     bool unattended() const;
 
     QImage chartImage(int size) const;
+
+    // ---- Measured loads (designwindow_measured.cpp)
+    void buildMeasured();
+    void openMeasured();
+    void measuredProgress(int perMille);
+    void measuredFailed(const QString &path, const QString &message);
+    void measuredRead(const QString &path, std::shared_ptr<const touchstone::Network> network);
+    void measuredDone();
+    // A measured load's samples for the design's Z0, from the network read for
+    // it; the message when they cannot be had.
+    std::optional<QString> fillMeasured(design::Design &d);
+    void refreshMeasured();
+    void measuredScene(ChartScene &scene) const;
+    // The sweep's frequencies and the marker's range after a change of design.
+    void refreshFrequencies();
+    int nearestFrequency(double f) const;
 
     design::Design m_design;
     QUndoStack *m_undo = nullptr;
@@ -176,6 +228,20 @@ private:
     QMenu *m_recentMenu = nullptr;
     std::vector<QAction *> m_addActions;
     QAction *m_removeAction = nullptr;
+
+    // ---- Measured loads
+    std::vector<double> m_frequencies;
+    MeasuredReader *m_reader = nullptr;
+    // What to do with the network once read (a port to ask for, a design file to open).
+    std::function<void(const QString &, std::shared_ptr<const touchstone::Network>)> m_onRead;
+    std::function<void()> m_onFail;
+    // Networks read, by absolute path, kept for a change of Z0 (a few at most).
+    std::map<QString, std::shared_ptr<const touchstone::Network>> m_networks;
+    std::vector<QString> m_networkOrder;
+    QProgressBar *m_progress = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QLabel *m_measuredLabel = nullptr;
+    MainLink m_mainLink;
 };
 
 } // namespace smith

@@ -60,6 +60,10 @@ App::App()
     design->setObjectName(QStringLiteral("actionDesign"));
     m_form1->addAction(design);
     connect(design, &QAction::triggered, this, &App::showDesign);
+
+    // A measured-data file dropped on Form1 opens in the design window.
+    m_form1->setAcceptDrops(true);
+    m_form1->installEventFilter(this);
 }
 
 App::~App()
@@ -100,6 +104,7 @@ void App::showDesign()
         // A closed window is gone: the next opening starts from a new design.
         m_design = new DesignWindow;
         m_design->setAttribute(Qt::WA_DeleteOnClose);
+        linkDesign();
     }
     m_design->show();
     m_design->raise();

@@ -8,17 +8,21 @@
 #include "quiet_qt.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -247,6 +251,19 @@ private:
                 return l->text();
             if (auto *s = qobject_cast<QAbstractSpinBox *>(w))
                 return s->text();
+            if (auto *slider = qobject_cast<QAbstractSlider *>(w))
+                return QString::number(slider->value());
+            if (auto *t = qobject_cast<QTableWidget *>(w)) {
+                // A table: its rows one a line, the cells of a row apart by tabs.
+                QStringList rows;
+                for (int r = 0; r < t->rowCount(); ++r) {
+                    QStringList cells;
+                    for (int c = 0; c < t->columnCount(); ++c)
+                        cells << (t->item(r, c) ? t->item(r, c)->text() : QString());
+                    rows << cells.join('\t');
+                }
+                return rows.join('\n');
+            }
             return QString();
         }
         if (prop == "visible")
@@ -343,6 +360,16 @@ private:
                     combo->setCurrentIndex(index);
                 return true;
             }
+            // A slider takes the position typed (as the keys would move it there).
+            if (auto *slider = qobject_cast<QAbstractSlider *>(resolve(name))) {
+                bool ok = false;
+                const int value = text.trimmed().toInt(&ok);
+                if (!ok)
+                    return error("not a whole number: " + text);
+                if (slider->isEnabled() && slider->isVisible())
+                    slider->setValue(value);
+                return true;
+            }
             if (combo)
                 e = combo->lineEdit();
             if (spin)
@@ -411,6 +438,13 @@ private:
             else
                 a->trigger();
             w->setProperty("nextFile", QVariant());
+            // A window that reads a file in the background says so while it
+            // reads: the next command sees the file read (a minute at most).
+            QPointer<QWidget> reading(w);
+            QElapsedTimer clock;
+            clock.start();
+            while (reading && reading->property("busy").toBool() && clock.elapsed() < 60000)
+                QTest::qWait(5);
             return true;
         }
         if (cmd == "close") {
