@@ -704,9 +704,9 @@ void SmithChartPainter::paintLoadTrace(QPainter &p, const ChartTransform &t) con
     std::vector<QPolygonF> runs = clippedRuns(devicePoints(load.points, t), clip);
     for (QPolygonF &run : runs)
         run = simplified(thinned(run, 0.25 * scale), 0.2 * scale);
-    QPen pen(colour, 1.5 * scale);
-    pen.setStyle(Qt::DashLine);
-    strokeRuns(p, runs, pen);
+    // One unit wide: a long measurement (tens of thousands of points) is then
+    // stroked as one polyline, much faster than a wider line.
+    strokeRuns(p, runs, QPen(colour, 1.0 * scale));
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
