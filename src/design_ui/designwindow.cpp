@@ -621,9 +621,12 @@ void DesignWindow::inputsEdited()
     }
     next.z0 = m_z0->value();
     next.f0 = m_f0->value();
-    next.sweep.start = m_start->value();
-    next.sweep.stop = m_stop->value();
-    next.sweep.points = m_points->value();
+    // A measured load brings its own frequencies: the sweep's boxes then show them and are not read.
+    if (!std::holds_alternative<MeasuredLoad>(next.load)) {
+        next.sweep.start = m_start->value();
+        next.sweep.stop = m_stop->value();
+        next.sweep.points = m_points->value();
+    }
     changeDesign(next, tr("修改负载与频率"));
 }
 

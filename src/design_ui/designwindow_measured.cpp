@@ -282,6 +282,13 @@ void DesignWindow::refreshMeasured()
     m_measuredLabel->setVisible(measured);
     if (!measured)
         return;
+    // The sweep's boxes show the measured frequencies.
+    {
+        const QSignalBlocker b1(m_start), b2(m_stop), b3(m_points);
+        m_start->setValue(m->frequencies.front());
+        m_stop->setValue(m->frequencies.back());
+        m_points->setValue(int(std::min<std::size_t>(m->frequencies.size(), std::size_t(m_points->maximum()))));
+    }
     const QString path = QFile::decodeName(m->path.c_str());
     QString reference = QStringLiteral("—");
     if (auto it = m_networks.find(path); it != m_networks.end() && m->port <= int(it->second->references.size()))

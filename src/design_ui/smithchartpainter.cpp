@@ -652,6 +652,18 @@ std::vector<ChartLabel> SmithChartPainter::traceLabelLayout(const ChartTransform
     for (const ChartTraceLabel &l : m_scene.traceLabels)
         if (drawable(l.gamma))
             points.push_back(t.toDevice(l.gamma));
+    // Nor do they cover the nodes or the frequency marker.
+    std::vector<QRectF> marks;
+    const auto keepFree = [&](std::complex<double> g, double half) {
+        if (drawable(g)) {
+            const QPointF c = t.toDevice(g);
+            marks.emplace_back(c.x() - half, c.y() - half, 2 * half, 2 * half);
+        }
+    };
+    for (const ChartNode &node : m_scene.nodes)
+        keepFree(node.gamma, 2.2 * nodeRadius(t));
+    if (m_scene.marker)
+        keepFree(*m_scene.marker, 12.0 * scale);
     const auto crossesRim = [&](const QRectF &r) {
         const QPointF near(std::clamp(o.x(), r.left(), r.right()), std::clamp(o.y(), r.top(), r.bottom()));
         const double nearest = std::hypot(near.x() - o.x(), near.y() - o.y());
@@ -670,11 +682,14 @@ std::vector<ChartLabel> SmithChartPainter::traceLabelLayout(const ChartTransform
         // Beside the point, first away from the centre, then round it.
         const double away = std::atan2(c.y() - o.y(), c.x() - o.x());
         std::optional<QRectF> chosen;
-        for (int k = 0; k < 16 && !chosen; ++k) {
-            const double a = away + (k % 2 ? -1 : 1) * ((k + 1) / 2) * (6.283185307179586 / 16);
+        // Close to the point first; a little farther out where a node or the marker is in the way.
+        for (int k = 0; k < 32 && !chosen; ++k) {
+            const double extra = k < 16 ? 0.0 : 14.0 * scale;
+            const int j = k % 16;
+            const double a = away + (j % 2 ? -1 : 1) * ((j + 1) / 2) * (6.283185307179586 / 16);
             const QPointF u(std::cos(a), std::sin(a));
             // The nearest corner of the box a gap from the point.
-            const double reach = gap
+            const double reach = gap + extra
                 + std::min(size.width() / 2 / std::max(1e-9, std::abs(u.x())),
                     size.height() / 2 / std::max(1e-9, std::abs(u.y())));
             const QPointF centre = c + reach * u;
@@ -684,6 +699,8 @@ std::vector<ChartLabel> SmithChartPainter::traceLabelLayout(const ChartTransform
                 free = free && !other.rect.adjusted(-gap, -gap, gap, gap).intersects(r);
             for (const QPointF &q : points)
                 free = free && !r.adjusted(-gap / 2, -gap / 2, gap / 2, gap / 2).contains(q);
+            for (const QRectF &m : marks)
+                free = free && !m.intersects(r);
             if (free)
                 chosen = r;
         }

@@ -340,6 +340,12 @@ private slots:
         QImage image(600, 600, QImage::Format_RGB32);
         const auto labels = painter.traceLabelLayout(t, &image);
         QVERIFY(labels.size() >= 2);
+        // The load's node stands on its trace at f0: no label covers it, nor the marker.
+        QVERIFY(scene.marker);
+        for (const ChartLabel &l : labels) {
+            QVERIFY2(!l.rect.contains(t.toDevice(scene.nodes.front().gamma)), qPrintable(l.text));
+            QVERIFY2(!l.rect.contains(t.toDevice(*scene.marker)), qPrintable(l.text));
+        }
         for (std::size_t i = 0; i < labels.size(); ++i)
             for (std::size_t j = i + 1; j < labels.size(); ++j)
                 QVERIFY2(
