@@ -114,7 +114,7 @@ public:
     // Sends the load (or the input of the chain) at the marker frequency,
     // normalized to Z0, to the main window.
     bool sendToMain(bool input);
-    // Whether a file dropped on a window may be a measured load (".s1p", ".S2P", ...).
+    // Whether a file dropped on a window may be a measured load (".s1p", ".S2P", ..., ".ts").
     static bool isTouchstoneName(const QString &path);
 
 protected:

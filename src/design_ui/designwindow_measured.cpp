@@ -58,7 +58,7 @@ QString droppedTouchstone(const QMimeData *data)
 bool DesignWindow::isTouchstoneName(const QString &path)
 {
     static const QRegularExpression pattern(
-        QStringLiteral("\\.s[1-9][0-9]*p$"), QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral("\\.(s[1-9][0-9]*p|ts)$"), QRegularExpression::CaseInsensitiveOption);
     return pattern.match(path).hasMatch();
 }
 

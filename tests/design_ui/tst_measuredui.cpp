@@ -318,6 +318,27 @@ private slots:
         QVERIFY(!other.isAccepted());
     }
 
+    void touchstoneNames_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("s1p") << "/a/load.s1p" << true;
+        QTest::newRow("upper-case") << "/a/LOAD.S2P" << true;
+        QTest::newRow("twelve-ports") << "/a/b.s12p" << true;
+        QTest::newRow("version-2") << "/a/b.ts" << true;
+        QTest::newRow("no-port-count") << "/a/b.sp" << false;
+        QTest::newRow("zero-ports") << "/a/b.s0p" << false;
+        QTest::newRow("design-file") << "/a/b.json" << false;
+        QTest::newRow("s1p-in-the-middle") << "/a/b.s1p.txt" << false;
+    }
+
+    void touchstoneNames()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, taken);
+        QCOMPARE(DesignWindow::isTouchstoneName(path), taken);
+    }
+
     // The chart: the load's own trace, the chain's input over the same
     // frequencies, and the frequencies named without piling up.
     void traceAndFrequencyLabels()
