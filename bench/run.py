@@ -112,6 +112,9 @@ def main():
     if os.path.exists(design_chart):
         figures["design_chart"] = run_json([design_chart, "redraw", "--runs", "100" if q else "500"], env=off)
         figures["design_drag"] = run_json([design_chart, "drag", "--runs", "100" if q else "500"], env=off)
+    measured = os.path.join(args.build, "bin", "smithchart-measured-bench")
+    if os.path.exists(measured):
+        figures["measured_read"] = run_json([measured, "--mb", "50", "--runs", "2" if q else "3"], env=off)
     figures["startup_offscreen"] = startup_runs(bench, off, 5 if q else 15)
     x = Xvfb()
     try:
@@ -169,6 +172,12 @@ def main():
         row(f"design window drag step (value, chain, 201-pt sweep, table, {dd['chart_px']} px chart): median",
             dd["median_ms"], "ms", "< 2 ms", dd["median_ms"] < 2)
         row("  99th pct.; CPU time median", f"{dd['p99_ms']:.3f} ms;", f"{dd['cpu_median_ms']:.3f} ms")
+    if "measured_read" in figures:
+        mr = figures["measured_read"]
+        row(f"measured load, {mr['file_mb']:.0f} MB {mr['ports']}-port file read in the design window: longest gap "
+            "between events", mr["longest_gap_while_reading_ms"], "ms", "< 50 ms", mr["longest_gap_while_reading_ms"] < 50)
+        row("  read (median); the load taken in and drawn: longest gap", f"{mr['read_ms_median']:.3f} ms;",
+            f"{mr['longest_gap_taking_the_load_ms']:.3f} ms")
     m = figures["memory"]
     row("resident memory after 1,000 moves", m["rss_1k_kb"] / 1024, "MB")
     row("resident memory after 100,000 moves", m["rss_100k_kb"] / 1024, "MB")

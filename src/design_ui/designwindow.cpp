@@ -4,6 +4,8 @@
 #include "language.h"
 #include "engineeringspinbox.h"
 #include "matchpanel.h"
+#include "measured.h"
+#include "measuredreader.h"
 #include "responseplot.h"
 #include "text.h"
 #include "tune.h"
@@ -218,14 +220,6 @@ std::vector<double> numberList(const QString &text)
     return out;
 }
 
-int nearestIndex(const Sweep &s, double f)
-{
-    if (s.points < 2 || !(s.stop > s.start))
-        return 0;
-    const double k = std::round((f - s.start) / (s.stop - s.start) * (s.points - 1));
-    return int(std::clamp(k, 0.0, double(s.points - 1)));
-}
-
 } // namespace
 
 DesignWindow::DesignWindow(QWidget *parent)
@@ -275,6 +269,7 @@ DesignWindow::DesignWindow(QWidget *parent)
 
     buildActions();
     buildMenus();
+    buildMeasured();
 
     connect(m_undo, &QUndoStack::cleanChanged, this, &DesignWindow::cleanChanged);
     connect(m_undo, &QUndoStack::indexChanged, this, [this] {
@@ -289,8 +284,9 @@ DesignWindow::DesignWindow(QWidget *parent)
     if (!restoreGeometry(settings.value(QStringLiteral("design/geometry")).toByteArray()))
         resize(1100, 720);
 
-    m_marker->setRange(0, m_design.sweep.points - 1);
-    m_marker->setValue(nearestIndex(m_design.sweep, m_design.f0));
+    refreshFrequencies();
+    m_marker->setRange(0, int(m_frequencies.size()) - 1);
+    m_marker->setValue(nearestFrequency(m_design.f0));
     refresh();
     m_undo->setClean();
     statusBar();
@@ -515,6 +511,7 @@ void DesignWindow::buildMenus()
 {
     auto action = [this](const char *name) { return findChild<QAction *>(QLatin1String(name)); };
     QMenu *file = menuBar()->addMenu(tr("文件(&F)"));
+    file->setObjectName(QStringLiteral("menuFile"));
     file->addAction(action("actionNew"));
     file->addAction(action("actionOpen"));
     m_recentMenu = file->addMenu(tr("最近的文件(&R)"));
@@ -561,8 +558,15 @@ bool DesignWindow::changeDesign(const Design &next, const QString &text, int ses
         next, [text] { return retranslated(text); }, session);
 }
 
-bool DesignWindow::changeDesign(const Design &next, std::function<QString()> describe, int session)
+bool DesignWindow::changeDesign(const Design &proposed, std::function<QString()> describe, int session)
 {
+    // A measured load's samples follow the design's Z0.
+    Design next = proposed;
+    if (auto error = fillMeasured(next)) {
+        inform(*error);
+        refresh();
+        return false;
+    }
     if (auto problem = designProblem(next)) {
         inform(tr("不能这样修改：%1").arg(qs(problem->text())));
         refresh();
@@ -576,14 +580,20 @@ bool DesignWindow::changeDesign(const Design &next, std::function<QString()> des
 
 void DesignWindow::setDesignFromStack(const Design &d)
 {
-    const bool sweepChanged = !(d.sweep == m_design.sweep) || d.f0 != m_design.f0;
+    const auto *was = std::get_if<MeasuredLoad>(&m_design.load);
+    const auto *is = std::get_if<MeasuredLoad>(&d.load);
+    // Another measurement (not the same one renormalized) brings other frequencies.
+    const bool loadChanged = bool(was) != bool(is) || (was && !(*was == *is))
+        || (was && was->frequencies.size() != is->frequencies.size());
+    const bool sweepChanged = !(d.sweep == m_design.sweep) || d.f0 != m_design.f0 || loadChanged;
     m_design = d;
     if (m_selected >= int(m_design.elements.size()))
         m_selected = int(m_design.elements.size()) - 1;
     if (sweepChanged) {
+        refreshFrequencies();
         const QSignalBlocker block(m_marker);
-        m_marker->setRange(0, m_design.sweep.points - 1);
-        m_marker->setValue(nearestIndex(m_design.sweep, m_design.f0));
+        m_marker->setRange(0, int(m_frequencies.size()) - 1);
+        m_marker->setValue(nearestFrequency(m_design.f0));
     }
     refresh();
 }
@@ -664,9 +674,12 @@ void DesignWindow::inputsEdited()
     }
     next.z0 = m_z0->value();
     next.f0 = m_f0->value();
-    next.sweep.start = m_start->value();
-    next.sweep.stop = m_stop->value();
-    next.sweep.points = m_points->value();
+    // A measured load brings its own frequencies: the sweep's boxes then show them and are not read.
+    if (!std::holds_alternative<MeasuredLoad>(next.load)) {
+        next.sweep.start = m_start->value();
+        next.sweep.stop = m_stop->value();
+        next.sweep.points = m_points->value();
+    }
     changeDesign(next, [] { return tr("修改负载与频率"); });
 }
 
@@ -690,9 +703,9 @@ void DesignWindow::markerMoved()
         refresh();
 }
 
-int DesignWindow::markerIndex() const { return std::clamp(m_marker->value(), 0, m_design.sweep.points - 1); }
+int DesignWindow::markerIndex() const { return std::clamp(m_marker->value(), 0, int(m_frequencies.size()) - 1); }
 
-double DesignWindow::markerFrequency() const { return m_design.sweep.frequency(markerIndex()); }
+double DesignWindow::markerFrequency() const { return m_frequencies[size_t(markerIndex())]; }
 
 // ---------------------------------------------------------------- tuning
 
@@ -751,7 +764,7 @@ void DesignWindow::refresh()
     m_updating = true;
     refreshInputs();
     refreshChain();
-    m_marker->setRange(0, m_design.sweep.points - 1);
+    m_marker->setRange(0, int(m_frequencies.size()) - 1);
     const double f = markerFrequency();
     m_markerLabel->setText(QStringLiteral("f = %1").arg(qs(formatEngineering(f, "Hz", 6))));
     const auto states = chainStates(m_design, f);
@@ -796,6 +809,7 @@ void DesignWindow::refreshInputs()
     showValue(m_start, m_design.sweep.start);
     showValue(m_stop, m_design.sweep.stop);
     m_points->setValue(m_design.sweep.points);
+    refreshMeasured();
 }
 
 void DesignWindow::refreshChain()
@@ -913,7 +927,7 @@ void DesignWindow::refreshScene(const std::vector<NodeState> &states)
     // The sweep is evaluated again only when the design changes, not when the
     // marker moves (a sweep may have a million points).
     if (!m_traceValid || m_traceDesign != m_design) {
-        m_trace = inputReflection(m_design, m_design.sweep.frequencies());
+        m_trace = inputReflection(m_design, m_frequencies);
         m_traceDesign = m_design;
         m_traceValid = true;
     }
@@ -921,6 +935,7 @@ void DesignWindow::refreshScene(const std::vector<NodeState> &states)
     if (!states.empty())
         scene.marker = states.back().reflection(z0);
     scene.selectedNode = m_selected >= 0 && m_selected + 1 < int(states.size()) ? m_selected + 1 : -1;
+    measuredScene(scene);
     addPreview(scene, states);
     m_view->setScene(std::move(scene));
 }
@@ -1107,15 +1122,43 @@ bool DesignWindow::openFile(const QString &path)
         inform(qs(r.error));
         return false;
     }
+    if (const auto *m = std::get_if<MeasuredLoad>(&r.design.load)) {
+        // The measurement is read in the background; the design opens once it is there.
+        const QString designPath = QFileInfo(path).absoluteFilePath();
+        const QString file = QFileInfo(
+            QFile::decodeName(measuredFilePath(m->path, QFile::encodeName(designPath).toStdString()).c_str()))
+                                 .absoluteFilePath();
+        Design d = r.design;
+        std::get<MeasuredLoad>(d.load).path = QFile::encodeName(file).toStdString();
+        openMeasuredFile(file, m->port);
+        m_onRead = [this, d, designPath](const QString &, std::shared_ptr<const touchstone::Network>) {
+            Design read = d;
+            if (auto error = fillMeasured(read)) {
+                inform(*error);
+                return;
+            }
+            if (auto p = designProblem(read)) {
+                inform(qs(QFile::encodeName(designPath).toStdString() + ": " + p->text()));
+                return;
+            }
+            adoptOpened(designPath, read);
+        };
+        return true;
+    }
+    adoptOpened(path, r.design);
+    return true;
+}
+
+void DesignWindow::adoptOpened(const QString &path, const Design &d)
+{
     m_undo->clear();
     m_path = QFileInfo(path).absoluteFilePath();
     m_selected = -1;
-    setDesignFromStack(r.design);
+    setDesignFromStack(d);
     m_undo->setClean();
     removeRecovery();
     addRecent(m_path);
     refresh();
-    return true;
 }
 
 bool DesignWindow::save() { return m_path.isEmpty() ? saveAs() : saveTo(m_path); }
@@ -1128,8 +1171,14 @@ bool DesignWindow::saveAs()
 
 bool DesignWindow::saveTo(const QString &path)
 {
+    // A measured load's file is named relative to the design file's folder.
+    Design saved = m_design;
+    if (auto *m = std::get_if<MeasuredLoad>(&saved.load)) {
+        const QString file = QFile::decodeName(m->path.c_str());
+        m->path = QFile::encodeName(QDir(QFileInfo(path).absolutePath()).relativeFilePath(file)).toStdString();
+    }
     std::string error;
-    if (!saveDesignFile(m_design, QFile::encodeName(path).toStdString(), error)) {
+    if (!saveDesignFile(saved, QFile::encodeName(path).toStdString(), error)) {
         inform(tr("保存失败：%1").arg(qs(error)));
         return false;
     }
@@ -1518,7 +1567,7 @@ void DesignWindow::exportReport()
 
 bool DesignWindow::exportTouchstone(const QString &path)
 {
-    const auto frequencies = m_design.sweep.frequencies();
+    const auto &frequencies = m_frequencies;
     const auto reflections = inputReflection(m_design, frequencies);
     if (reflections.size() != frequencies.size()) {
         inform(tr("导出失败：负载在扫频范围内没有数值"));

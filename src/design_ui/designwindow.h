@@ -8,21 +8,29 @@
 #include "evaluate.h"
 #include "smithchartview.h"
 
+#include <touchstone.h>
+
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 class QAction;
 class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPainter;
+class QProgressBar;
+class QPushButton;
 class QSlider;
 class QSpinBox;
 class QTabWidget;
@@ -34,6 +42,7 @@ namespace smith {
 class EngineeringSpinBox;
 class MatchPanel;
 class ResponsePlotView;
+class MeasuredReader;
 
 class DesignWindow : public QMainWindow
 {
@@ -96,12 +105,35 @@ public:
     // false when the user keeps the window as it is.
     bool maybeSave();
 
+    // ---- Measured loads (designwindow_measured.cpp)
+    // Reads a Touchstone file in the background and makes one port of it the
+    // design's load, as one undoable step. `port` 0 asks for the port of a
+    // multi-port file (port 1 when the window runs unattended or a driver
+    // named the file). A bad file gives one message and changes nothing.
+    void openMeasuredFile(const QString &path, int port = 0);
+    // Whether a file is being read (the "busy" property says the same).
+    bool readingMeasured() const;
+    void cancelMeasured();
+    // The frequencies the design is swept at: a measured load's own, or the linear sweep's.
+    const std::vector<double> &frequencies() const { return m_frequencies; }
+    // Writes a normalized impedance r + jx into the main window; returns why it
+    // could not (empty on success).
+    using MainLink = std::function<QString(double r, double x)>;
+    void setMainLink(MainLink link) { m_mainLink = std::move(link); }
+    // Sends the load (or the input of the chain) at the marker frequency,
+    // normalized to Z0, to the main window.
+    bool sendToMain(bool input);
+    // Whether a file dropped on a window may be a measured load (".s1p", ".S2P", ..., ".ts").
+    static bool isTouchstoneName(const QString &path);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     // The texts made up of parts (tooltips, title, tables, formula) in the
     // language shown; plain captions are translated again by the language itself.
     void changeEvent(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildActions();
@@ -132,6 +164,8 @@ private:
 
     void newDesign();
     void open();
+    // Makes a design read from `path` the open one, with a clean undo stack.
+    void adoptOpened(const QString &path, const design::Design &d);
     bool save();
     bool saveAs();
     void exportReport();
@@ -165,6 +199,21 @@ private:
     void applyMatch(const std::vector<design::Element> &elements, const QString &text);
     void addPreview(ChartScene &scene, const std::vector<design::NodeState> &states);
     void refreshPlot();
+    // ---- Measured loads (designwindow_measured.cpp)
+    void buildMeasured();
+    void openMeasured();
+    void measuredProgress(int perMille);
+    void measuredFailed(const QString &path, const QString &message);
+    void measuredRead(const QString &path, std::shared_ptr<const touchstone::Network> network);
+    void measuredDone();
+    // A measured load's samples for the design's Z0, from the network read for
+    // it; the message when they cannot be had.
+    std::optional<QString> fillMeasured(design::Design &d);
+    void refreshMeasured();
+    void measuredScene(ChartScene &scene) const;
+    // The sweep's frequencies and the marker's range after a change of design.
+    void refreshFrequencies();
+    int nearestFrequency(double f) const;
 
     design::Design m_design;
     QUndoStack *m_undo = nullptr;
@@ -221,6 +270,20 @@ private:
     MatchPanel *m_match = nullptr;
     ResponsePlotView *m_plot = nullptr;
     QComboBox *m_plotQuantity = nullptr;
+
+    // ---- Measured loads
+    std::vector<double> m_frequencies;
+    MeasuredReader *m_reader = nullptr;
+    // What to do with the network once read (a port to ask for, a design file to open).
+    std::function<void(const QString &, std::shared_ptr<const touchstone::Network>)> m_onRead;
+    std::function<void()> m_onFail;
+    // Networks read, by absolute path, kept for a change of Z0 (a few at most).
+    std::map<QString, std::shared_ptr<const touchstone::Network>> m_networks;
+    std::vector<QString> m_networkOrder;
+    QProgressBar *m_progress = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QLabel *m_measuredLabel = nullptr;
+    MainLink m_mainLink;
 };
 
 } // namespace smith

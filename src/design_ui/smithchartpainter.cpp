@@ -564,6 +564,8 @@ void SmithChartPainter::paintOverlays(QPainter &p, const ChartTransform &t) cons
     if (!m_scene.previewTrace.points.empty())
         strokePolyline(m_scene.previewTrace.points, lighter(traceColour(m_scene.previewTrace)), 1.2);
 
+    paintLoadTrace(p, t);
+
     // The sweep: its first frequency an open square, its last a filled one.
     const ChartTrace &trace = m_scene.trace;
     if (!trace.points.empty()) {
@@ -635,6 +637,107 @@ void SmithChartPainter::paintOverlays(QPainter &p, const ChartTransform &t) cons
         p.drawRect(QRectF(c.x() - w / 2, c.y() - b, w, b - a));
         p.drawRect(QRectF(c.x() - w / 2, c.y() + a, w, b - a));
     }
+    p.restore();
+}
+
+std::vector<ChartLabel> SmithChartPainter::traceLabelLayout(const ChartTransform &t, const QPaintDevice *device) const
+{
+    std::vector<ChartLabel> placed;
+    if (m_scene.traceLabels.empty())
+        return placed;
+    const QFont font = labelFont(t);
+    const QFontMetricsF fm = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
+    const double scale = lineScale(t);
+    const double gap = 4.0 * scale;
+    const QPointF o = t.toDevice(0);
+    const double radius = t.unitRadius();
+    const QColor colour = m_scene.loadTrace.colour.isValid() ? m_scene.loadTrace.colour : designcolours::loadTrace;
+    // Every point named keeps its own neighbourhood free of the other labels.
+    std::vector<QPointF> points;
+    for (const ChartTraceLabel &l : m_scene.traceLabels)
+        if (drawable(l.gamma))
+            points.push_back(t.toDevice(l.gamma));
+    // Nor do they cover the nodes or the frequency marker.
+    std::vector<QRectF> marks;
+    const auto keepFree = [&](std::complex<double> g, double half) {
+        if (drawable(g)) {
+            const QPointF c = t.toDevice(g);
+            marks.emplace_back(c.x() - half, c.y() - half, 2 * half, 2 * half);
+        }
+    };
+    for (const ChartNode &node : m_scene.nodes)
+        keepFree(node.gamma, 2.2 * nodeRadius(t));
+    if (m_scene.marker)
+        keepFree(*m_scene.marker, 12.0 * scale);
+    const auto crossesRim = [&](const QRectF &r) {
+        const QPointF near(std::clamp(o.x(), r.left(), r.right()), std::clamp(o.y(), r.top(), r.bottom()));
+        const double nearest = std::hypot(near.x() - o.x(), near.y() - o.y());
+        const double farthest
+            = std::max({std::hypot(r.left() - o.x(), r.top() - o.y()), std::hypot(r.right() - o.x(), r.top() - o.y()),
+                std::hypot(r.left() - o.x(), r.bottom() - o.y()), std::hypot(r.right() - o.x(), r.bottom() - o.y())});
+        return nearest < radius && farthest > radius;
+    };
+    for (const ChartTraceLabel &l : m_scene.traceLabels) {
+        if (!drawable(l.gamma) || l.text.isEmpty())
+            continue;
+        const QPointF c = t.toDevice(l.gamma);
+        if (!t.viewport().contains(c))
+            continue;
+        const QSizeF size(fm.horizontalAdvance(l.text) + 4, fm.height());
+        // Beside the point, first away from the centre, then round it.
+        const double away = std::atan2(c.y() - o.y(), c.x() - o.x());
+        std::optional<QRectF> chosen;
+        // Close to the point first; a little farther out where a node or the marker is in the way.
+        for (int k = 0; k < 32 && !chosen; ++k) {
+            const double extra = k < 16 ? 0.0 : 14.0 * scale;
+            const int j = k % 16;
+            const double a = away + (j % 2 ? -1 : 1) * ((j + 1) / 2) * (6.283185307179586 / 16);
+            const QPointF u(std::cos(a), std::sin(a));
+            // The nearest corner of the box a gap from the point.
+            const double reach = gap + extra
+                + std::min(size.width() / 2 / std::max(1e-9, std::abs(u.x())),
+                    size.height() / 2 / std::max(1e-9, std::abs(u.y())));
+            const QPointF centre = c + reach * u;
+            const QRectF r(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
+            bool free = t.viewport().contains(r) && !crossesRim(r);
+            for (const ChartLabel &other : placed)
+                free = free && !other.rect.adjusted(-gap, -gap, gap, gap).intersects(r);
+            for (const QPointF &q : points)
+                free = free && !r.adjusted(-gap / 2, -gap / 2, gap / 2, gap / 2).contains(q);
+            for (const QRectF &m : marks)
+                free = free && !m.intersects(r);
+            if (free)
+                chosen = r;
+        }
+        if (chosen)
+            placed.push_back({l.text, *chosen, colour});
+    }
+    return placed;
+}
+
+void SmithChartPainter::paintLoadTrace(QPainter &p, const ChartTransform &t) const
+{
+    const ChartTrace &load = m_scene.loadTrace;
+    if (load.points.empty())
+        return;
+    const double scale = lineScale(t);
+    const QRectF clip = t.viewport().adjusted(-20 * scale, -20 * scale, 20 * scale, 20 * scale);
+    const QColor colour = load.colour.isValid() ? load.colour : designcolours::loadTrace;
+    std::vector<QPolygonF> runs = clippedRuns(devicePoints(load.points, t), clip);
+    for (QPolygonF &run : runs)
+        run = simplified(thinned(run, 0.25 * scale), 0.2 * scale);
+    // One unit wide: a long measurement (tens of thousands of points) is then
+    // stroked as one polyline, much faster than a wider line.
+    strokeRuns(p, runs, QPen(colour, 1.0 * scale));
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    for (const ChartTraceLabel &l : m_scene.traceLabels)
+        if (drawable(l.gamma))
+            p.drawEllipse(t.toDevice(l.gamma), 2.5 * scale, 2.5 * scale);
+    p.setFont(labelFont(t));
+    for (const ChartLabel &label : traceLabelLayout(t, p.device()))
+        drawLabel(p, label);
     p.restore();
 }
 

@@ -60,6 +60,12 @@ struct ChartTrace {
     QColor colour; // invalid: the default trace colour
 };
 
+// A frequency named beside one point of a trace.
+struct ChartTraceLabel {
+    std::complex<double> gamma;
+    QString text;
+};
+
 struct ChartScene {
     std::vector<ChartPath> paths;
     std::vector<ChartNode> nodes;
@@ -69,6 +75,10 @@ struct ChartScene {
     // A candidate the user has not taken yet, drawn lighter beneath the design.
     std::vector<ChartPath> previewPaths;
     ChartTrace previewTrace;
+    // A measured load's own trace, drawn beneath the input trace, and the
+    // frequencies named at a few of its points.
+    ChartTrace loadTrace;
+    std::vector<ChartTraceLabel> traceLabels;
 };
 
 namespace designcolours {
@@ -82,6 +92,7 @@ inline const QColor node{40, 40, 40};
 inline const QColor trace{20, 20, 20};
 inline const QColor selection{255, 176, 0};
 inline const QColor marker{200, 0, 0};
+inline const QColor loadTrace{0, 128, 150};
 } // namespace designcolours
 
 // A grid value as laid out: its text, the rectangle it fills on the device and its colour.
@@ -115,6 +126,11 @@ public:
     // another. The device, when given, supplies the font metrics.
     std::vector<ChartLabel> gridLabels(const ChartTransform &t, const QPaintDevice *device = nullptr) const;
 
+    // The frequency labels of the scene as laid out: each beside its point,
+    // none overlapping another or the chart's rim; a label that finds no free
+    // place is left out.
+    std::vector<ChartLabel> traceLabelLayout(const ChartTransform &t, const QPaintDevice *device = nullptr) const;
+
     // The node under a device point (the nearest within tolerance device
     // units, the one drawn last on a tie), or -1.
     int nodeAt(const ChartTransform &t, const QPointF &device, double tolerance) const;
@@ -125,6 +141,8 @@ public:
     static double nodeRadius(const ChartTransform &t) { return 4.5 * lineScale(t); }
 
 private:
+    void paintLoadTrace(QPainter &p, const ChartTransform &t) const;
+
     ChartOptions m_options;
     ChartScene m_scene;
 };

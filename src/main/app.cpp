@@ -74,6 +74,10 @@ App::App()
     // The view menu's switches.
     connect(m_form1, &Form1::gridValuesToggled, m_form1, &Form1::setGridValuesShown);
     connect(m_form1, &Form1::languageRequested, this, [](const QString &code) { setInterfaceLanguage(code); });
+
+    // A measured-data file dropped on Form1 opens in the design window.
+    m_form1->setAcceptDrops(true);
+    m_form1->installEventFilter(this);
 }
 
 App::~App()
@@ -118,6 +122,7 @@ void App::showDesign()
         // A closed window is gone: the next opening starts from a new design.
         m_design = new DesignWindow;
         m_design->setAttribute(Qt::WA_DeleteOnClose);
+        linkDesign();
     }
     m_design->show();
     m_design->raise();

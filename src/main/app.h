@@ -29,6 +29,14 @@ public:
     void showDesign();
     bool ended() const { return m_ended; }
 
+    // Writes a normalized impedance r + jx into Form1 as the student would type
+    // it and converts it with Command1 in the impedance chart; the point is then
+    // held for the stub procedures and Form1 comes to the front. Returns why it
+    // could not (empty on success): Form1 waits while a secondary window is open.
+    QString sendToForm1(double r, double x);
+    // Opens the design window with a measured load from `path` (a file dropped on Form1).
+    void openMeasured(const QString &path);
+
     // Reset ("复位").
     void reset();
 
@@ -36,8 +44,12 @@ signals:
     // The program ends: "退出", or the last window closed.
     void ending();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showMain();
+    void linkDesign();
     void end();
 
     Form1 *m_form1 = nullptr;

@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QActionGroup>
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeySequence>
@@ -26,6 +28,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -269,9 +272,27 @@ private:
                 return s->text();
             if (auto *t = qobject_cast<QTabWidget *>(w))
                 return t->tabText(t->currentIndex());
+            if (auto *slider = qobject_cast<QAbstractSlider *>(w))
+                return QString::number(slider->value());
+            if (auto *t = qobject_cast<QTableWidget *>(w)) {
+                // A table: its rows one a line, the cells of a row apart by tabs.
+                QStringList rows;
+                for (int r = 0; r < t->rowCount(); ++r) {
+                    QStringList cells;
+                    for (int c = 0; c < t->columnCount(); ++c)
+                        cells << (t->item(r, c) ? t->item(r, c)->text() : QString());
+                    rows << cells.join('\t');
+                }
+                return rows.join('\n');
+            }
             if (auto *v = qobject_cast<QAbstractItemView *>(w))
                 return currentRowText(v);
             return QString();
+        }
+        if (prop == "current") {
+            if (auto *v = qobject_cast<QAbstractItemView *>(w))
+                return currentRowText(v);
+            return std::nullopt;
         }
         if (prop == "rows") {
             if (auto *v = qobject_cast<QAbstractItemView *>(w))
@@ -307,7 +328,7 @@ private:
     static bool isProperty(const QString &p)
     {
         static const QStringList props = {"text", "visible", "enabled", "checked", "left", "top", "width", "height",
-            "open", "tooltip", "scale", "rows"};
+            "open", "tooltip", "scale", "rows", "current"};
         return props.contains(p);
     }
 
@@ -383,6 +404,16 @@ private:
                     return error("no entry \"" + text + "\" in " + name);
                 if (combo->isEnabled() && combo->isVisible())
                     combo->setCurrentIndex(index);
+                return true;
+            }
+            // A slider takes the position typed (as the keys would move it there).
+            if (auto *slider = qobject_cast<QAbstractSlider *>(resolve(name))) {
+                bool ok = false;
+                const int value = text.trimmed().toInt(&ok);
+                if (!ok)
+                    return error("not a whole number: " + text);
+                if (slider->isEnabled() && slider->isVisible())
+                    slider->setValue(value);
                 return true;
             }
             if (combo)
@@ -514,6 +545,13 @@ private:
             else
                 a->trigger();
             w->setProperty("nextFile", QVariant());
+            // A window that reads a file in the background says so while it
+            // reads: the next command sees the file read (a minute at most).
+            QPointer<QWidget> reading(w);
+            QElapsedTimer clock;
+            clock.start();
+            while (reading && reading->property("busy").toBool() && clock.elapsed() < 60000)
+                QTest::qWait(5);
             return true;
         }
         if (cmd == "close") {

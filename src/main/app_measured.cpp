@@ -1,0 +1,92 @@
+// Between the design window and Form1: a measured point sent to Form1's own
+// procedures, and a measured-data file dropped on Form1.
+#include "app.h"
+
+#include "designwindow.h"
+#include "form1.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+
+#include <complex>
+
+namespace smith {
+
+namespace {
+
+QString droppedFile(const QMimeData *data)
+{
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile() && DesignWindow::isTouchstoneName(url.toLocalFile()))
+            return url.toLocalFile();
+    return {};
+}
+
+} // namespace
+
+void App::linkDesign()
+{
+    m_design->setMainLink([this](double r, double x) { return sendToForm1(r, x); });
+}
+
+QString App::sendToForm1(double r, double x)
+{
+    Form1 &f = *m_form1;
+    if (!f.isEnabled() || f.secondary())
+        return tr("主窗口正在等待另一个窗口：先关闭那个窗口，再发送。");
+    if (!std::isfinite(r) || !std::isfinite(x))
+        return tr("这一点没有有限的阻抗，不能发送。");
+    // The student's own steps: the impedance chart, the typed r and x, "计算".
+    if (f.admittanceChart())
+        f.Option1->click();
+    Form1::put(f.Text1, r);
+    Form1::put(f.Text2, x);
+    f.Command1->click();
+    // Held, as a press on the chart holds it, so that moving the pointer over
+    // the chart does not replace it before the stub procedures run.
+    if (f.moud == 0) {
+        const std::complex<double> z(r, x);
+        const std::complex<double> gamma = (z - 1.0) / (z + 1.0);
+        const QPointF at(2500 + 2500 * gamma.real(), 2500 - 2500 * gamma.imag());
+        f.Picture1->deliverPress(at, Qt::LeftButton);
+        f.Picture1->deliverRelease(at, Qt::LeftButton);
+    }
+    f.show();
+    f.raise();
+    f.activateWindow();
+    return {};
+}
+
+void App::openMeasured(const QString &path)
+{
+    showDesign();
+    if (m_design)
+        m_design->openMeasuredFile(path);
+}
+
+bool App::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_form1 && m_form1->isEnabled()) {
+        if (event->type() == QEvent::DragEnter) {
+            auto *e = static_cast<QDragEnterEvent *>(event);
+            if (!droppedFile(e->mimeData()).isEmpty()) {
+                e->acceptProposedAction();
+                return true;
+            }
+        } else if (event->type() == QEvent::Drop) {
+            auto *e = static_cast<QDropEvent *>(event);
+            const QString path = droppedFile(e->mimeData());
+            if (!path.isEmpty()) {
+                e->acceptProposedAction();
+                openMeasured(path);
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace smith
