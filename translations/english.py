@@ -256,3 +256,140 @@ E["smith::DesignWindow"] = {
     "导出 Touchstone": "Export Touchstone",
     "打印失败：%1": "Printing failed: %1",
 }
+
+# The main window's menu bar.
+E["smith::Form1"] = {
+    "文件(&F)": "&File",
+    "导出图表…": "Export Chart…",
+    "打印…": "Print…",
+    "退出": "Exit",
+    "编辑(&E)": "&Edit",
+    "复制图表": "Copy Chart",
+    "复制结果": "Copy Results",
+    "查看(&V)": "&View",
+    "放大": "Zoom In",
+    "缩小": "Zoom Out",
+    "原始大小": "Actual Size",
+    "显示刻度值": "Show Grid Values",
+    "语言": "Language",
+    "工具(&T)": "&Tools",
+    "帮助(&H)": "&Help",
+    "帮助": "Help",
+    "相关链接": "Links",
+    "关于": "About",
+}
+
+E["smith::App"].update({
+    "主窗口正在等待另一个窗口：先关闭那个窗口，再发送。":
+        "The main window is waiting for another window: close that window first, then send.",
+    "这一点没有有限的阻抗，不能发送。": "This point has no finite impedance and cannot be sent.",
+})
+
+# The chart's export, print and copy.
+E["smith::ChartExport"] = {
+    "归一化阻抗值 z": "Normalized impedance z",
+    "归一化导纳值 y": "Normalized admittance y",
+    "模 |Γ|": "Modulus |Γ|",
+    "幅角 ∠Γ": "Angle ∠Γ",
+    "驻波系数 VSWR": "VSWR",
+    "lA归一化长度": "Normalized length lA",
+    "lB归一化长度": "Normalized length lB",
+    "l归一化长度": "Normalized length l",
+    "lAB归一化长度": "Normalized length lAB",
+    "无法写入文件“%1”：%2": "Cannot write the file “%1”: %2",
+    "文件名须以 .png、.svg 或 .pdf 结尾，以确定格式": "The file name must end in .png, .svg or .pdf to choose the format",
+    "同名的文件夹已在那里": "a folder of that name is already there",
+    "文件夹“%1”不存在": "the folder “%1” does not exist",
+    "图形未能生成": "the picture could not be made",
+    "导出图表": "Export Chart",
+    "PNG 图片 (*.png)": "PNG image (*.png)",
+    "SVG 矢量图 (*.svg)": "SVG vector image (*.svg)",
+    "PDF 文档 (*.pdf)": "PDF document (*.pdf)",
+    "Smith圆图.png": "Smith chart.png",
+    "图下附当前数值": "Current values below the chart",
+    "打印友好（白底、深色网格）": "Printer-friendly (white background, dark grid)",
+    "打印预览": "Print Preview",
+    "打印友好": "Printer-friendly",
+    "白底、深色网格，适合黑白打印": "White background and dark grid, for black-and-white printing",
+    "附数值": "With values",
+}
+
+# The response plot under the design chart.
+E["ResponsePlot"] = {
+    "回波损耗 (dB)": "Return loss (dB)",
+    "驻波比": "VSWR",
+    "设计": "Design",
+    "预览": "Preview",
+}
+
+E["smith::DesignWindow"].update({
+    "设计": "Design",
+    "匹配": "Match",
+    "驻波比": "VSWR",
+    "圆图下方的曲线画什么": "What the plot under the chart shows",
+    "打开测量数据(&M)…": "Open &Measured Data…",
+    "把 Touchstone 文件（.s1p、.s2p …）中一个端口的反射作为负载":
+        "Use the reflection of one port of a Touchstone file (.s1p, .s2p …) as the load",
+    "发送到主窗口": "Send to Main Window",
+    "把标记频率处的负载（归一化到 Z0）作为阻抗送到主窗口，在那里做单、双支节匹配":
+        "Send the load at the marker frequency (normalized to Z0) to the main window as an impedance, "
+        "for the single- and double-stub procedures there",
+    "发送输入端到主窗口": "Send Input to Main Window",
+    "把标记频率处匹配网络输入端的阻抗（归一化到 Z0）送到主窗口":
+        "Send the impedance at the network's input at the marker frequency (normalized to Z0) to the main window",
+    "工具(&T)": "&Tools",
+    "取消": "Cancel",
+    "打开测量数据": "Open Measured Data",
+    "Touchstone (*.s*p *.S*P *.ts);;所有文件 (*)": "Touchstone (*.s*p *.S*P *.ts);;All files (*)",
+    "S%1%1（参考阻抗 %2 Ω）": "S%1%1 (reference impedance %2 Ω)",
+    "选择端口": "Choose Port",
+    "%1 有 %2 个端口。用哪个端口的反射作为负载？": "%1 has %2 ports. Which port's reflection is the load?",
+    "正在读取 %1 …": "Reading %1 …",
+    "已取消读取。": "Reading cancelled.",
+    "测量负载：%1，S%2%2，%3 点，%4 – %5；文件参考阻抗 %6 Ω，换算到 Z0 = %7 Ω":
+        "Measured load: %1, S%2%2, %3 points, %4 – %5; file reference %6 Ω, converted to Z0 = %7 Ω",
+    "这一点是开路点，阻抗为无穷大，不能送到主窗口。":
+        "This is the open-circuit point: its impedance is infinite and cannot be sent to the main window.",
+    "主窗口不可用。": "The main window is not available.",
+    "已送到主窗口：z = %1（%2）": "Sent to the main window: z = %1 (%2)",
+})
+
+# The design window's matching panel.
+E["smith::MatchPanel"] = {
+    "L 网络": "L network",
+    "单枝节": "Single stub",
+    "双枝节": "Double stub",
+    "四分之一波长变换": "Quarter-wave transformer",
+    "串联电阻": "Series R", "串联电感": "Series L", "串联电容": "Series C",
+    "并联电阻": "Shunt R", "并联电感": "Shunt L", "并联电容": "Shunt C",
+    "传输线": "Line", "开路支节": "Open stub", "短路支节": "Short stub",
+    "L 网络：一个串联、一个并联的电抗元件；单枝节：一段传输线后接并联枝节；双枝节：两个短路枝节，中间隔一段固定间距的传输线；四分之一波长变换：一段传输线到电压波腹或波节，再接 λ/4 阻抗变换段":
+        "L network: one series and one shunt reactance; single stub: a line, then a shunt stub; double stub: two "
+        "short-circuited stubs a fixed line length apart; quarter-wave transformer: a line to a voltage maximum or "
+        "minimum, then a λ/4 transformer section",
+    "方法": "Method",
+    "双枝节之间传输线的长度": "The length of line between the two stubs",
+    "枝节间距": "Stub spacing",
+    "带宽：f0 附近输入驻波比不超过此值的频率范围": "Bandwidth: the range around f0 where the input VSWR stays at or below this value",
+    "带宽的驻波比上限": "VSWR limit of the band",
+    "元件（从链的末端到信号源）": "Elements (from the end of the chain to the source)",
+    "带宽": "Bandwidth",
+    "指向或选中一个解，在圆图上预览它。": "Point at or select a solution to preview it on the chart.",
+    "应用": "Apply",
+    "把选中的解接到元件链的末端（一步，可撤销）": "Append the selected solution to the chain (one step, can be undone)",
+    "已匹配，无需元件": "Already matched: no elements needed",
+    "在扫频范围内没有边界：%1 – %2": "No edge within the sweep: %1 – %2",
+    "带宽（VSWR ≤ %1）": "Bandwidth (VSWR ≤ %1)",
+    "负载在设计频率 f0 没有数值，无从匹配。": "The load has no value at the design frequency f0: nothing to match.",
+    "链的末端是纯电抗（电阻为 0，|Γ| = 1）：无损网络不能匹配它。":
+        "The end of the chain is a pure reactance (resistance 0, |Γ| = 1): no lossless network matches it.",
+    "枝节间距是 λ/2 的整数倍：第二个枝节处的导纳与第一个枝节处相同，无法匹配。":
+        "The stub spacing is a multiple of λ/2: the admittance at the second stub equals that at the first, so "
+        "there is no match.",
+    "链的末端落在间距 %1 λ 的禁区（盲区）内：归一化电导 g = %2 大于 1/sin²(βd) = %3。换一个间距，或先接一段传输线。":
+        "The end of the chain lies in the forbidden region (dead zone) of the spacing %1 λ: the normalized "
+        "conductance g = %2 exceeds 1/sin²(βd) = %3. Choose another spacing, or add a line first.",
+    "这种网络不能匹配链的末端。": "This kind of network cannot match the end of the chain.",
+    "应用%1匹配": "Apply %1 match",
+    "%1 – %2\n（%3）": "%1 – %2\n(%3)",
+}

@@ -551,6 +551,29 @@ Z(d-).<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>ResponsePlot</name>
+    <message>
+        <source>回波损耗 (dB)</source>
+        <translation>Return loss (dB)</translation>
+    </message>
+    <message>
+        <source>驻波比</source>
+        <translation>VSWR</translation>
+    </message>
+    <message>
+        <source>设计</source>
+        <translation>Design</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>VSWR = %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SmithChartPainter</name>
     <message>
         <source>VSWR %1</source>
@@ -595,6 +618,117 @@ Contact: through your course teacher.</translation>
     <message>
         <source>匹配设计…</source>
         <translation>Matching Design…</translation>
+    </message>
+    <message>
+        <source>主窗口正在等待另一个窗口：先关闭那个窗口，再发送。</source>
+        <translation>The main window is waiting for another window: close that window first, then send.</translation>
+    </message>
+    <message>
+        <source>这一点没有有限的阻抗，不能发送。</source>
+        <translation>This point has no finite impedance and cannot be sent.</translation>
+    </message>
+</context>
+<context>
+    <name>smith::ChartExport</name>
+    <message>
+        <source>归一化阻抗值 z</source>
+        <translation>Normalized impedance z</translation>
+    </message>
+    <message>
+        <source>归一化导纳值 y</source>
+        <translation>Normalized admittance y</translation>
+    </message>
+    <message>
+        <source>模 |Γ|</source>
+        <translation>Modulus |Γ|</translation>
+    </message>
+    <message>
+        <source>幅角 ∠Γ</source>
+        <translation>Angle ∠Γ</translation>
+    </message>
+    <message>
+        <source>驻波系数 VSWR</source>
+        <translation>VSWR</translation>
+    </message>
+    <message>
+        <source>lA归一化长度</source>
+        <translation>Normalized length lA</translation>
+    </message>
+    <message>
+        <source>lB归一化长度</source>
+        <translation>Normalized length lB</translation>
+    </message>
+    <message>
+        <source>l归一化长度</source>
+        <translation>Normalized length l</translation>
+    </message>
+    <message>
+        <source>lAB归一化长度</source>
+        <translation>Normalized length lAB</translation>
+    </message>
+    <message>
+        <source>无法写入文件“%1”：%2</source>
+        <translation>Cannot write the file “%1”: %2</translation>
+    </message>
+    <message>
+        <source>文件名须以 .png、.svg 或 .pdf 结尾，以确定格式</source>
+        <translation>The file name must end in .png, .svg or .pdf to choose the format</translation>
+    </message>
+    <message>
+        <source>同名的文件夹已在那里</source>
+        <translation>a folder of that name is already there</translation>
+    </message>
+    <message>
+        <source>文件夹“%1”不存在</source>
+        <translation>the folder “%1” does not exist</translation>
+    </message>
+    <message>
+        <source>图形未能生成</source>
+        <translation>the picture could not be made</translation>
+    </message>
+    <message>
+        <source>导出图表</source>
+        <translation>Export Chart</translation>
+    </message>
+    <message>
+        <source>PNG 图片 (*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>SVG 矢量图 (*.svg)</source>
+        <translation>SVG vector image (*.svg)</translation>
+    </message>
+    <message>
+        <source>PDF 文档 (*.pdf)</source>
+        <translation>PDF document (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Smith圆图.png</source>
+        <translation>Smith chart.png</translation>
+    </message>
+    <message>
+        <source>图下附当前数值</source>
+        <translation>Current values below the chart</translation>
+    </message>
+    <message>
+        <source>打印友好（白底、深色网格）</source>
+        <translation>Printer-friendly (white background, dark grid)</translation>
+    </message>
+    <message>
+        <source>打印预览</source>
+        <translation>Print Preview</translation>
+    </message>
+    <message>
+        <source>打印友好</source>
+        <translation>Printer-friendly</translation>
+    </message>
+    <message>
+        <source>白底、深色网格，适合黑白打印</source>
+        <translation>White background and dark grid, for black-and-white printing</translation>
+    </message>
+    <message>
+        <source>附数值</source>
+        <translation>With values</translation>
     </message>
 </context>
 <context>
@@ -722,10 +856,6 @@ Contact: through your course teacher.</translation>
     <message>
         <source>Q</source>
         <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>圆图</source>
-        <translation>Chart</translation>
     </message>
     <message>
         <source>阻抗圆图</source>
@@ -998,6 +1128,318 @@ Contact: through your course teacher.</translation>
     <message>
         <source>|Γ′| = %1，VSWR = %2</source>
         <translation>|Γ′| = %1, VSWR = %2</translation>
+    </message>
+    <message>
+        <source>设计</source>
+        <translation>Design</translation>
+    </message>
+    <message>
+        <source>匹配</source>
+        <translation>Match</translation>
+    </message>
+    <message>
+        <source>驻波比</source>
+        <translation>VSWR</translation>
+    </message>
+    <message>
+        <source>圆图下方的曲线画什么</source>
+        <translation>What the plot under the chart shows</translation>
+    </message>
+    <message>
+        <source>打开测量数据(&amp;M)…</source>
+        <translation>Open &amp;Measured Data…</translation>
+    </message>
+    <message>
+        <source>把 Touchstone 文件（.s1p、.s2p …）中一个端口的反射作为负载</source>
+        <translation>Use the reflection of one port of a Touchstone file (.s1p, .s2p …) as the load</translation>
+    </message>
+    <message>
+        <source>发送到主窗口</source>
+        <translation>Send to Main Window</translation>
+    </message>
+    <message>
+        <source>把标记频率处的负载（归一化到 Z0）作为阻抗送到主窗口，在那里做单、双支节匹配</source>
+        <translation>Send the load at the marker frequency (normalized to Z0) to the main window as an impedance, for the single- and double-stub procedures there</translation>
+    </message>
+    <message>
+        <source>发送输入端到主窗口</source>
+        <translation>Send Input to Main Window</translation>
+    </message>
+    <message>
+        <source>把标记频率处匹配网络输入端的阻抗（归一化到 Z0）送到主窗口</source>
+        <translation>Send the impedance at the network&apos;s input at the marker frequency (normalized to Z0) to the main window</translation>
+    </message>
+    <message>
+        <source>工具(&amp;T)</source>
+        <translation>&amp;Tools</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>打开测量数据</source>
+        <translation>Open Measured Data</translation>
+    </message>
+    <message>
+        <source>Touchstone (*.s*p *.S*P *.ts);;所有文件 (*)</source>
+        <translation>Touchstone (*.s*p *.S*P *.ts);;All files (*)</translation>
+    </message>
+    <message>
+        <source>S%1%1（参考阻抗 %2 Ω）</source>
+        <translation>S%1%1 (reference impedance %2 Ω)</translation>
+    </message>
+    <message>
+        <source>选择端口</source>
+        <translation>Choose Port</translation>
+    </message>
+    <message>
+        <source>%1 有 %2 个端口。用哪个端口的反射作为负载？</source>
+        <translation>%1 has %2 ports. Which port&apos;s reflection is the load?</translation>
+    </message>
+    <message>
+        <source>正在读取 %1 …</source>
+        <translation>Reading %1 …</translation>
+    </message>
+    <message>
+        <source>已取消读取。</source>
+        <translation>Reading cancelled.</translation>
+    </message>
+    <message>
+        <source>测量负载：%1，S%2%2，%3 点，%4 – %5；文件参考阻抗 %6 Ω，换算到 Z0 = %7 Ω</source>
+        <translation>Measured load: %1, S%2%2, %3 points, %4 – %5; file reference %6 Ω, converted to Z0 = %7 Ω</translation>
+    </message>
+    <message>
+        <source>这一点是开路点，阻抗为无穷大，不能送到主窗口。</source>
+        <translation>This is the open-circuit point: its impedance is infinite and cannot be sent to the main window.</translation>
+    </message>
+    <message>
+        <source>主窗口不可用。</source>
+        <translation>The main window is not available.</translation>
+    </message>
+    <message>
+        <source>已送到主窗口：z = %1（%2）</source>
+        <translation>Sent to the main window: z = %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>smith::Form1</name>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>导出图表…</source>
+        <translation>Export Chart…</translation>
+    </message>
+    <message>
+        <source>打印…</source>
+        <translation>Print…</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>编辑(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>复制图表</source>
+        <translation>Copy Chart</translation>
+    </message>
+    <message>
+        <source>复制结果</source>
+        <translation>Copy Results</translation>
+    </message>
+    <message>
+        <source>查看(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>Zoom In</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>Zoom Out</translation>
+    </message>
+    <message>
+        <source>原始大小</source>
+        <translation>Actual Size</translation>
+    </message>
+    <message>
+        <source>显示刻度值</source>
+        <translation>Show Grid Values</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>工具(&amp;T)</source>
+        <translation>&amp;Tools</translation>
+    </message>
+    <message>
+        <source>帮助(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>相关链接</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+</context>
+<context>
+    <name>smith::MatchPanel</name>
+    <message>
+        <source>L 网络</source>
+        <translation>L network</translation>
+    </message>
+    <message>
+        <source>单枝节</source>
+        <translation>Single stub</translation>
+    </message>
+    <message>
+        <source>双枝节</source>
+        <translation>Double stub</translation>
+    </message>
+    <message>
+        <source>四分之一波长变换</source>
+        <translation>Quarter-wave transformer</translation>
+    </message>
+    <message>
+        <source>串联电阻</source>
+        <translation>Series R</translation>
+    </message>
+    <message>
+        <source>串联电感</source>
+        <translation>Series L</translation>
+    </message>
+    <message>
+        <source>串联电容</source>
+        <translation>Series C</translation>
+    </message>
+    <message>
+        <source>并联电阻</source>
+        <translation>Shunt R</translation>
+    </message>
+    <message>
+        <source>并联电感</source>
+        <translation>Shunt L</translation>
+    </message>
+    <message>
+        <source>并联电容</source>
+        <translation>Shunt C</translation>
+    </message>
+    <message>
+        <source>传输线</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>开路支节</source>
+        <translation>Open stub</translation>
+    </message>
+    <message>
+        <source>短路支节</source>
+        <translation>Short stub</translation>
+    </message>
+    <message>
+        <source>L 网络：一个串联、一个并联的电抗元件；单枝节：一段传输线后接并联枝节；双枝节：两个短路枝节，中间隔一段固定间距的传输线；四分之一波长变换：一段传输线到电压波腹或波节，再接 λ/4 阻抗变换段</source>
+        <translation>L network: one series and one shunt reactance; single stub: a line, then a shunt stub; double stub: two short-circuited stubs a fixed line length apart; quarter-wave transformer: a line to a voltage maximum or minimum, then a λ/4 transformer section</translation>
+    </message>
+    <message>
+        <source>方法</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>双枝节之间传输线的长度</source>
+        <translation>The length of line between the two stubs</translation>
+    </message>
+    <message>
+        <source>枝节间距</source>
+        <translation>Stub spacing</translation>
+    </message>
+    <message>
+        <source>带宽：f0 附近输入驻波比不超过此值的频率范围</source>
+        <translation>Bandwidth: the range around f0 where the input VSWR stays at or below this value</translation>
+    </message>
+    <message>
+        <source>带宽的驻波比上限</source>
+        <translation>VSWR limit of the band</translation>
+    </message>
+    <message>
+        <source>#</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>元件（从链的末端到信号源）</source>
+        <translation>Elements (from the end of the chain to the source)</translation>
+    </message>
+    <message>
+        <source>带宽</source>
+        <translation>Bandwidth</translation>
+    </message>
+    <message>
+        <source>指向或选中一个解，在圆图上预览它。</source>
+        <translation>Point at or select a solution to preview it on the chart.</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>把选中的解接到元件链的末端（一步，可撤销）</source>
+        <translation>Append the selected solution to the chain (one step, can be undone)</translation>
+    </message>
+    <message>
+        <source>已匹配，无需元件</source>
+        <translation>Already matched: no elements needed</translation>
+    </message>
+    <message>
+        <source>在扫频范围内没有边界：%1 – %2</source>
+        <translation>No edge within the sweep: %1 – %2</translation>
+    </message>
+    <message>
+        <source>带宽（VSWR ≤ %1）</source>
+        <translation>Bandwidth (VSWR ≤ %1)</translation>
+    </message>
+    <message>
+        <source>负载在设计频率 f0 没有数值，无从匹配。</source>
+        <translation>The load has no value at the design frequency f0: nothing to match.</translation>
+    </message>
+    <message>
+        <source>链的末端是纯电抗（电阻为 0，|Γ| = 1）：无损网络不能匹配它。</source>
+        <translation>The end of the chain is a pure reactance (resistance 0, |Γ| = 1): no lossless network matches it.</translation>
+    </message>
+    <message>
+        <source>枝节间距是 λ/2 的整数倍：第二个枝节处的导纳与第一个枝节处相同，无法匹配。</source>
+        <translation>The stub spacing is a multiple of λ/2: the admittance at the second stub equals that at the first, so there is no match.</translation>
+    </message>
+    <message>
+        <source>链的末端落在间距 %1 λ 的禁区（盲区）内：归一化电导 g = %2 大于 1/sin²(βd) = %3。换一个间距，或先接一段传输线。</source>
+        <translation>The end of the chain lies in the forbidden region (dead zone) of the spacing %1 λ: the normalized conductance g = %2 exceeds 1/sin²(βd) = %3. Choose another spacing, or add a line first.</translation>
+    </message>
+    <message>
+        <source>这种网络不能匹配链的末端。</source>
+        <translation>This kind of network cannot match the end of the chain.</translation>
+    </message>
+    <message>
+        <source>应用%1匹配</source>
+        <translation>Apply %1 match</translation>
+    </message>
+    <message>
+        <source>%1 – %2
+（%3）</source>
+        <translation>%1 – %2
+(%3)</translation>
     </message>
 </context>
 <context>
