@@ -218,7 +218,7 @@ E["smith::DesignWindow"] = {
     "删除元件(&D)": "&Delete Element",
     "复原视图": "Reset View",
     "文件(&F)": "&File", "最近的文件(&R)": "&Recent Files", "编辑(&E)": "&Edit", "元件(&L)": "E&lements",
-    "视图(&V)": "&View",
+    "查看(&V)": "&View",
     "不能这样修改：%1": "This change cannot be made: %1",
     "删除%1": "Remove %1",
     "元件 %1，%2：%3": "Element %1, %2: %3",
@@ -258,6 +258,10 @@ E["smith::DesignWindow"] = {
 }
 
 # The main window's menu bar.
+E["Form1"]["Smith圆图。方向键移动当前点（每次移动半径的0.01，按住Shift为0.001，按住Ctrl为0.1），空格键或回车键选定当前点，再按一次释放"] = (
+    "Smith chart. The arrow keys move the current point (0.01 of the radius a step, 0.001 with Shift, 0.1 with "
+    "Ctrl); Space or Enter holds the point, and again releases it")
+
 E["smith::Form1"] = {
     "文件(&F)": "&File",
     "导出图表…": "Export Chart…",
@@ -317,7 +321,7 @@ E["smith::ChartExport"] = {
 # The response plot under the design chart.
 E["ResponsePlot"] = {
     "回波损耗 (dB)": "Return loss (dB)",
-    "驻波比": "VSWR",
+    "驻波比": "Standing-wave ratio",
     "设计": "Design",
     "预览": "Preview",
 }
@@ -325,7 +329,7 @@ E["ResponsePlot"] = {
 E["smith::DesignWindow"].update({
     "设计": "Design",
     "匹配": "Match",
-    "驻波比": "VSWR",
+    "驻波比": "Standing-wave ratio",
     "圆图下方的曲线画什么": "What the plot under the chart shows",
     "打开测量数据(&M)…": "Open &Measured Data…",
     "把 Touchstone 文件（.s1p、.s2p …）中一个端口的反射作为负载":
@@ -357,8 +361,8 @@ E["smith::DesignWindow"].update({
 # The design window's matching panel.
 E["smith::MatchPanel"] = {
     "L 网络": "L network",
-    "单枝节": "Single stub",
-    "双枝节": "Double stub",
+    "单枝节": "Single stub (line + stub)",
+    "双枝节": "Double stub (stub, line, stub)",
     "四分之一波长变换": "Quarter-wave transformer",
     "串联电阻": "Series R", "串联电感": "Series L", "串联电容": "Series C",
     "并联电阻": "Shunt R", "并联电感": "Shunt L", "并联电容": "Shunt C",

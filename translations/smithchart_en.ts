@@ -319,6 +319,10 @@
         <source>Z=d-</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Smith圆图。方向键移动当前点（每次移动半径的0.01，按住Shift为0.001，按住Ctrl为0.1），空格键或回车键选定当前点，再按一次释放</source>
+        <translation>Smith chart. The arrow keys move the current point (0.01 of the radius a step, 0.001 with Shift, 0.1 with Ctrl); Space or Enter holds the point, and again releases it</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>
@@ -558,7 +562,7 @@ Z(d-).<byte value="xd"/>
     </message>
     <message>
         <source>驻波比</source>
-        <translation>VSWR</translation>
+        <translation>Standing-wave ratio</translation>
     </message>
     <message>
         <source>设计</source>
@@ -974,10 +978,6 @@ Contact: through your course teacher.</translation>
         <translation>E&amp;lements</translation>
     </message>
     <message>
-        <source>视图(&amp;V)</source>
-        <translation>&amp;View</translation>
-    </message>
-    <message>
         <source>不能这样修改：%1</source>
         <translation>This change cannot be made: %1</translation>
     </message>
@@ -1139,7 +1139,7 @@ Contact: through your course teacher.</translation>
     </message>
     <message>
         <source>驻波比</source>
-        <translation>VSWR</translation>
+        <translation>Standing-wave ratio</translation>
     </message>
     <message>
         <source>圆图下方的曲线画什么</source>
@@ -1220,6 +1220,10 @@ Contact: through your course teacher.</translation>
     <message>
         <source>已送到主窗口：z = %1（%2）</source>
         <translation>Sent to the main window: z = %1 (%2)</translation>
+    </message>
+    <message>
+        <source>查看(&amp;V)</source>
+        <translation>&amp;View</translation>
     </message>
 </context>
 <context>
@@ -1305,11 +1309,11 @@ Contact: through your course teacher.</translation>
     </message>
     <message>
         <source>单枝节</source>
-        <translation>Single stub</translation>
+        <translation>Single stub (line + stub)</translation>
     </message>
     <message>
         <source>双枝节</source>
-        <translation>Double stub</translation>
+        <translation>Double stub (stub, line, stub)</translation>
     </message>
     <message>
         <source>四分之一波长变换</source>

@@ -546,7 +546,7 @@ void DesignWindow::buildMenus()
     bar->addSeparator();
     bar->addAction(m_removeAction);
 
-    QMenu *view = menuBar()->addMenu(tr("视图(&V)"));
+    QMenu *view = menuBar()->addMenu(tr("查看(&V)"));
     view->addAction(action("actionResetView"));
 }
 

@@ -90,7 +90,7 @@ Form1::Form1(QWidget *parent)
             return QPointF(p.x, p.y);
         },
         kChartRadius / 100);
-    Picture1->setAccessibleDescription(QString::fromUtf8(form1ChartKeysDescription()));
+    Picture1->setAccessibleDescription(QCoreApplication::translate("Form1", form1ChartKeysDescription()));
     const auto &order = form1TabOrder();
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(m_controls.value(QString::fromUtf8(order[i - 1])), m_controls.value(QString::fromUtf8(order[i])));

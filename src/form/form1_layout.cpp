@@ -197,8 +197,9 @@ const std::vector<std::pair<const char *, const char *>> &form1AccessibleNames()
 
 const char *form1ChartKeysDescription()
 {
-    return "Smith圆图。方向键移动当前点（每次移动半径的0.01，按住Shift为0.001，按住Ctrl为0.1），"
-           "空格键或回车键选定当前点，再按一次释放";
+    return QT_TRANSLATE_NOOP("Form1",
+        "Smith圆图。方向键移动当前点（每次移动半径的0.01，按住Shift为0.001，按住Ctrl为0.1），"
+        "空格键或回车键选定当前点，再按一次释放");
 }
 
 const std::vector<const char *> &form1TabOrder()

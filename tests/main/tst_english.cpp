@@ -83,9 +83,14 @@ std::map<QString, QString> textsOf(QWidget *window)
 QStringList chineseTexts(QWidget *window)
 {
     QStringList found;
-    for (const auto &[at, text] : textsOf(window))
+    for (const auto &[at, text] : textsOf(window)) {
+        // The language menu names each language in itself, so that a reader of
+        // either finds the way back: "中文" stays Chinese in English.
+        if (at.startsWith(QStringLiteral("actionChinese.")))
+            continue;
         if (hasChinese(text))
             found << at + QStringLiteral(" = ") + text;
+    }
     return found;
 }
 
