@@ -232,6 +232,16 @@ private slots:
         QCOMPARE(f->height(), int(std::lround(573 * to)) + f->menuBar->height());
     }
 
+    // The program answers these requests with dialogs of their own (a file
+    // dialog, the print preview); here only the asking is tested.
+    static void onlyAsk(Form1 *f)
+    {
+        QObject::disconnect(f, &Form1::exportRequested, f, nullptr);
+        QObject::disconnect(f, &Form1::printRequested, f, nullptr);
+        QObject::disconnect(f, &Form1::copyChartRequested, f, nullptr);
+        QObject::disconnect(f, &Form1::copyValuesRequested, f, nullptr);
+    }
+
     // The actions for other parts of the program only ask, by a signal, by
     // the menu or by their keys; the text boxes keep Ctrl+C.
     void requests_data()
@@ -255,6 +265,7 @@ private slots:
         QFETCH(QKeySequence, keys);
         QFETCH(QByteArray, signal);
         Form1 *f = app->form1();
+        onlyAsk(f);
         QSignalSpy spy(f, signal.constData());
         QSignalSpy copyChart(f, &Form1::copyChartRequested);
         f->activateWindow();
@@ -274,6 +285,7 @@ private slots:
     void exportNamesTheFileAScenarioGives()
     {
         Form1 *f = app->form1();
+        onlyAsk(f);
         QSignalSpy spy(f, &Form1::exportRequested);
         f->setProperty("nextFile", QStringLiteral("/tmp/chart.svg"));
         f->actionExport->trigger();
