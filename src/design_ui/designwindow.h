@@ -25,6 +25,7 @@ class QComboBox;
 class QHBoxLayout;
 class QDragEnterEvent;
 class QDropEvent;
+class QMimeData;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -125,6 +126,8 @@ public:
     bool sendToMain(bool input);
     // Whether a file dropped on a window may be a measured load (".s1p", ".S2P", ..., ".ts").
     static bool isTouchstoneName(const QString &path);
+    // The first local file among dropped URLs that may be a Touchstone file; empty when none.
+    static QString droppedTouchstone(const QMimeData *data);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -42,18 +42,17 @@ constexpr std::size_t keptNetworks = 3;
 // Labels at the ends and at a few frequencies between them, evenly spread.
 constexpr int labelledPoints = 7;
 
-// The first local file among dropped URLs that may be a Touchstone file.
-QString droppedTouchstone(const QMimeData *data)
+} // namespace
+
+QString DesignWindow::droppedTouchstone(const QMimeData *data)
 {
     if (!data || !data->hasUrls())
         return {};
     for (const QUrl &url : data->urls())
-        if (url.isLocalFile() && DesignWindow::isTouchstoneName(url.toLocalFile()))
+        if (url.isLocalFile() && isTouchstoneName(url.toLocalFile()))
             return url.toLocalFile();
     return {};
 }
-
-} // namespace
 
 bool DesignWindow::isTouchstoneName(const QString &path)
 {

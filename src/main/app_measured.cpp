@@ -13,20 +13,6 @@
 
 namespace smith {
 
-namespace {
-
-QString droppedFile(const QMimeData *data)
-{
-    if (!data || !data->hasUrls())
-        return {};
-    for (const QUrl &url : data->urls())
-        if (url.isLocalFile() && DesignWindow::isTouchstoneName(url.toLocalFile()))
-            return url.toLocalFile();
-    return {};
-}
-
-} // namespace
-
 void App::linkDesign()
 {
     m_design->setMainLink([this](double r, double x) { return sendToForm1(r, x); });
@@ -72,13 +58,13 @@ bool App::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_form1 && m_form1->isEnabled()) {
         if (event->type() == QEvent::DragEnter) {
             auto *e = static_cast<QDragEnterEvent *>(event);
-            if (!droppedFile(e->mimeData()).isEmpty()) {
+            if (!DesignWindow::droppedTouchstone(e->mimeData()).isEmpty()) {
                 e->acceptProposedAction();
                 return true;
             }
         } else if (event->type() == QEvent::Drop) {
             auto *e = static_cast<QDropEvent *>(event);
-            const QString path = droppedFile(e->mimeData());
+            const QString path = DesignWindow::droppedTouchstone(e->mimeData());
             if (!path.isEmpty()) {
                 e->acceptProposedAction();
                 openMeasured(path);
