@@ -1,6 +1,7 @@
 // The main window's menu bar: each action in its menu, the actions that stand
 // for buttons doing what the button does (the hand-off included), the requests
-// the others emit, and the settings kept between runs, damaged ones ignored.
+// the others emit, and the settings kept between runs (the window, the view
+// switches, the export dialog's folder and options), damaged ones ignored.
 #include "app.h"
 #include "form1.h"
 #include "form6.h"
@@ -8,12 +9,15 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCheckBox>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <cmath>
@@ -342,6 +346,72 @@ private slots:
         QCOMPARE(f->geometry(), before);
         QCOMPARE(scaleOf(f), 1.5);
         QCOMPARE(f->Text1->text(), QStringLiteral("1"));
+    }
+
+    // The export dialog's folder and its two options, as the user left them,
+    // are where the next run's dialog starts; no file is written by asking.
+    void exportChoicesKeptAcrossRuns_data()
+    {
+        QTest::addColumn<bool>("valuesBlock");
+        QTest::addColumn<bool>("printerFriendly");
+        QTest::newRow("chart alone, for paper") << false << true;
+        QTest::newRow("with the values, for paper") << true << true;
+        QTest::newRow("chart alone, in colour") << false << false;
+    }
+    void exportChoicesKeptAcrossRuns()
+    {
+        QFETCH(bool, valuesBlock);
+        QFETCH(bool, printerFriendly);
+        QTemporaryDir files;
+        const QString folder = QDir(files.path()).filePath(QStringLiteral("slides"));
+        QVERIFY(QDir().mkpath(folder));
+
+        // The first run: the chart exported into that folder with the choices.
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto *values = dialog->findChild<QCheckBox *>(QStringLiteral("valuesBlock"));
+            auto *paper = dialog->findChild<QCheckBox *>(QStringLiteral("printerFriendly"));
+            QVERIFY(values && paper);
+            values->setChecked(valuesBlock);
+            paper->setChecked(printerFriendly);
+            dialog->selectFile(QDir(folder).filePath(QStringLiteral("chart.png")));
+            answered = true;
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        app->form1()->actionExport->trigger();
+        QVERIFY(answered);
+        QVERIFY(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("chart.png"))));
+        QTest::mouseClick(app->form1()->Command4, Qt::LeftButton);
+        QVERIFY(app->ended());
+        app.reset();
+
+        // On disk, read as a new process reads it (a copy: no cache of this one).
+        const QString copy = QDir(files.path()).filePath(QStringLiteral("copy.conf"));
+        QVERIFY(QFile::copy(settingsFile(), copy));
+        {
+            QSettings disk(copy, QSettings::IniFormat);
+            QCOMPARE(disk.value(QStringLiteral("export/folder")).toString(), folder);
+            QCOMPARE(disk.value(QStringLiteral("export/valuesBlock")).toBool(), valuesBlock);
+            QCOMPARE(disk.value(QStringLiteral("export/printerFriendly")).toBool(), printerFriendly);
+        }
+
+        // The next run's dialog starts there, the boxes as they were left.
+        startProgram();
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->directory().absolutePath(), folder);
+            QCOMPARE(dialog->findChild<QCheckBox *>(QStringLiteral("valuesBlock"))->isChecked(), valuesBlock);
+            QCOMPARE(dialog->findChild<QCheckBox *>(QStringLiteral("printerFriendly"))->isChecked(), printerFriendly);
+            seen = true;
+            static_cast<QDialog *>(dialog)->reject();
+        });
+        app->form1()->actionExport->trigger();
+        QVERIFY(seen);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({QStringLiteral("chart.png")}));
     }
 
     // A damaged settings file is ignored value by value: the window starts at

@@ -17,6 +17,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,8 +26,10 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -103,6 +106,55 @@ QStringList opLines(const Canvas &canvas)
         }
     }
     return out;
+}
+
+// What the clipboard holds, format by format, each with what a user's program
+// would find in it: a text format its text, an image its size as WIDTHxHEIGHT
+// ("unreadable" when it does not decode), other data its length in bytes.
+QList<std::pair<QString, QString>> clipboardContents()
+{
+    QList<std::pair<QString, QString>> out;
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime)
+        return out;
+    auto size = [](QSize s) {
+        return s.isValid() && !s.isEmpty() ? QString("%1x%2").arg(s.width()).arg(s.height()) : QString("unreadable");
+    };
+    for (const QString &format : mime->formats()) {
+        QString value;
+        if (format == QLatin1String("text/plain"))
+            value = mime->text();
+        else if (format.startsWith(QLatin1String("text/")))
+            value = QString::fromUtf8(mime->data(format));
+        else if (format == QLatin1String("application/x-qt-image"))
+            value = size(qvariant_cast<QImage>(mime->imageData()).size());
+        else if (format == QLatin1String("image/svg+xml")) {
+            QSvgRenderer svg(mime->data(format));
+            value = size(svg.isValid() ? svg.defaultSize() : QSize());
+        } else if (format.startsWith(QLatin1String("image/")))
+            value = size(QImage::fromData(mime->data(format)).size());
+        else
+            value = QString("%1 bytes").arg(mime->data(format).size());
+        out.append({format, value});
+    }
+    return out;
+}
+
+// The value the clipboard holds in `format`, if it holds that format; "image"
+// stands for an image in whatever format the platform carries it.
+std::optional<QString> clipboardValue(const QString &format)
+{
+    if (format == QLatin1String("image")) {
+        const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+        if (!mime || !mime->hasImage())
+            return std::nullopt;
+        const QSize s = qvariant_cast<QImage>(mime->imageData()).size();
+        return s.isEmpty() ? QString("unreadable") : QString("%1x%2").arg(s.width()).arg(s.height());
+    }
+    for (const auto &[f, value] : clipboardContents())
+        if (f == format)
+            return value;
+    return std::nullopt;
 }
 
 class Runner
@@ -301,6 +353,13 @@ private:
         }
         if (prop == "visible")
             return boolText(!w->isHidden());
+        if (prop == "gridvalues") {
+            // The values of the grid written over the picture (a layer of the
+            // widget, not part of the drawing).
+            if (auto *canvas = qobject_cast<Canvas *>(w))
+                return boolText(canvas->hasNotes());
+            return std::nullopt;
+        }
         if (prop == "tooltip")
             return w->toolTip();
         if (prop == "enabled")
@@ -328,7 +387,7 @@ private:
     static bool isProperty(const QString &p)
     {
         static const QStringList props = {"text", "visible", "enabled", "checked", "left", "top", "width", "height",
-            "open", "tooltip", "scale", "rows", "current"};
+            "open", "tooltip", "scale", "rows", "current", "gridvalues"};
         return props.contains(p);
     }
 
@@ -588,7 +647,7 @@ private:
             if (!actual)
                 return error("unknown name or property: " + name + " " + prop);
             // A yes-or-no property is expected as 1 or 0, or as true or false.
-            if ((prop == "checked" || prop == "enabled" || prop == "visible" || prop == "open")
+            if ((prop == "checked" || prop == "enabled" || prop == "visible" || prop == "open" || prop == "gridvalues")
                 && (value == "true" || value == "false"))
                 value = value == "true" ? "1" : "0";
             if (cmd == "get") {
@@ -662,12 +721,14 @@ private:
             std::fflush(stdout);
             return true;
         }
-        if (cmd == "pixel" || cmd == "expect-pixel") {
-            // pixel [WIN.CTRL] X Y; expect-pixel [WIN.CTRL] X Y #RRGGBB
+        if (cmd == "pixel" || cmd == "expect-pixel" || cmd == "shown-pixel" || cmd == "expect-shown-pixel") {
+            // pixel [WIN.CTRL] X Y; expect-pixel [WIN.CTRL] X Y #RRGGBB: the drawing.
+            // shown-pixel, expect-shown-pixel: the same spot as the user sees it.
+            const bool shown = cmd.endsWith("shown-pixel");
             QString name = "Form1.Picture1";
             QStringList a = args;
             QString want;
-            if (cmd == "expect-pixel" && !a.isEmpty())
+            if (cmd.startsWith("expect") && !a.isEmpty())
                 want = a.takeLast();
             if (a.size() == 3)
                 name = a.takeFirst();
@@ -679,13 +740,47 @@ private:
             auto *canvas = qobject_cast<Canvas *>(resolve(name));
             if (!canvas)
                 return error("not a picture box: " + name);
-            const QString got = canvas->pixelAt(*x, *y).name().toUpper();
-            if (cmd == "pixel") {
-                std::printf(
-                    "pixel %s %s %s=%s\n", qPrintable(name), qPrintable(a[0]), qPrintable(a[1]), qPrintable(got));
+            const QString got = (shown ? shownPixel(*canvas, *x, *y) : canvas->pixelAt(*x, *y)).name().toUpper();
+            if (!cmd.startsWith("expect")) {
+                std::printf("%s %s %s %s=%s\n", qPrintable(cmd), qPrintable(name), qPrintable(a[0]), qPrintable(a[1]),
+                    qPrintable(got));
             } else if (got != want.toUpper()) {
-                std::printf("line %d: pixel %s %s is %s, expected %s\n", m_line, qPrintable(a[0]), qPrintable(a[1]),
-                    qPrintable(got), qPrintable(want));
+                std::printf("line %d: %s %s %s is %s, expected %s\n", m_line, shown ? "shown pixel" : "pixel",
+                    qPrintable(a[0]), qPrintable(a[1]), qPrintable(got), qPrintable(want));
+                m_failed = true;
+            }
+            std::fflush(stdout);
+            return true;
+        }
+        if (cmd == "clipboard") {
+            // clipboard: each format the clipboard holds, with what it reads.
+            const auto contents = clipboardContents();
+            if (contents.isEmpty())
+                std::printf("# the clipboard is empty\n");
+            for (const auto &[format, value] : contents)
+                std::printf("clipboard %s=%s\n", qPrintable(format), qPrintable(escape(value)));
+            std::fflush(stdout);
+            return true;
+        }
+        if (cmd == "expect-clipboard" || cmd == "expect-no-clipboard") {
+            // expect-clipboard FORMAT [VALUE]: the format is there (and reads
+            // VALUE); expect-no-clipboard FORMAT: it is not.
+            const int sp2 = rest.indexOf(' ');
+            const QString format = sp2 < 0 ? rest.trimmed() : rest.left(sp2);
+            if (format.isEmpty() || (cmd == "expect-no-clipboard" && sp2 >= 0))
+                return error("usage: " + cmd + " FORMAT" + (cmd == "expect-clipboard" ? " [VALUE]" : ""));
+            const auto actual = clipboardValue(format);
+            if (cmd == "expect-no-clipboard") {
+                if (actual) {
+                    std::printf("line %d: the clipboard holds %s, expected none\n", m_line, qPrintable(format));
+                    m_failed = true;
+                }
+            } else if (!actual) {
+                std::printf("line %d: the clipboard holds no %s\n", m_line, qPrintable(format));
+                m_failed = true;
+            } else if (sp2 >= 0 && *actual != unescape(rest.mid(sp2 + 1))) {
+                std::printf("line %d: the clipboard's %s is \"%s\", expected \"%s\"\n", m_line, qPrintable(format),
+                    qPrintable(escape(*actual)), qPrintable(escape(unescape(rest.mid(sp2 + 1)))));
                 m_failed = true;
             }
             std::fflush(stdout);
@@ -710,6 +805,18 @@ private:
             return true;
         }
         return error("unknown command: " + cmd);
+    }
+
+    // The colour the user sees at the point (x, y) of the picture's current
+    // frame: the widget as it shows, with what lies over the drawing (the
+    // values of the grid, marker labels, the focus frame).
+    static QColor shownPixel(Canvas &canvas, double x, double y)
+    {
+        const QImage shown = canvas.grab().toImage();
+        const QPointF p = canvas.toPixel(x, y) * shown.devicePixelRatio();
+        if (!(p.x() >= 0 && p.x() < shown.width() && p.y() >= 0 && p.y() < shown.height()))
+            return canvas.backColor();
+        return QColor::fromRgb(shown.pixel(pixelIndex(p.x()), pixelIndex(p.y())));
     }
 
     // A file named in a scenario: "tmp/NAME" lies in the run's own temporary
