@@ -918,6 +918,7 @@ void DesignWindow::refreshNodes(const std::vector<NodeValues> &values)
 {
     m_nodes->setRowCount(int(values.size()));
     const double z0 = m_design.z0;
+    bool changed = false;
     for (int r = 0; r < int(values.size()); ++r) {
         const NodeValues &v = values[r];
         const QStringList cells = {
@@ -936,9 +937,20 @@ void DesignWindow::refreshNodes(const std::vector<NodeValues> &values)
                 item = new QTableWidgetItem;
                 m_nodes->setItem(r, c, item);
             }
-            if (item->text() != cells[c])
+            if (item->text() != cells[c]) {
+                // Each cell's own notice would make the view fit its columns
+                // to their contents again, laying out every cell's text each
+                // time: the table is told once, below.
+                const QSignalBlocker quiet(m_nodes->model());
                 item->setText(cells[c]);
+                changed = true;
+            }
         }
+    }
+    if (changed && !values.empty()) {
+        QAbstractItemModel *model = m_nodes->model();
+        emit model->dataChanged(
+            model->index(0, 0), model->index(int(values.size()) - 1, model->columnCount() - 1), {Qt::DisplayRole});
     }
 }
 

@@ -270,6 +270,9 @@ private slots:
             const cd y = y0 + cd(node == 0 ? 0.2 * b : 0.0, b);
             return (1.0 - y) / (1.0 + y);
         };
+        std::vector<int> widthsBefore;
+        for (int c = 0; c < w->nodeTable()->columnCount(); ++c)
+            widthsBefore.push_back(w->nodeTable()->columnWidth(c));
         sendMouse(view, QEvent::MouseButtonPress, view->transform().toDevice(start), Qt::LeftButton);
         for (int i = 1; i <= 4; ++i) {
             const cd target = along(0.1 * i);
@@ -291,6 +294,17 @@ private slots:
         QVERIFY(fresh->changeDesign(w->design(), "dragged"));
         fresh->selectElement(w->selectedElement());
         QCOMPARE(w->tableText(), fresh->tableText());
+        // The columns fitted to the new numbers (the load's drag gives them
+        // other widths than before).
+        QTableWidget *table = w->nodeTable();
+        std::vector<int> widths;
+        for (int c = 0; c < table->columnCount(); ++c)
+            widths.push_back(table->columnWidth(c));
+        if (node == 0)
+            QVERIFY(widths != widthsBefore);
+        table->resizeColumnsToContents();
+        for (int c = 0; c < table->columnCount(); ++c)
+            QCOMPARE(widths[size_t(c)], table->columnWidth(c));
         if (when == "copy table")
             QCOMPARE(QGuiApplication::clipboard()->text(), fresh->tableText());
         QCOMPARE(w->formulaText(), fresh->formulaText());
