@@ -9,12 +9,16 @@
 //       - view: the scene changed (one node moved) and the chart widget
 //         repainted, its grid kept from the redraw before;
 //       median and 99th percentile of each, in milliseconds.
-//   smithchart-design-chart-bench drag [--runs N] [--size PX]
+//   smithchart-design-chart-bench drag [--runs N] [--size PX] [--events] [--png FILE]
 //       a drag step in the design window: a four-element design, the chart
 //       about PX pixels square with both grids; each step is one pointer
 //       move over the dragged node: the element's new value, the chain and
-//       its 201-point sweep evaluated, the table and the chart redrawn;
-//       median and 99th percentile in milliseconds.
+//       its 201-point sweep evaluated, the chart redrawn; with --events the
+//       event loop turns after each move as well, so the node table, the
+//       formula and the response plot, which the window brings up to date
+//       once the moves waiting have been taken, are counted in every step;
+//       median and 99th percentile in milliseconds, and the thread's CPU
+//       time; with --png the window after the drag is written to FILE.
 //   smithchart-design-chart-bench png DIR [--size PX]
 //       the same made-up design drawn in each grid choice (and zoomed in, and
 //       with VSWR circles and Q arcs) into DIR/*.png, to look at.
@@ -180,7 +184,7 @@ void sendMouse(QWidget *w, QEvent::Type type, QPointF pos, Qt::MouseButtons butt
     QApplication::sendEvent(w, &event);
 }
 
-int drag(int runs, int size)
+int drag(int runs, int size, bool events, const QString &picture)
 {
     DesignWindow window;
     window.setProperty("unattended", true);
@@ -213,14 +217,23 @@ int drag(int runs, int size)
         timer.start();
         sendMouse(view, QEvent::MouseMove, point(i), Qt::LeftButton);
         view->repaint();
+        // With --events the event loop turns after every move, so the panels
+        // the window brings up to date after a move are in the step too.
+        if (events)
+            QCoreApplication::processEvents();
         wall.push_back(timer.nsecsElapsed() / 1e6);
         cpu.push_back(threadCpuMs() - c);
     }
     sendMouse(view, QEvent::MouseButtonRelease, point(runs), Qt::NoButton);
-    std::printf("{\"chart_px\": %d, \"runs\": %d, \"undo_steps\": %d, \"median_ms\": %.4f, \"p99_ms\": %.4f, "
-                "\"cpu_median_ms\": %.4f, \"platform\": \"%s\"}\n",
-        std::min(view->width(), view->height()), runs, window.undoStack()->count(), percentile(wall, 0.5),
-        percentile(wall, 0.99), percentile(cpu, 0.5), qPrintable(QGuiApplication::platformName()));
+    QCoreApplication::processEvents();
+    if (!picture.isEmpty() && !window.grab().save(picture))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(picture));
+    std::printf(
+        "{\"chart_px\": %d, \"runs\": %d, \"events\": %s, \"undo_steps\": %d, \"median_ms\": %.4f, \"p99_ms\": %.4f, "
+        "\"cpu_median_ms\": %.4f, \"platform\": \"%s\"}\n",
+        std::min(view->width(), view->height()), runs, events ? "true" : "false", window.undoStack()->count(),
+        percentile(wall, 0.5), percentile(wall, 0.99), percentile(cpu, 0.5),
+        qPrintable(QGuiApplication::platformName()));
     return 0;
 }
 
@@ -280,10 +293,15 @@ int main(int argc, char **argv)
         QTemporaryDir home;
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config")));
         qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("data")));
-        return drag(std::clamp(std::atoi(option(argc, argv, "--runs", "300")), 1, 100000), size);
+        bool events = false;
+        for (int i = 2; i < argc; ++i)
+            events = events || !std::strcmp(argv[i], "--events");
+        return drag(std::clamp(std::atoi(option(argc, argv, "--runs", "300")), 1, 100000), size, events,
+            QString::fromLocal8Bit(option(argc, argv, "--png", "")));
     }
     if (argc >= 3 && !std::strcmp(argv[1], "png"))
         return png(QString::fromLocal8Bit(argv[2]), size);
-    std::fprintf(stderr, "usage: %s redraw|drag [--runs N] [--size PX] | png DIR [--size PX]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s redraw|drag [--runs N] [--size PX] [--events] [--png FILE] | png DIR [--size PX]\n",
+        argv[0]);
     return 2;
 }

@@ -35,6 +35,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScrollArea>
+#include <QScopedValueRollback>
 #include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
@@ -279,6 +280,9 @@ DesignWindow::DesignWindow(QWidget *parent)
     m_recoveryTimer.setSingleShot(true);
     m_recoveryTimer.setInterval(3000);
     connect(&m_recoveryTimer, &QTimer::timeout, this, &DesignWindow::writeRecovery);
+    m_panelsTimer.setSingleShot(true);
+    m_panelsTimer.setInterval(0);
+    connect(&m_panelsTimer, &QTimer::timeout, this, &DesignWindow::refresh);
 
     QSettings settings(QStringLiteral("smithchart"), QStringLiteral("smithchart"));
     if (!restoreGeometry(settings.value(QStringLiteral("design/geometry")).toByteArray()))
@@ -720,6 +724,7 @@ void DesignWindow::nodeDragged(int index, std::complex<double> gamma)
 {
     if (m_dragSession == 0 || index < 0 || index > int(m_design.elements.size()))
         return;
+    const QScopedValueRollback<bool> chartOnly(m_chartOnly, true);
     Design next = m_design;
     if (index == 0) {
         if (!std::holds_alternative<ImpedanceLoad>(next.load))
@@ -742,7 +747,27 @@ void DesignWindow::nodeDragged(int index, std::complex<double> gamma)
         next, [kind = tuned->kind] { return tr("调整%1").arg(tr(info(kind).caption)); }, m_dragSession);
 }
 
-void DesignWindow::nodeReleased(int) { m_dragSession = 0; }
+void DesignWindow::nodeReleased(int)
+{
+    m_dragSession = 0;
+    flushPanels();
+}
+
+// One move of a drag: the chain evaluated at the marker and the chart's scene
+// built again; everything else waits for the panels' timer.
+void DesignWindow::refreshChartOnly()
+{
+    m_updating = true;
+    refreshScene(chainStates(m_design, markerFrequency()));
+    m_updating = false;
+    m_panelsTimer.start();
+}
+
+void DesignWindow::flushPanels()
+{
+    if (m_panelsTimer.isActive())
+        refresh();
+}
 
 bool DesignWindow::eventFilter(QObject *watched, QEvent *event)
 {
@@ -761,6 +786,11 @@ bool DesignWindow::eventFilter(QObject *watched, QEvent *event)
 
 void DesignWindow::refresh()
 {
+    if (m_chartOnly) {
+        refreshChartOnly();
+        return;
+    }
+    m_panelsTimer.stop();
     m_updating = true;
     refreshInputs();
     refreshChain();
@@ -888,6 +918,7 @@ void DesignWindow::refreshNodes(const std::vector<NodeValues> &values)
 {
     m_nodes->setRowCount(int(values.size()));
     const double z0 = m_design.z0;
+    bool changed = false;
     for (int r = 0; r < int(values.size()); ++r) {
         const NodeValues &v = values[r];
         const QStringList cells = {
@@ -906,9 +937,20 @@ void DesignWindow::refreshNodes(const std::vector<NodeValues> &values)
                 item = new QTableWidgetItem;
                 m_nodes->setItem(r, c, item);
             }
-            if (item->text() != cells[c])
+            if (item->text() != cells[c]) {
+                // Each cell's own notice would make the view fit its columns
+                // to their contents again, laying out every cell's text each
+                // time: the table is told once, below.
+                const QSignalBlocker quiet(m_nodes->model());
                 item->setText(cells[c]);
+                changed = true;
+            }
         }
+    }
+    if (changed && !values.empty()) {
+        QAbstractItemModel *model = m_nodes->model();
+        emit model->dataChanged(
+            model->index(0, 0), model->index(int(values.size()) - 1, model->columnCount() - 1), {Qt::DisplayRole});
     }
 }
 
@@ -1503,6 +1545,7 @@ QImage DesignWindow::chartImage(int size) const
 
 bool DesignWindow::exportTo(const QString &path)
 {
+    flushPanels(); // the table as the chart shows it, even in the middle of a drag
     const QString suffix = QFileInfo(path).suffix().toLower();
     const double width = 1600;
     const double height = width * (1 + reportPlotShare) + (m_nodes->rowCount() + 2) * width / 45.0;
@@ -1592,6 +1635,7 @@ void DesignWindow::exportSweep()
 
 bool DesignWindow::printTo(const QString &pdfPath)
 {
+    flushPanels();
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdfPath);
@@ -1615,6 +1659,7 @@ void DesignWindow::print()
     }
     if (unattended())
         return;
+    flushPanels();
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *pr) {
@@ -1624,8 +1669,16 @@ void DesignWindow::print()
     preview.exec();
 }
 
-void DesignWindow::copyChart() { QGuiApplication::clipboard()->setImage(chartImage(800)); }
+void DesignWindow::copyChart()
+{
+    flushPanels();
+    QGuiApplication::clipboard()->setImage(chartImage(800));
+}
 
-void DesignWindow::copyTable() { QGuiApplication::clipboard()->setText(tableText()); }
+void DesignWindow::copyTable()
+{
+    flushPanels();
+    QGuiApplication::clipboard()->setText(tableText());
+}
 
 } // namespace smith

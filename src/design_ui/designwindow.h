@@ -202,6 +202,8 @@ private:
     void applyMatch(const std::vector<design::Element> &elements, const QString &text);
     void addPreview(ChartScene &scene, const std::vector<design::NodeState> &states);
     void refreshPlot();
+    void refreshChartOnly();
+    void flushPanels();
     // ---- Measured loads (designwindow_measured.cpp)
     void buildMeasured();
     void openMeasured();
@@ -227,6 +229,12 @@ private:
     int m_sessionCount = 0;
     bool m_updating = false;
     QTimer m_recoveryTimer;
+    // While a node is dragged, each move redraws only the chart; the panels
+    // beside it (node table, chain, formula, matching panel, response plot)
+    // follow on this zero-time timer, which coalesces the moves that arrive
+    // before the event loop turns, and at the release.
+    bool m_chartOnly = false;
+    QTimer m_panelsTimer;
     // The input reflection over the sweep, and the design it was evaluated for.
     std::vector<std::complex<double>> m_trace;
     design::Design m_traceDesign;

@@ -6,6 +6,7 @@
 
 #include "design_file.h"
 #include "engineeringspinbox.h"
+#include "responseplot.h"
 #include "text.h"
 
 #include <QAction>
@@ -237,6 +238,83 @@ private slots:
             qPrintable(QString("reached %1%2j").arg(reached.real()).arg(reached.imag())));
         w->undoStack()->undo();
         QCOMPARE(w->design(), added);
+    }
+
+    void panelsFollowADrag_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::addColumn<int>("node");
+        // The moments at which whoever reads the window sees the panels of the
+        // design the chart shows, with the button still down or released.
+        for (const char *when : {"event loop", "release", "copy table", "export"}) {
+            QTest::addRow("%s, shunt C node", when) << QString(when) << 2;
+            QTest::addRow("%s, load", when) << QString(when) << 0;
+        }
+    }
+
+    // During a drag each move redraws the chart at once; the node table, the
+    // chain's boxes, the formula and the response plot catch up when the
+    // event loop turns, at the release, or when the table is copied or the
+    // chart exported, and then agree with a window that was given the dragged
+    // design outright.
+    void panelsFollowADrag()
+    {
+        QFETCH(QString, when);
+        QFETCH(int, node);
+        auto w = window();
+        QVERIFY(w->changeDesign(fourElements(), "design"));
+        SmithChartView *view = w->chartView();
+        const cd start = view->scene().nodes.at(node).gamma;
+        const cd y0 = (1.0 - start) / (1.0 + start);
+        const auto along = [&](double b) {
+            const cd y = y0 + cd(node == 0 ? 0.2 * b : 0.0, b);
+            return (1.0 - y) / (1.0 + y);
+        };
+        std::vector<int> widthsBefore;
+        for (int c = 0; c < w->nodeTable()->columnCount(); ++c)
+            widthsBefore.push_back(w->nodeTable()->columnWidth(c));
+        sendMouse(view, QEvent::MouseButtonPress, view->transform().toDevice(start), Qt::LeftButton);
+        for (int i = 1; i <= 4; ++i) {
+            const cd target = along(0.1 * i);
+            sendMouse(view, QEvent::MouseMove, view->transform().toDevice(target), Qt::LeftButton);
+            // The chart follows every move without waiting for the event loop.
+            QVERIFY(std::abs(view->scene().nodes.at(node).gamma - target) < 1e-6);
+        }
+        QTemporaryDir dir;
+        if (when == "event loop")
+            QCoreApplication::processEvents();
+        else if (when == "release")
+            sendMouse(view, QEvent::MouseButtonRelease, view->transform().toDevice(along(0.4)), Qt::NoButton);
+        else if (when == "copy table")
+            action(*w, "actionCopyTable")->trigger();
+        else
+            QVERIFY2(w->exportTo(dir.filePath("chart.png")), qPrintable(w->lastMessage()));
+
+        auto fresh = window();
+        QVERIFY(fresh->changeDesign(w->design(), "dragged"));
+        fresh->selectElement(w->selectedElement());
+        QCOMPARE(w->tableText(), fresh->tableText());
+        // The columns fitted to the new numbers (the load's drag gives them
+        // other widths than before).
+        QTableWidget *table = w->nodeTable();
+        std::vector<int> widths;
+        for (int c = 0; c < table->columnCount(); ++c)
+            widths.push_back(table->columnWidth(c));
+        if (node == 0)
+            QVERIFY(widths != widthsBefore);
+        table->resizeColumnsToContents();
+        for (int c = 0; c < table->columnCount(); ++c)
+            QCOMPARE(widths[size_t(c)], table->columnWidth(c));
+        if (when == "copy table")
+            QCOMPARE(QGuiApplication::clipboard()->text(), fresh->tableText());
+        QCOMPARE(w->formulaText(), fresh->formulaText());
+        QCOMPARE(w->responsePlot()->data().design.magnitudes, fresh->responsePlot()->data().design.magnitudes);
+        const auto *box = w->findChild<EngineeringSpinBox *>(node == 0 ? "loadX" : "value2");
+        const auto *freshBox = fresh->findChild<EngineeringSpinBox *>(node == 0 ? "loadX" : "value2");
+        QCOMPARE(box->text(), freshBox->text());
+        if (when != "release")
+            sendMouse(view, QEvent::MouseButtonRelease, view->transform().toDevice(along(0.4)), Qt::NoButton);
+        QCOMPARE(w->undoStack()->count(), 2);
     }
 
     // The load's node follows the pointer anywhere inside the chart.
