@@ -322,6 +322,13 @@ void Form1::setChartMode(bool admittance)
     drawChart();
 }
 
+Form1::~Form1()
+{
+    // A secondary window is a top-level window of its own, not a child: left
+    // open, it would outlive the window it refers to.
+    delete m_secondary.data();
+}
+
 void Form1::openSecondary(SecondaryWindow *window)
 {
     if (m_secondary && m_secondary != window)

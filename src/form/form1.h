@@ -52,6 +52,8 @@ class Form1 : public QWidget
     Q_OBJECT
 public:
     explicit Form1(QWidget *parent = nullptr);
+    // An open secondary window refers to this window and goes with it.
+    ~Form1() override;
 
 #define SMITH_DECL_LABEL(n) ClickLabel *Label##n = nullptr;
     SMITH_FORM1_LABELS(SMITH_DECL_LABEL)

@@ -101,8 +101,11 @@ std::optional<QRect> settingGeometry(const QVariant &v, QSize smallest)
     const QRect r = v.toRect();
     constexpr int kLargest = 16384;
     constexpr int kFarthest = 1 << 20;
-    if (r.width() < smallest.width() || r.height() < smallest.height() || r.width() > kLargest || r.height() > kLargest
-        || std::abs(r.x()) > kFarthest || std::abs(r.y()) > kFarthest)
+    // Worked out in 64 bits: a damaged file's corners may lie at the ends of
+    // the int range, where QRect's own width() and std::abs() overflow.
+    const qint64 width = qint64(r.right()) - r.left() + 1, height = qint64(r.bottom()) - r.top() + 1;
+    if (width < smallest.width() || height < smallest.height() || width > kLargest || height > kLargest
+        || std::abs(qint64(r.left())) > kFarthest || std::abs(qint64(r.top())) > kFarthest)
         return std::nullopt;
     // The top strip of the window, where the frame's caption is grabbed.
     const QRect top(r.topLeft(), QSize(r.width(), std::min(r.height(), 40)));

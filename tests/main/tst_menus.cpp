@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -463,6 +464,20 @@ private slots:
         QVERIFY(!f->actionGridValues->isChecked());
         QVERIFY(f->actionChinese->isChecked());
         QVERIFY(f->isVisible() && f->isEnabled());
+    }
+
+    // A secondary window left open when the program goes is taken down with the
+    // main window it refers to (it is a top-level window of its own).
+    void secondaryWindowGoesWithTheMainWindow()
+    {
+        startProgram();
+        app->form1()->actionAbout->trigger();
+        QPointer<QWidget> about = app->form1()->secondary();
+        QVERIFY(about);
+        QVERIFY(about->isVisible());
+        app.reset();
+        QVERIFY(!about);
+        startProgram();
     }
 
 private:
