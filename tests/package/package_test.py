@@ -209,7 +209,13 @@ def links_window(screen, command, label, expect_plugin, root=""):
     try:
         x, y, _, _ = screen.window(TITLE, width=px(10800))
         screen.click(x + 8, y + 8)
-        fx, fy, _, _ = screen.window(TITLE, width=px(11880))
+        fx, fy, _, fh = screen.window(TITLE, width=px(11880))
+        # The laid-out controls start below the menu bar: the window is taller
+        # than its layout by the bar's height.
+        menu_bar = fh - px(8595)
+        if not 0 < menu_bar < 80:
+            raise Failure(f"the main window is {fh} pixels high: no menu bar above its {px(8595)} pixels of layout")
+        fy += menu_bar
         # 相关链接 (Command12) in Frame7.
         screen.click(fx + px(8400 + 240 + 1095 / 2), fy + px(6360 + 1320 + 255 / 2))
         lx, ly, _, _ = screen.window(LINKS_TITLE)
