@@ -249,6 +249,9 @@ void addArc(QPainterPath &path, const ChartTransform &t, std::complex<double> ce
 // their path spans, the same line drawn a segment at a time in proportion to
 // its length; one device pixel or less is drawn fast either way. Vector devices
 // get one path with round joins.
+// Above this many points a wide line is drawn as thin ones.
+constexpr std::size_t densePoints = 4096;
+
 void strokeRuns(QPainter &p, const std::vector<QPolygonF> &runs, QPen pen)
 {
     const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
@@ -260,6 +263,29 @@ void strokeRuns(QPainter &p, const std::vector<QPolygonF> &runs, QPen pen)
         p.setPen(pen);
         for (const QPolygonF &run : runs)
             p.drawPolyline(run);
+        return;
+    }
+    // A dense run (a measurement of tens of thousands of points) costs the
+    // stroker far too much either way: it is drawn instead as thin lines, the
+    // fast kind, laid side by side across the pen's width.
+    std::size_t total = 0;
+    for (const QPolygonF &run : runs)
+        total += std::size_t(run.size());
+    if (total > densePoints) {
+        const double shift = (deviceWidth - 1.0) / 2.0;
+        const double scale = deviceWidth / pen.widthF();
+        pen.setWidthF(1.0 / scale);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        p.setPen(pen);
+        const QTransform device = p.transform();
+        const QPointF offsets[] = {{shift, 0}, {-shift, 0}, {0, shift}, {0, -shift}};
+        for (const QPointF &o : offsets) {
+            p.setTransform(device * QTransform::fromTranslate(o.x(), o.y()));
+            for (const QPolygonF &run : runs)
+                p.drawPolyline(run);
+        }
+        p.setTransform(device);
         return;
     }
     pen.setCapStyle(Qt::SquareCap);
