@@ -279,9 +279,12 @@ void strokeRuns(QPainter &p, const std::vector<QPolygonF> &runs, QPen pen)
         pen.setJoinStyle(Qt::RoundJoin);
         p.setPen(pen);
         const QTransform device = p.transform();
-        const QPointF offsets[] = {{shift, 0}, {-shift, 0}, {0, shift}, {0, -shift}};
-        for (const QPointF &o : offsets) {
-            p.setTransform(device * QTransform::fromTranslate(o.x(), o.y()));
+        // Six copies about a hexagon: whichever way the line runs, they spread
+        // across it by at least the pen's width.
+        const double reach = shift / std::cos(pi / 6);
+        for (int k = 0; k < 6; ++k) {
+            const double angle = k * pi / 3;
+            p.setTransform(device * QTransform::fromTranslate(reach * std::cos(angle), reach * std::sin(angle)));
             for (const QPolygonF &run : runs)
                 p.drawPolyline(run);
         }
