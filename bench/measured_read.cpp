@@ -2,8 +2,7 @@
 // window's measured load while the event loop runs. A 1 ms timer stands for
 // the user's events; the longest gap between two of its ticks while the file
 // is read (target: under 50 ms) and the longest while the read load is taken
-// into the design and drawn are printed, with the read's wall time, and the
-// longest of the latter in the window thread's own CPU time.
+// into the design and drawn are printed, with the read's wall time.
 //
 //   smithchart-measured-bench [--mb M] [--ports N] [--runs R]
 #include "designwindow.h"
@@ -18,7 +17,6 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
-#include <time.h>
 #include <string>
 #include <vector>
 
@@ -62,18 +60,8 @@ struct Run {
     double readGapMs = 0; // the longest gap between ticks while reading
     double totalMs = 0;   // until the load is in the design and drawn
     double handGapMs = 0; // the longest gap from the end of the read on
-    double handCpuMs = 0; // the same gap in the window thread's own CPU time
     std::size_t frequencies = 0;
 };
-
-// The CPU time of the calling thread: on a shared machine a gap in wall time
-// may be another program's turn, a gap in this figure is the window's own work.
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
 
 Run runOnce(const QString &path)
 {
@@ -85,7 +73,7 @@ Run runOnce(const QString &path)
 
     Run run;
     QElapsedTimer clock;
-    double last = 0, lastCpu = threadCpuMs();
+    double last = 0;
     bool reading = true;
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
@@ -94,15 +82,12 @@ Run runOnce(const QString &path)
         const double now = clock.nsecsElapsed() / 1e6;
         const double gap = now - last;
         last = now;
-        const double cpu = threadCpuMs(), cpuGap = cpu - lastCpu;
-        lastCpu = cpu;
         if (reading && w.readingMeasured()) {
             run.readGapMs = std::max(run.readGapMs, gap);
             run.readMs = now;
         } else {
             reading = false;
             run.handGapMs = std::max(run.handGapMs, gap);
-            run.handCpuMs = std::max(run.handCpuMs, cpuGap);
         }
     });
     clock.start();
@@ -154,22 +139,20 @@ int main(int argc, char **argv)
     std::vector<Run> all;
     for (int k = 0; k < runs; ++k)
         all.push_back(runOnce(path));
-    std::vector<double> read, readGap, total, handGap, handCpu;
+    std::vector<double> read, readGap, total, handGap;
     for (const Run &r : all) {
         read.push_back(r.readMs);
         readGap.push_back(r.readGapMs);
         total.push_back(r.totalMs);
         handGap.push_back(r.handGapMs);
-        handCpu.push_back(r.handCpuMs);
     }
     const double worstGap = *std::max_element(readGap.begin(), readGap.end());
     std::printf("{\"file_mb\": %.1f, \"ports\": %d, \"frequencies\": %zu, \"runs\": %d,\n",
         double(QFileInfo(path).size()) / 1e6, ports, all.front().frequencies, runs);
     std::printf(" \"read_ms_median\": %.1f, \"longest_gap_while_reading_ms\": %.1f, \"longest_gap_median_ms\": %.1f,\n",
         median(read), worstGap, median(readGap));
-    std::printf(" \"until_loaded_ms_median\": %.1f, \"longest_gap_taking_the_load_ms\": %.1f,"
-                " \"its_cpu_ms\": %.1f,\n",
-        median(total), median(handGap), median(handCpu));
+    std::printf(" \"until_loaded_ms_median\": %.1f, \"longest_gap_taking_the_load_ms\": %.1f,\n", median(total),
+        median(handGap));
     std::printf(" \"target_gap_ms\": 50, \"met\": %s}\n", worstGap < 50 ? "true" : "false");
     return 0;
 }
