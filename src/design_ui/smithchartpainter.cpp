@@ -281,7 +281,9 @@ void strokeRuns(QPainter &p, const std::vector<QPolygonF> &runs, QPen pen)
         const QTransform device = p.transform();
         // Six copies about a hexagon: whichever way the line runs, they spread
         // across it by at least the pen's width.
-        const double reach = shift / std::cos(pi / 6);
+        // The copies are moved in device pixels: the world's units after its
+        // transform are still scaled by the device's pixel ratio.
+        const double reach = shift / std::cos(pi / 6) / p.device()->devicePixelRatio();
         for (int k = 0; k < 6; ++k) {
             const double angle = k * pi / 3;
             p.setTransform(device * QTransform::fromTranslate(reach * std::cos(angle), reach * std::sin(angle)));
