@@ -11,7 +11,8 @@ namespace smith {
 MeasuredReader::MeasuredReader(QObject *parent)
     : QObject(parent)
 {
-    connect(&m_watcher, &QFutureWatcher<touchstone::ReadResult>::finished, this, &MeasuredReader::done);
+    connect(
+        &m_watcher, &QFutureWatcher<std::shared_ptr<touchstone::ReadResult>>::finished, this, &MeasuredReader::done);
 }
 
 MeasuredReader::~MeasuredReader()
@@ -39,7 +40,7 @@ void MeasuredReader::start(const QString &path)
                 job->perMille.store(int(std::min<std::uint64_t>(1000, done * 1000 / total)));
             return !job->cancelled.load();
         };
-        return touchstone::readFile(file, options);
+        return std::make_shared<touchstone::ReadResult>(touchstone::readFile(file, options));
     }));
     // The worker's progress is shown from here, a few times a second, so that
     // a fast reader never floods the event loop.
@@ -74,7 +75,8 @@ void MeasuredReader::done()
     // read has started.
     if (!m_job || !m_watcher.isFinished())
         return;
-    touchstone::ReadResult r = m_watcher.result();
+    const std::shared_ptr<touchstone::ReadResult> result = m_watcher.result();
+    touchstone::ReadResult &r = *result;
     const QString path = m_path;
     cancel();
     if (r.cancelled)

@@ -46,7 +46,9 @@ private:
     };
     void done();
 
-    QFutureWatcher<touchstone::ReadResult> m_watcher;
+    // The result is held by pointer: a large file's network is tens of
+    // megabytes, and the future hands out copies of what it holds.
+    QFutureWatcher<std::shared_ptr<touchstone::ReadResult>> m_watcher;
     std::shared_ptr<Job> m_job;
     QString m_path;
     bool m_busy = false;

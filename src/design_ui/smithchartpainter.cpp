@@ -249,6 +249,9 @@ void addArc(QPainterPath &path, const ChartTransform &t, std::complex<double> ce
 // their path spans, the same line drawn a segment at a time in proportion to
 // its length; one device pixel or less is drawn fast either way. Vector devices
 // get one path with round joins.
+// Above this many points a wide line is drawn as thin ones.
+constexpr std::size_t densePoints = 4096;
+
 void strokeRuns(QPainter &p, const std::vector<QPolygonF> &runs, QPen pen)
 {
     const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
@@ -260,6 +263,34 @@ void strokeRuns(QPainter &p, const std::vector<QPolygonF> &runs, QPen pen)
         p.setPen(pen);
         for (const QPolygonF &run : runs)
             p.drawPolyline(run);
+        return;
+    }
+    // A dense run (a measurement of tens of thousands of points) costs the
+    // stroker far too much either way: it is drawn instead as thin lines, the
+    // fast kind, laid side by side across the pen's width.
+    std::size_t total = 0;
+    for (const QPolygonF &run : runs)
+        total += std::size_t(run.size());
+    if (total > densePoints) {
+        const double shift = (deviceWidth - 1.0) / 2.0;
+        const double scale = deviceWidth / pen.widthF();
+        pen.setWidthF(1.0 / scale);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        p.setPen(pen);
+        const QTransform device = p.transform();
+        // Six copies about a hexagon: whichever way the line runs, they spread
+        // across it by at least the pen's width.
+        // The copies are moved in device pixels: the world's units after its
+        // transform are still scaled by the device's pixel ratio.
+        const double reach = shift / std::cos(pi / 6) / p.device()->devicePixelRatio();
+        for (int k = 0; k < 6; ++k) {
+            const double angle = k * pi / 3;
+            p.setTransform(device * QTransform::fromTranslate(reach * std::cos(angle), reach * std::sin(angle)));
+            for (const QPolygonF &run : runs)
+                p.drawPolyline(run);
+        }
+        p.setTransform(device);
         return;
     }
     pen.setCapStyle(Qt::SquareCap);

@@ -6,6 +6,8 @@
 
 #include <QBuffer>
 #include <QImage>
+
+#include <random>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QStandardPaths>
@@ -132,6 +134,8 @@ private slots:
     void pathAlongItsPoints();
     void overlaysInTheirPlaces();
     void aMillionPointSweep();
+    void denseTraceAsWideAsSparse_data();
+    void denseTraceAsWideAsSparse();
     void nodeAt();
     void svgHoldsTheCircles();
     void pdfIsDrawnInLines();
@@ -392,6 +396,75 @@ void TestSmithChartPainter::aMillionPointSweep()
             qPrintable(QString::number(degrees)));
     for (int degrees = 280; degrees < 360; degrees += 10)
         QVERIFY(!hasColour(image, t.toDevice(std::polar(0.5, degrees * M_PI / 180)), designcolours::trace, 0.4));
+}
+
+void TestSmithChartPainter::denseTraceAsWideAsSparse_data()
+{
+    QTest::addColumn<bool>("diagonal");
+    QTest::addColumn<double>("noise"); // in pixels
+    QTest::newRow("arc, smooth") << false << 0.0;
+    QTest::newRow("arc, noisy") << false << 0.6;
+    QTest::newRow("diagonal, smooth") << true << 0.0;
+    QTest::newRow("diagonal, noisy") << true << 0.6;
+}
+
+// A measurement of tens of thousands of points is drawn as fast thin lines
+// side by side: it must cover what the same points stroked as one wide line
+// cover, no thinner and no wider.
+void TestSmithChartPainter::denseTraceAsWideAsSparse()
+{
+    QFETCH(bool, diagonal);
+    QFETCH(double, noise);
+    const int n = 20000;
+    std::mt19937 rng(11);
+    std::normal_distribution<double> scatter(0.0, noise / (side / 2.0));
+    std::vector<std::complex<double>> points;
+    for (int i = 0; i < n; ++i) {
+        const double s = double(i) / (n - 1);
+        const std::complex<double> g
+            = diagonal ? std::complex<double>(-0.6 + 1.2 * s, -0.6 + 1.2 * s) : std::polar(0.5, 1.5 * M_PI * s);
+        // A smooth curve still keeps its points with a turn too small to see.
+        const double wiggle = (i % 2 ? 0.3 : -0.3) / (side / 2.0);
+        points.push_back(g + std::complex<double>(wiggle + scatter(rng), scatter(rng)));
+    }
+    const QColor colour(Qt::darkRed);
+    ChartScene scene;
+    scene.paths.push_back({points, colour});
+    // What the points should look like: one polyline stroked at the path's
+    // width, the slow way, over the bare chart.
+    const ChartTransform t(QRectF(0, 0, side, side));
+    QImage stroked = render(ChartOptions());
+    {
+        QPolygonF line;
+        for (const auto &g : points)
+            line << t.toDevice(g);
+        QPainter p(&stroked);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPen pen(colour, 2.5 * SmithChartPainter::lineScale(t));
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        p.setPen(pen);
+        p.drawPolyline(line);
+    }
+    const QRect inside(40, 40, side - 80, side - 80);
+    const auto ink = [&](const QImage &image) {
+        QImage mask(inside.size(), QImage::Format_Grayscale8);
+        double amount = 0;
+        for (int y = 0; y < inside.height(); ++y)
+            for (int x = 0; x < inside.width(); ++x) {
+                const double a = share(image.pixel(inside.x() + x, inside.y() + y), colour);
+                mask.setPixel(x, y, a >= 0.5 ? 0xffffffff : 0xff000000);
+                amount += std::clamp(a, 0.0, 1.0);
+            }
+        return std::make_pair(mask, amount);
+    };
+    const auto [strokedMask, strokedInk] = ink(stroked);
+    const auto [drawnMask, drawnInk] = ink(render(ChartOptions(), scene));
+    QVERIFY(strokedInk > 0);
+
+    QVERIFY2(overlap(strokedMask, drawnMask) > 0.85, qPrintable(QString::number(overlap(strokedMask, drawnMask))));
+    QVERIFY2(std::abs(drawnInk / strokedInk - 1) < 0.15,
+        qPrintable(QStringLiteral("%1 against %2").arg(drawnInk).arg(strokedInk)));
 }
 
 void TestSmithChartPainter::nodeAt()
