@@ -162,7 +162,7 @@ class Screen:
         out = subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True, timeout=30)
         return out.stdout.strip()
 
-    def window(self, name, width=None, timeout=30):
+    def window(self, name, width=None, timeout=90):
         deadline = time.time() + timeout
         while time.time() < deadline:
             for wid in self.xdotool("search", "--onlyvisible", "--name", f"^{name}$").split():
