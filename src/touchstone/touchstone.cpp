@@ -1,5 +1,7 @@
 #include "touchstone.h"
 
+#include "number.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -7,80 +9,16 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace smith::touchstone {
+
+namespace detail {
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
-constexpr std::size_t chunkSize = std::size_t(1) << 20;
-// Beyond this a port count is taken for a fault rather than a network.
-constexpr long long maxPorts = 1000;
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-// Case-insensitive comparison with a lower-case word.
-bool is(std::string_view token, std::string_view word)
-{
-    if (token.size() != word.size())
-        return false;
-    for (std::size_t i = 0; i < token.size(); ++i)
-        if (lower(token[i]) != word[i])
-            return false;
-    return true;
-}
-
-// Without its leading blanks, eight spaces at a time.
-std::string_view skipBlanks(std::string_view s)
-{
-    const char *p = s.data(), *e = p + s.size();
-    for (std::uint64_t w; e - p >= 8; p += 8) {
-        std::memcpy(&w, p, 8);
-        if (w != 0x2020202020202020ULL)
-            break;
-    }
-    while (p != e && isBlank(*p))
-        ++p;
-    return std::string_view(p, std::size_t(e - p));
-}
-
-std::string_view trim(std::string_view s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && isBlank(s[b]))
-        ++b;
-    while (e > b && isBlank(s[e - 1]))
-        --e;
-    return s.substr(b, e - b);
-}
-
-// Splits a line at blanks, one token a call.
-struct Tokens {
-    std::string_view rest;
-    bool next(std::string_view &token)
-    {
-        std::size_t i = 0;
-        while (i < rest.size() && isBlank(rest[i]))
-            ++i;
-        if (i == rest.size())
-            return false;
-        std::size_t j = i;
-        while (j < rest.size() && !isBlank(rest[j]))
-            ++j;
-        token = rest.substr(i, j - i);
-        rest = rest.substr(j);
-        return true;
-    }
-};
-
-enum class Number { Ok, NotNumber, OutOfRange };
-
-// A decimal number: an optional sign, digits with an optional point, an
-// optional exponent. Nothing else (no inf, nan, hexadecimal or grouping).
-// Numbers of up to 19 digits whose mantissa and power of ten are exact
-// doubles are one correctly rounded product or quotient (Clinger's fast
-// path); the rest go to from_chars.
 // Eight decimal digits at p, read at once.
 inline bool eightDigits(const char *p, const char *last, std::uint64_t &value)
 {
@@ -100,6 +38,11 @@ inline bool eightDigits(const char *p, const char *last, std::uint64_t &value)
     return true;
 }
 
+} // namespace
+
+// Numbers of up to 19 digits whose mantissa and power of ten are exact
+// doubles are one correctly rounded product or quotient (Clinger's fast
+// path); the rest go to from_chars.
 Number scanNumber(const char *&cursor, const char *last, double &out)
 {
     static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14,
@@ -187,6 +130,121 @@ Number scanNumber(const char *&cursor, const char *last, double &out)
     return Number::Ok;
 }
 
+void cosSinDegrees(double deg, double &c, double &s)
+{
+    constexpr double radiansPerDegree = 3.14159265358979323846 / 180;
+    if (!(std::fabs(deg) <= 1e9)) {
+        c = std::cos(radiansPerDegree * deg);
+        s = std::sin(radiansPerDegree * deg);
+        return;
+    }
+    // Whole quarter turns q, the nearest (adding and taking away 1.5 * 2^52
+    // rounds to a whole number); deg - 90 q is exact, since both are
+    // multiples of deg's last place and the difference is at most 45.
+    constexpr double whole = 6755399441055744.0;
+    const double q = (deg / 90 + whole) - whole;
+    const double x = (deg - q * 90) * radiansPerDegree;
+    // |x| <= pi/4: the minimax polynomials of fdlibm's sine and cosine
+    // kernels (Sun Microsystems), each within an ulp.
+    constexpr double S1 = -1.66666666666666324348e-01, S2 = 8.33333333332248946124e-03,
+                     S3 = -1.98412698298579493134e-04, S4 = 2.75573137070700676789e-06,
+                     S5 = -2.50507602534068634195e-08, S6 = 1.58969099521155010221e-10;
+    constexpr double C1 = 4.16666666666666019037e-02, C2 = -1.38888888888741095749e-03, C3 = 2.48015872894767294178e-05,
+                     C4 = -2.75573143513906633035e-07, C5 = 2.08757232129817482790e-09,
+                     C6 = -1.13596475577881948265e-11;
+    const double z = x * x, w = z * z;
+    const double sr = S2 + z * (S3 + z * S4) + z * w * (S5 + z * S6);
+    const double sine = x + z * x * (S1 + z * sr);
+    const double cr = z * (C1 + z * (C2 + z * C3)) + w * w * (C4 + z * (C5 + z * C6));
+    const double hz = 0.5 * z, cw = 1.0 - hz;
+    const double cosine = cw + (((1.0 - cw) - hz) + z * cr);
+    // Adding zero turns the -0 of a negated zero into 0.
+    switch (static_cast<long long>(q) & 3) {
+    case 0:
+        c = cosine, s = sine + 0.0;
+        break;
+    case 1:
+        c = -sine + 0.0, s = cosine;
+        break;
+    case 2:
+        c = -cosine, s = -sine + 0.0;
+        break;
+    default:
+        c = sine + 0.0, s = -cosine;
+        break;
+    }
+}
+
+} // namespace detail
+
+using detail::Number;
+using detail::scanNumber;
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+constexpr std::size_t chunkSize = std::size_t(1) << 20;
+// Beyond this a port count is taken for a fault rather than a network.
+constexpr long long maxPorts = 1000;
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+// Case-insensitive comparison with a lower-case word.
+bool is(std::string_view token, std::string_view word)
+{
+    if (token.size() != word.size())
+        return false;
+    for (std::size_t i = 0; i < token.size(); ++i)
+        if (lower(token[i]) != word[i])
+            return false;
+    return true;
+}
+
+// Without its leading blanks, eight spaces at a time.
+std::string_view skipBlanks(std::string_view s)
+{
+    const char *p = s.data(), *e = p + s.size();
+    for (std::uint64_t w; e - p >= 8; p += 8) {
+        std::memcpy(&w, p, 8);
+        if (w != 0x2020202020202020ULL)
+            break;
+    }
+    while (p != e && isBlank(*p))
+        ++p;
+    return std::string_view(p, std::size_t(e - p));
+}
+
+std::string_view trim(std::string_view s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && isBlank(s[b]))
+        ++b;
+    while (e > b && isBlank(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
+// Splits a line at blanks, one token a call.
+struct Tokens {
+    std::string_view rest;
+    bool next(std::string_view &token)
+    {
+        std::size_t i = 0;
+        while (i < rest.size() && isBlank(rest[i]))
+            ++i;
+        if (i == rest.size())
+            return false;
+        std::size_t j = i;
+        while (j < rest.size() && !isBlank(rest[j]))
+            ++j;
+        token = rest.substr(i, j - i);
+        rest = rest.substr(j);
+        return true;
+    }
+};
+
 Number parseNumber(std::string_view t, double &out)
 {
     const char *p = t.data();
@@ -196,34 +254,140 @@ Number parseNumber(std::string_view t, double &out)
 }
 
 // The numbers of a data line read in place: one scan finds a number's end
-// and its value.
+// and its value. The bytes up to readable may be read ahead: the line is
+// followed there by its line break (or a comment's "!").
 struct Numbers {
-    const char *p, *e;
-    explicit Numbers(std::string_view t)
+    const char *p, *e, *readable;
+    Numbers(std::string_view t, const char *readable)
         : p(t.data())
         , e(t.data() + t.size())
+        , readable(readable)
     { }
     bool next(double &v, Number &status, std::string_view &token)
     {
-        for (std::uint64_t w; p + 8 <= e; p += 8) {
-            std::memcpy(&w, p, 8);
-            if (w != 0x2020202020202020ULL)
+        // Spaces eight at a time: the first byte that is not one ends them.
+        while (readable - p >= 8) {
+            const std::uint64_t x = detail::load8(p) ^ 0x2020202020202020ULL;
+            if (x != 0) {
+                p += __builtin_ctzll(x) >> 3;
                 break;
+            }
+            p += 8;
         }
+        if (p > e)
+            p = e;
         while (p != e && isBlank(*p))
             ++p;
         if (p == e)
             return false;
         const char *start = p;
-        status = scanNumber(p, e, v);
-        if (p != e && !isBlank(*p)) {
-            while (p != e && !isBlank(*p))
-                ++p;
-            status = Number::NotNumber;
+        if (readable - p >= 48 && detail::quickNumber(p, e, p, v)) {
+            status = Number::Ok;
+        } else {
+            status = scanNumber(p, e, v);
+            if (p != e && !isBlank(*p)) {
+                while (p != e && !isBlank(*p))
+                    ++p;
+                status = Number::NotNumber;
+            }
         }
         token = std::string_view(start, std::size_t(p - start));
         return true;
     }
+};
+
+#if defined(__SSE2__)
+// The spaces among the 64 bytes at p, one bit each (the first byte in the
+// lowest bit).
+inline std::uint64_t spaces64(const char *p)
+{
+    const __m128i space = _mm_set1_epi8(' ');
+    std::uint64_t m = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * k));
+        m |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, space)))) << (16 * k);
+    }
+    return m;
+}
+#endif
+
+// The numbers of a clean line (printable ASCII only, so its blanks are
+// spaces), its words found first for the whole line at once: each number's
+// place is then known before the one before it is read, and their reading
+// overlaps. Gives the same words, values and statuses as Numbers.
+class SplitNumbers
+{
+public:
+    // Whether a line from b to e can be split so: the bytes that splitting and
+    // reading look at, up to 64 past the line, must be readable.
+    static bool fits(const char *b, const char *e, const char *readable)
+    {
+#if defined(__SSE2__)
+        return readable - e >= 64 && readable - b >= 64;
+#else
+        (void)b, (void)e, (void)readable;
+        return false;
+#endif
+    }
+
+    // Splits [b, e); fits(b, e, ...) must hold.
+    SplitNumbers(const char *b, const char *e, std::vector<std::uint32_t> &starts, std::vector<std::uint32_t> &ends)
+        : b_(b)
+        , starts_(starts)
+        , ends_(ends)
+    {
+#if defined(__SSE2__)
+        const std::size_t length = std::size_t(e - b);
+        if (starts.size() < length / 2 + 2) {
+            starts.resize(length / 2 + 2);
+            ends.resize(length / 2 + 2);
+        }
+        std::uint32_t *st = starts.data(), *en = ends.data();
+        std::size_t ns = 0, ne = 0;
+        std::uint64_t spaceBefore = 1, wordBefore = 0; // the byte before the window
+        for (std::size_t base = 0; base < length; base += 64) {
+            std::uint64_t space = spaces64(b + base);
+            if (length - base < 64)
+                space |= ~std::uint64_t(0) << (length - base); // past the line
+            const std::uint64_t word = ~space;
+            std::uint64_t first = word & ((space << 1) | spaceBefore);
+            std::uint64_t after = space & ((word << 1) | wordBefore);
+            spaceBefore = space >> 63;
+            wordBefore = word >> 63;
+            for (; first; first &= first - 1)
+                st[ns++] = std::uint32_t(base + unsigned(__builtin_ctzll(first)));
+            for (; after; after &= after - 1)
+                en[ne++] = std::uint32_t(base + unsigned(__builtin_ctzll(after)));
+        }
+        if (ne < ns)
+            en[ne++] = std::uint32_t(length);
+        count_ = ns;
+#endif
+    }
+
+    bool next(double &v, Number &status, std::string_view &token)
+    {
+        if (k_ == count_)
+            return false;
+        const char *start = b_ + starts_[k_], *end = b_ + ends_[k_];
+        ++k_;
+        const char *p = start;
+        if (detail::quickNumber(p, end, p, v)) {
+            status = Number::Ok;
+        } else {
+            p = start;
+            status = scanNumber(p, end, v);
+            if (p != end)
+                status = Number::NotNumber;
+        }
+        token = std::string_view(start, std::size_t(end - start));
+        return true;
+    }
+
+private:
+    const char *b_;
+    std::vector<std::uint32_t> &starts_, &ends_;
+    std::size_t count_ = 0, k_ = 0;
 };
 
 bool parseCount(std::string_view t, long long &out)
@@ -332,11 +496,22 @@ public:
     bool failed() const { return failed_; }
     ReadResult &result() { return result_; }
 
+    // The bytes of the piece being read end at readable: a line's numbers
+    // may be read ahead up to there.
+    void setReadable(const char *readable) { readable_ = readable; }
+
+    // The size of the whole file, when it is known, for a first guess at the
+    // room the network needs.
+    void setTotal(std::uint64_t total) { total_ = total; }
+
     // One line without its terminator; false once the reading has failed.
-    bool line(std::string_view text, int number)
+    // A clean line is known to hold only printable ASCII and no "!".
+    bool line(std::string_view text, int number, bool clean)
     {
         lastLine_ = number;
-        if (!checkText(text, number))
+        lineStart_ = bytesSeen_;
+        bytesSeen_ += text.size() + 1;
+        if (!clean && !checkText(text, number))
             return false;
         if (phase_ == Phase::Information) {
             std::string_view t = trim(cutComment(text));
@@ -348,7 +523,7 @@ public:
                         + " has no [End Information] before " + quoted(keywordName(t)));
             return true;
         }
-        std::string_view t = skipBlanks(cutComment(text));
+        std::string_view t = skipBlanks(clean ? text : cutComment(text));
         if (t.empty())
             return true;
         if (!started_) {
@@ -376,14 +551,14 @@ public:
             return optionLine(t, number);
         if (v2_) {
             if (phase_ == Phase::Network)
-                return dataLineV2(t, number);
+                return dataLine(t, number, clean, [this](auto &numbers, int n) { return dataLineV2(numbers, n); });
             if (phase_ == Phase::Noise)
                 return noiseLine(t, number);
             return fail(number, "data before [Network Data]");
         }
         if (!haveOption_)
             return fail(number, "data before the option line (# <unit> <parameter> <format> R <n>)");
-        return dataLineV1(t, number);
+        return dataLine(t, number, clean, [this](auto &numbers, int n) { return dataLineV1(numbers, n); });
     }
 
     bool finish(bool empty)
@@ -847,6 +1022,7 @@ private:
             return fail(number, "the frequency " + formatNumber(f) + " is lower than the one before");
         recordOpen_ = true;
         recordLine_ = number;
+        recordStart_ = lineStart_;
         recordHz_ = hz;
         recordValues_ = 0;
         recordTotal_ = valuesPerRecord();
@@ -869,9 +1045,20 @@ private:
         return 2 * pairs + (recordValues_ == 0 ? 1 : 0);
     }
 
-    bool dataLineV1(std::string_view t, int number)
+    // A data line's numbers, split at once where the line allows it.
+    template <class Handle> bool dataLine(std::string_view t, int number, bool clean, Handle handle)
     {
-        Numbers numbers{t};
+        const char *b = t.data(), *e = t.data() + t.size();
+        if (clean && SplitNumbers::fits(b, e, readable_)) {
+            SplitNumbers numbers(b, e, starts_, ends_);
+            return handle(numbers, number);
+        }
+        Numbers numbers(t, readable_);
+        return handle(numbers, number);
+    }
+
+    template <class Source> bool dataLineV1(Source &numbers, int number)
+    {
         std::string_view tok;
         double v = 0;
         Number st = Number::Ok;
@@ -923,9 +1110,8 @@ private:
         return true;
     }
 
-    bool dataLineV2(std::string_view t, int number)
+    template <class Source> bool dataLineV2(Source &numbers, int number)
     {
-        Numbers numbers{t};
         std::string_view tok;
         double v = 0;
         Number st = Number::Ok;
@@ -956,7 +1142,7 @@ private:
 
     bool noiseLine(std::string_view t, int number)
     {
-        Numbers numbers{t};
+        Numbers numbers(t, readable_);
         std::string_view tok;
         double v = 0;
         Number st = Number::Ok;
@@ -1012,13 +1198,15 @@ private:
         case Format::RI:
             return {a, b};
         case Format::MA: {
-            const double th = pi / 180 * b;
-            return {a * std::cos(th), a * std::sin(th)};
+            double c, s;
+            detail::cosSinDegrees(b, c, s);
+            return {a * c, a * s};
         }
         case Format::DB: {
             const double m = std::pow(10.0, a / 20.0);
-            const double th = pi / 180 * b;
-            return {m * std::cos(th), m * std::sin(th)};
+            double c, s;
+            detail::cosSinDegrees(b, c, s);
+            return {m * c, m * s};
         }
         }
         return {a, b};
@@ -1028,8 +1216,21 @@ private:
     {
         recordOpen_ = false;
         const int n = ports_;
-        std::vector<Complex> &m = matrix_buf_;
-        m.assign(std::size_t(n) * n, Complex(0));
+        const std::size_t nn = std::size_t(n) * n;
+        if (network_.frequencies.empty())
+            reserveForRecords();
+        // S-parameters go straight to their place in the network; the others
+        // are converted first.
+        const bool direct = parameter_ == Parameter::S;
+        Complex *m;
+        if (direct) {
+            const std::size_t base = network_.s.size();
+            network_.s.resize(base + nn);
+            m = network_.s.data() + base;
+        } else {
+            matrix_buf_.assign(nn, Complex(0));
+            m = matrix_buf_.data();
+        }
         if (n == 2 && matrix_ == MatrixFormat::Full) {
             // Version 1 and 21_12: N11 N21 N12 N22.
             const bool swapped = !v2_ || order21_;
@@ -1038,7 +1239,7 @@ private:
             m[swapped ? 1 : 2] = pair(2);
             m[3] = pair(3);
         } else if (matrix_ == MatrixFormat::Full) {
-            for (std::size_t k = 0, e = std::size_t(n) * n; k < e; ++k)
+            for (std::size_t k = 0; k < nn; ++k)
                 m[k] = pair(k);
         } else {
             std::size_t k = 0;
@@ -1052,16 +1253,34 @@ private:
                 }
             }
         }
-        for (const Complex &v : m)
-            if (!finite(v))
+        for (std::size_t k = 0; k < nn; ++k)
+            if (!finite(m[k]))
                 return fail(recordLine_, "a value of this record is out of range");
-        if (parameter_ != Parameter::S && !toS(m))
-            return fail(recordLine_,
-                std::string("the ") + parameterName(parameter_)
-                    + "-parameters of this record have no S-parameters (a singular matrix)");
+        if (!direct) {
+            if (!toS(matrix_buf_))
+                return fail(recordLine_,
+                    std::string("the ") + parameterName(parameter_)
+                        + "-parameters of this record have no S-parameters (a singular matrix)");
+            network_.s.insert(network_.s.end(), matrix_buf_.begin(), matrix_buf_.end());
+        }
         network_.frequencies.push_back(recordHz_);
-        network_.s.insert(network_.s.end(), m.begin(), m.end());
         return true;
+    }
+
+    // Room for as many records as the rest of the file holds if they are as
+    // long as the first: one allocation instead of a copy at each doubling.
+    void reserveForRecords()
+    {
+        const std::uint64_t span = std::max<std::uint64_t>(bytesSeen_ - recordStart_, 1);
+        const std::uint64_t rest = total_ > recordStart_ ? total_ - recordStart_ : 0;
+        const std::uint64_t records = rest / span + 1;
+        const std::size_t nn = std::size_t(ports_) * std::size_t(ports_);
+        // A record's numbers take two bytes each at least, so this is at most
+        // four times the file's size.
+        if (records > 1) {
+            network_.frequencies.reserve(std::size_t(records));
+            network_.s.reserve(std::size_t(records) * nn);
+        }
     }
 
     // Converts one matrix of Y, Z, G or H-parameters to S-parameters in
@@ -1134,6 +1353,9 @@ private:
 
     std::string name_;
     long long namePorts_ = 0;
+    const char *readable_ = nullptr;
+    std::uint64_t total_ = 0;
+    std::uint64_t bytesSeen_ = 0, lineStart_ = 0, recordStart_ = 0;
     ReadResult result_;
     bool failed_ = false;
     bool started_ = false;
@@ -1170,11 +1392,47 @@ private:
     std::size_t recordValues_ = 0;
     std::size_t recordTotal_ = 0;
     std::vector<double> record_;
+    std::vector<std::uint32_t> starts_, ends_;
     std::vector<Complex> matrix_buf_, work_a_, work_b_;
     std::vector<double> refs_, roots_;
 
     Network network_;
 };
+
+// The first byte in [p, e) that is not printable ASCII (a line break, a tab,
+// any other control character, 0x7F and above) or is "!"; e when there is
+// none.
+const char *firstSpecial(const char *p, const char *e)
+{
+#if defined(__SSE2__)
+    const __m128i below = _mm_set1_epi8(0x20 - 1), del = _mm_set1_epi8(0x7f), bang = _mm_set1_epi8('!');
+    for (; e - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        // Signed bytes: 0x80 and above are below zero, so not greater than 0x1F.
+        const int printable = _mm_movemask_epi8(_mm_cmpgt_epi8(v, below));
+        const int odd = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, del), _mm_cmpeq_epi8(v, bang)));
+        const int special = (~printable | odd) & 0xffff;
+        if (special)
+            return p + __builtin_ctz(unsigned(special));
+    }
+#else
+    constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    for (; e - p >= 8; p += 8) {
+        const std::uint64_t w = detail::load8(p), b = w ^ (0x21 * ones);
+        const std::uint64_t low = (w - 0x20 * ones) & ~w & highs; // a byte below 0x20
+        const std::uint64_t high = ((w + ones) | w) & highs;      // a byte of 0x7F or more
+        const std::uint64_t bang = (b - ones) & ~b & highs;       // a "!"
+        if (low | high | bang)
+            break;
+    }
+#endif
+    for (; p != e; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c < 0x20 || c >= 0x7f || c == '!')
+            return p;
+    }
+    return e;
+}
 
 // Cuts a stream of bytes into lines at LF, CR LF or a lone CR, across the
 // pieces it is given.
@@ -1189,6 +1447,8 @@ public:
     // many bytes it used (the rest is an unfinished line), or npos on a fault.
     std::size_t feed(const char *data, std::size_t n, bool last)
     {
+        parser_.setReadable(data + n);
+        const char *const e = data + n;
         std::size_t start = 0;
         if (!sawStart_ && n > 0) {
             sawStart_ = true;
@@ -1201,37 +1461,29 @@ public:
                 ++start;
         }
         std::size_t i = start;
-        const char *p = nullptr; // the next LF at or after i, or null when there is none
-        bool looked = false;
         while (i < n) {
-            if (!looked || (p && p < data + i)) {
-                p = static_cast<const char *>(std::memchr(data + i, '\n', n - i));
-                looked = true;
-            }
-            const char *cr = static_cast<const char *>(std::memchr(data + i, '\r', (p ? p : data + n) - (data + i)));
-            std::size_t end;
+            // The line ends at the first LF or CR; it is clean when nothing
+            // else out of the ordinary comes before.
+            const char *q = firstSpecial(data + i, e);
+            const bool clean = q == e || *q == '\n' || *q == '\r';
+            while (q != e && *q != '\n' && *q != '\r')
+                q = firstSpecial(q + 1, e);
+            const std::size_t end = std::size_t(q - data);
             std::size_t next;
-            if (cr) {
-                end = std::size_t(cr - data);
-                if (end + 1 < n) {
-                    next = end + 1 + (data[end + 1] == '\n' ? 1 : 0);
-                } else if (last) {
-                    next = n;
-                } else {
-                    next = n;
-                    pendingCR_ = true;
-                }
-            } else if (p) {
-                end = std::size_t(p - data);
-                next = end + 1;
-            } else {
+            if (q == e) {
                 if (!last)
                     return i;
-                end = n;
                 next = n;
+            } else if (*q == '\n') {
+                next = end + 1;
+            } else if (end + 1 < n) {
+                next = end + 1 + (data[end + 1] == '\n' ? 1 : 0);
+            } else {
+                next = n;
+                pendingCR_ = !last;
             }
             ++number_;
-            if (!parser_.line(std::string_view(data + i, end - i), number_))
+            if (!parser_.line(std::string_view(data + i, end - i), number_, clean))
                 return std::string_view::npos;
             i = next;
         }
@@ -1267,6 +1519,7 @@ const char *parameterName(Parameter p)
 ReadResult readText(std::string_view text, const std::string &name, const ReadOptions &options)
 {
     Parser parser(name);
+    parser.setTotal(text.size());
     Lines lines(parser);
     std::size_t done = 0;
     const std::size_t total = text.size();
@@ -1310,8 +1563,12 @@ ReadResult readFile(const std::string &path, const ReadOptions &options)
         std::fseek(f.get(), 0, SEEK_SET);
     }
     Parser parser(path);
+    parser.setTotal(total);
     Lines lines(parser);
-    std::vector<char> buffer(chunkSize);
+    // Left uninitialized: only what fread writes is read. A small file gets
+    // a buffer of its size (and a little, to see its end).
+    std::size_t capacity = total > 0 && total < chunkSize ? std::size_t(total) + 64 : chunkSize;
+    std::unique_ptr<char[]> buffer(new char[capacity]);
     std::size_t kept = 0; // an unfinished line from the piece before
     std::uint64_t done = 0;
     bool bom = false;
@@ -1322,25 +1579,29 @@ ReadResult readFile(const std::string &path, const ReadOptions &options)
             r.message = path + ": reading cancelled";
             return r;
         }
-        if (buffer.size() - kept < chunkSize / 2)
-            buffer.resize(buffer.size() * 2);
-        std::size_t got = std::fread(buffer.data() + kept, 1, buffer.size() - kept, f.get());
+        if (capacity - kept < std::min(capacity, chunkSize) / 2) {
+            std::unique_ptr<char[]> bigger(new char[capacity * 2]);
+            std::memcpy(bigger.get(), buffer.get(), kept);
+            buffer = std::move(bigger);
+            capacity *= 2;
+        }
+        std::size_t got = std::fread(buffer.get() + kept, 1, capacity - kept, f.get());
         if (got == 0 && std::ferror(f.get())) {
             ReadResult r;
             r.message = path + ": cannot read the file: " + std::strerror(errno);
             return r;
         }
         const bool last = got == 0 || std::feof(f.get());
-        if (done == 0 && got >= 3 && std::memcmp(buffer.data(), "\xEF\xBB\xBF", 3) == 0)
+        if (done == 0 && got >= 3 && std::memcmp(buffer.get(), "\xEF\xBB\xBF", 3) == 0)
             bom = true;
         done += got;
         const std::size_t n = kept + got;
-        std::size_t used = lines.feed(buffer.data(), n, last);
+        std::size_t used = lines.feed(buffer.get(), n, last);
         if (used == std::string_view::npos)
             return std::move(parser.result());
         kept = n - used;
         if (kept > 0 && used > 0)
-            std::memmove(buffer.data(), buffer.data() + used, kept);
+            std::memmove(buffer.get(), buffer.get() + used, kept);
         if (last)
             break;
     }

@@ -1,0 +1,139 @@
+// The reader's number scanning and its angles in degrees, kept apart from
+// the reader so that tests can hold them against std::from_chars and a
+// long double sine. Not part of the library's interface.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+namespace smith::touchstone::detail {
+
+enum class Number { Ok, NotNumber, OutOfRange };
+
+// A decimal number at cursor: an optional sign ("+", "-" or "+-"), digits
+// with an optional point, an optional exponent; nothing else (no inf, nan,
+// hexadecimal or grouping). Moves cursor past what it read (never past a
+// blank). The value is the one std::from_chars gives, bit for bit; a value
+// too small for a double is zero and one too large is OutOfRange.
+Number scanNumber(const char *&cursor, const char *last, double &out);
+
+// Eight bytes from p, the first in the lowest byte.
+inline std::uint64_t load8(const char *p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// How many of the eight bytes x (each a character xor '0', so that only the
+// digits are 0 to 9; the first in the lowest byte) are digits before the
+// first that is not.
+inline int digitRun(std::uint64_t x)
+{
+    // A byte of 10 or more gets its high bit; a carry out of a byte reaches
+    // only later bytes, which come after the first non-digit anyway.
+    const std::uint64_t non = ((x + 0x7676767676767676ULL) | x) & 0x8080808080808080ULL;
+    return non ? __builtin_ctzll(non) >> 3 : 8;
+}
+
+// The value of the first n (1 to 8) digits of x, as digitRun takes them.
+inline std::uint64_t digitsValue(std::uint64_t x, int n)
+{
+    x <<= 8 * (8 - n); // the digits to the top, zeros (leading zeros) below
+    x = x * 10 + (x >> 8);
+    x = (((x & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32)))
+            + (((x >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32))))
+        >> 32;
+    return x;
+}
+
+// The common shapes of a number, read without a branch per digit: an
+// optional "-", 1 to 16 digits, an optional point with up to 16 digits, 19
+// digits in all at most, an optional exponent of 1 to 4 digits, then a blank
+// or last. The value is exact wherever one rounding gives it: the digits as
+// an integer of at most 2^53 and a power of ten up to 10^22 (exact doubles
+// both), so that one product or quotient is the correctly rounded number.
+// Returns false for anything else, and the caller asks scanNumber; so it
+// reads only numbers scanNumber reads, with the same value. Reads up to 48
+// bytes from p, which must all be readable; bytes past last must begin with
+// one that ends a number (a line break, "!").
+inline bool quickNumber(const char *p, const char *last, const char *&end, double &out)
+{
+    static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14,
+        1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr std::uint64_t scale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    constexpr std::uint64_t zeros = 0x3030303030303030ULL;
+    const bool negative = *p == '-';
+    p += negative;
+    std::uint64_t x = load8(p) ^ zeros;
+    int n = digitRun(x);
+    if (n == 0)
+        return false;
+    std::uint64_t mantissa = digitsValue(x, n);
+    int digits = n;
+    p += n;
+    if (n == 8) {
+        x = load8(p) ^ zeros;
+        n = digitRun(x);
+        if (n == 8)
+            return false;
+        if (n > 0)
+            mantissa = mantissa * scale[n] + digitsValue(x, n);
+        digits += n;
+        p += n;
+    }
+    int exponent = 0;
+    if (*p == '.') {
+        ++p;
+        x = load8(p) ^ zeros;
+        n = digitRun(x);
+        if (n > 0)
+            mantissa = mantissa * scale[n] + digitsValue(x, n);
+        digits += n;
+        exponent -= n;
+        p += n;
+        if (n == 8) {
+            x = load8(p) ^ zeros;
+            n = digitRun(x);
+            if (n == 8 || digits + n > 19)
+                return false;
+            if (n > 0)
+                mantissa = mantissa * scale[n] + digitsValue(x, n);
+            digits += n;
+            exponent -= n;
+            p += n;
+        }
+        if (digits > 19)
+            return false;
+    }
+    if ((*p | 0x20) == 'e') {
+        ++p;
+        const bool minus = *p == '-';
+        p += (*p == '-' || *p == '+');
+        int e = 0, k = 0;
+        for (; k < 5 && unsigned(*p - '0') < 10; ++k, ++p)
+            e = e * 10 + (*p - '0');
+        if (k == 0 || k == 5)
+            return false;
+        exponent += minus ? -e : e;
+    }
+    if (p != last && *p != ' ' && *p != '\t')
+        return false;
+    double v;
+    if (mantissa == 0)
+        v = 0.0;
+    else if (mantissa <= (std::uint64_t(1) << 53) && exponent >= -22 && exponent <= 22)
+        v = exponent < 0 ? double(mantissa) / powers[-exponent] : double(mantissa) * powers[exponent];
+    else
+        return false;
+    out = negative ? -v : v;
+    end = p;
+    return true;
+}
+
+// The cosine and the sine of deg degrees, with the reduction to [-45, 45]
+// degrees done exactly, so that whole multiples of 90 degrees give exact
+// zeros and ones; within an ulp or two of the exact values elsewhere.
+void cosSinDegrees(double deg, double &c, double &s);
+
+} // namespace smith::touchstone::detail
