@@ -133,7 +133,7 @@ inline bool quickNumber(const char *p, const char *last, const char *&end, doubl
 
 // The cosine and the sine of deg degrees, with the reduction to [-45, 45]
 // degrees done exactly, so that whole multiples of 90 degrees give exact
-// zeros and ones; within an ulp or two of the exact values elsewhere.
+// zeros and ones; within two ulps of the exact values elsewhere.
 void cosSinDegrees(double deg, double &c, double &s);
 
 } // namespace smith::touchstone::detail

@@ -138,11 +138,12 @@ void cosSinDegrees(double deg, double &c, double &s)
         s = std::sin(radiansPerDegree * deg);
         return;
     }
-    // Whole quarter turns q, the nearest (adding and taking away 1.5 * 2^52
-    // rounds to a whole number); deg - 90 q is exact, since both are
-    // multiples of deg's last place and the difference is at most 45.
+    // Whole quarter turns q, the nearest or next to it (adding and taking
+    // away 1.5 * 2^52 rounds to a whole number); deg - 90 q is exact, since
+    // both are multiples of deg's last place and the difference is at most
+    // 45 and a little.
     constexpr double whole = 6755399441055744.0;
-    const double q = (deg / 90 + whole) - whole;
+    const double q = (deg * (1.0 / 90) + whole) - whole;
     const double x = (deg - q * 90) * radiansPerDegree;
     // |x| <= pi/4: the minimax polynomials of fdlibm's sine and cosine
     // kernels (Sun Microsystems), each within an ulp.
@@ -158,7 +159,8 @@ void cosSinDegrees(double deg, double &c, double &s)
     const double cr = z * (C1 + z * (C2 + z * C3)) + w * w * (C4 + z * (C5 + z * C6));
     const double hz = 0.5 * z, cw = 1.0 - hz;
     const double cosine = cw + (((1.0 - cw) - hz) + z * cr);
-    // Adding zero turns the -0 of a negated zero into 0.
+    // Quarter turns swap the two and change their signs; adding zero turns
+    // the -0 of a negated zero into 0.
     switch (static_cast<long long>(q) & 3) {
     case 0:
         c = cosine, s = sine + 0.0;
@@ -206,10 +208,13 @@ bool is(std::string_view token, std::string_view word)
 std::string_view skipBlanks(std::string_view s)
 {
     const char *p = s.data(), *e = p + s.size();
-    for (std::uint64_t w; e - p >= 8; p += 8) {
-        std::memcpy(&w, p, 8);
-        if (w != 0x2020202020202020ULL)
+    while (e - p >= 8) {
+        const std::uint64_t x = detail::load8(p) ^ 0x2020202020202020ULL;
+        if (x != 0) {
+            p += __builtin_ctzll(x) >> 3;
             break;
+        }
+        p += 8;
     }
     while (p != e && isBlank(*p))
         ++p;
@@ -1062,34 +1067,31 @@ private:
         std::string_view tok;
         double v = 0;
         Number st = Number::Ok;
+        if (!numbers.next(v, st, tok))
+            return true;
+        if (!goodNumber(st, tok, number))
+            return false;
+        // The first number starts a record, continues one or is noise data.
         std::size_t expected = 0;
-        std::size_t count = 0;
+        std::size_t count = 1;
         bool noiseLine = false;
+        if (!recordOpen_
+            && (noise_ || (ports_ == 2 && !network_.frequencies.empty() && v * unit_ < network_.frequencies.back()))) {
+            noise_ = true;
+            noiseLine = true;
+            expected = 5;
+        } else if (!recordOpen_) {
+            if (!startRecord(v, number))
+                return false;
+            expected = expectedOnLine();
+        } else {
+            expected = expectedOnLine();
+            addValue(v);
+        }
         while (numbers.next(v, st, tok)) {
-            if (st == Number::NotNumber)
-                return fail(number, quoted(tok) + " is not a number");
-            if (st == Number::OutOfRange)
-                return fail(number, "the number " + quoted(tok) + " is out of range");
-            if (count == 0) {
-                if (!recordOpen_) {
-                    if (noise_
-                        || (ports_ == 2 && !network_.frequencies.empty() && v * unit_ < network_.frequencies.back())) {
-                        noise_ = true;
-                        noiseLine = true;
-                        expected = 5;
-                    } else {
-                        if (!startRecord(v, number))
-                            return false;
-                        expected = expectedOnLine();
-                        ++count;
-                        continue;
-                    }
-                } else {
-                    expected = expectedOnLine();
-                }
-            }
-            ++count;
-            if (count > expected)
+            if (!goodNumber(st, tok, number))
+                return false;
+            if (++count > expected)
                 break;
             if (!noiseLine)
                 addValue(v);
@@ -1107,6 +1109,15 @@ private:
             return true;
         if (recordValues_ == recordTotal_)
             return closeRecord();
+        return true;
+    }
+
+    bool goodNumber(Number st, std::string_view tok, int number)
+    {
+        if (st == Number::NotNumber)
+            return fail(number, quoted(tok) + " is not a number");
+        if (st == Number::OutOfRange)
+            return fail(number, "the number " + quoted(tok) + " is out of range");
         return true;
     }
 
