@@ -3,6 +3,7 @@
 // long double sine. Not part of the library's interface.
 #pragma once
 
+#include <complex>
 #include <cstdint>
 #include <cstring>
 
@@ -135,5 +136,9 @@ inline bool quickNumber(const char *p, const char *last, const char *&end, doubl
 // degrees done exactly, so that whole multiples of 90 degrees give exact
 // zeros and ones; within two ulps of the exact values elsewhere.
 void cosSinDegrees(double deg, double &c, double &s);
+
+// The complex values of count pairs of a magnitude and an angle in degrees
+// (magnitude first), as cosSinDegrees gives them, to the bit.
+void fromMagnitudeAngle(const double *pairs, std::size_t count, std::complex<double> *out);
 
 } // namespace smith::touchstone::detail

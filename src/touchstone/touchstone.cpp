@@ -130,29 +130,32 @@ Number scanNumber(const char *&cursor, const char *last, double &out)
     return Number::Ok;
 }
 
+namespace {
+
+constexpr double radiansPerDegree = 3.14159265358979323846 / 180;
+// Adding and taking away 1.5 * 2^52 rounds to a whole number.
+constexpr double whole = 6755399441055744.0;
+// |x| <= pi/4: the minimax polynomials of fdlibm's sine and cosine kernels
+// (Sun Microsystems), each within an ulp.
+constexpr double S1 = -1.66666666666666324348e-01, S2 = 8.33333333332248946124e-03, S3 = -1.98412698298579493134e-04,
+                 S4 = 2.75573137070700676789e-06, S5 = -2.50507602534068634195e-08, S6 = 1.58969099521155010221e-10;
+constexpr double C1 = 4.16666666666666019037e-02, C2 = -1.38888888888741095749e-03, C3 = 2.48015872894767294178e-05,
+                 C4 = -2.75573143513906633035e-07, C5 = 2.08757232129817482790e-09, C6 = -1.13596475577881948265e-11;
+
+} // namespace
+
 void cosSinDegrees(double deg, double &c, double &s)
 {
-    constexpr double radiansPerDegree = 3.14159265358979323846 / 180;
     if (!(std::fabs(deg) <= 1e9)) {
         c = std::cos(radiansPerDegree * deg);
         s = std::sin(radiansPerDegree * deg);
         return;
     }
-    // Whole quarter turns q, the nearest or next to it (adding and taking
-    // away 1.5 * 2^52 rounds to a whole number); deg - 90 q is exact, since
-    // both are multiples of deg's last place and the difference is at most
-    // 45 and a little.
-    constexpr double whole = 6755399441055744.0;
+    // Whole quarter turns q, the nearest or next to it; deg - 90 q is exact,
+    // since both are multiples of deg's last place and the difference is at
+    // most 45 and a little.
     const double q = (deg * (1.0 / 90) + whole) - whole;
     const double x = (deg - q * 90) * radiansPerDegree;
-    // |x| <= pi/4: the minimax polynomials of fdlibm's sine and cosine
-    // kernels (Sun Microsystems), each within an ulp.
-    constexpr double S1 = -1.66666666666666324348e-01, S2 = 8.33333333332248946124e-03,
-                     S3 = -1.98412698298579493134e-04, S4 = 2.75573137070700676789e-06,
-                     S5 = -2.50507602534068634195e-08, S6 = 1.58969099521155010221e-10;
-    constexpr double C1 = 4.16666666666666019037e-02, C2 = -1.38888888888741095749e-03, C3 = 2.48015872894767294178e-05,
-                     C4 = -2.75573143513906633035e-07, C5 = 2.08757232129817482790e-09,
-                     C6 = -1.13596475577881948265e-11;
     const double z = x * x, w = z * z;
     const double sr = S2 + z * (S3 + z * S4) + z * w * (S5 + z * S6);
     const double sine = x + z * x * (S1 + z * sr);
@@ -177,6 +180,63 @@ void cosSinDegrees(double deg, double &c, double &s)
     }
 }
 
+void fromMagnitudeAngle(const double *pairs, std::size_t count, std::complex<double> *out)
+{
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    // Two at a time, the same operations in the same order as above, so the
+    // same values to the bit; the quadrant's swap and signs as masks.
+    const auto set = [](double v) { return _mm_set1_pd(v); };
+    const auto add = [](__m128d a, __m128d b) { return _mm_add_pd(a, b); };
+    const auto sub = [](__m128d a, __m128d b) { return _mm_sub_pd(a, b); };
+    const auto mul = [](__m128d a, __m128d b) { return _mm_mul_pd(a, b); };
+    const __m128d sign = set(-0.0);
+    for (; k + 2 <= count; k += 2) {
+        const __m128d p0 = _mm_loadu_pd(pairs + 2 * k), p1 = _mm_loadu_pd(pairs + 2 * k + 2);
+        const __m128d mag = _mm_unpacklo_pd(p0, p1), deg = _mm_unpackhi_pd(p0, p1);
+        if (_mm_movemask_pd(_mm_cmple_pd(_mm_andnot_pd(sign, deg), set(1e9))) != 3) {
+            for (std::size_t j = k; j < k + 2; ++j) {
+                double c, s;
+                cosSinDegrees(pairs[2 * j + 1], c, s);
+                out[j] = {pairs[2 * j] * c, pairs[2 * j] * s};
+            }
+            continue;
+        }
+        const __m128d q = sub(add(mul(deg, set(1.0 / 90)), set(whole)), set(whole));
+        const __m128d x = mul(sub(deg, mul(q, set(90))), set(radiansPerDegree));
+        const __m128d z = mul(x, x), w = mul(z, z);
+        const __m128d sr
+            = add(add(set(S2), mul(z, add(set(S3), mul(z, set(S4))))), mul(mul(z, w), add(set(S5), mul(z, set(S6)))));
+        const __m128d sine = add(x, mul(mul(z, x), add(set(S1), mul(z, sr))));
+        const __m128d cr = add(mul(z, add(set(C1), mul(z, add(set(C2), mul(z, set(C3)))))),
+            mul(mul(w, w), add(set(C4), mul(z, add(set(C5), mul(z, set(C6)))))));
+        const __m128d hz = mul(set(0.5), z), cw = sub(set(1.0), hz);
+        const __m128d cosine = add(cw, add(sub(sub(set(1.0), cw), hz), mul(z, cr)));
+        // q mod 4 in each 64-bit lane: 1 and 3 swap, 1 and 2 negate the
+        // cosine, 2 and 3 the sine.
+        const __m128i qi = _mm_shuffle_epi32(_mm_cvttpd_epi32(q), _MM_SHUFFLE(1, 1, 0, 0));
+        const auto lanes = [&](int bit, int offset) {
+            const __m128i v = _mm_and_si128(_mm_add_epi32(qi, _mm_set1_epi32(offset)), _mm_set1_epi32(bit));
+            return _mm_castsi128_pd(_mm_cmpeq_epi32(v, _mm_set1_epi32(bit)));
+        };
+        const __m128d swap = lanes(1, 0), negateCos = lanes(2, 1), negateSin = lanes(2, 0);
+        __m128d c = _mm_or_pd(_mm_and_pd(swap, sine), _mm_andnot_pd(swap, cosine));
+        __m128d s = _mm_or_pd(_mm_and_pd(swap, cosine), _mm_andnot_pd(swap, sine));
+        c = add(_mm_xor_pd(c, _mm_and_pd(negateCos, sign)), set(0.0));
+        s = add(_mm_xor_pd(s, _mm_and_pd(negateSin, sign)), set(0.0));
+        const __m128d re = mul(mag, c), im = mul(mag, s);
+        double *o = reinterpret_cast<double *>(out + k);
+        _mm_storeu_pd(o, _mm_unpacklo_pd(re, im));
+        _mm_storeu_pd(o + 2, _mm_unpackhi_pd(re, im));
+    }
+#endif
+    for (; k < count; ++k) {
+        double c, s;
+        cosSinDegrees(pairs[2 * k + 1], c, s);
+        out[k] = {pairs[2 * k] * c, pairs[2 * k] * s};
+    }
+}
+
 } // namespace detail
 
 using detail::Number;
@@ -184,7 +244,6 @@ using detail::scanNumber;
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
 constexpr std::size_t chunkSize = std::size_t(1) << 20;
 // Beyond this a port count is taken for a fault rather than a network.
 constexpr long long maxPorts = 1000;
@@ -328,45 +387,37 @@ public:
     static bool fits(const char *b, const char *e, const char *readable)
     {
 #if defined(__SSE2__)
-        return readable - e >= 64 && readable - b >= 64;
+        return b <= e && readable - e >= 64;
 #else
         (void)b, (void)e, (void)readable;
         return false;
 #endif
     }
 
-    // Splits [b, e); fits(b, e, ...) must hold.
-    SplitNumbers(const char *b, const char *e, std::vector<std::uint32_t> &starts, std::vector<std::uint32_t> &ends)
+    // Splits [b, e); fits(b, e, ...) must hold. A word ends at the first
+    // space after its start, which reading it finds.
+    SplitNumbers(const char *b, const char *e, std::vector<std::uint32_t> &starts)
         : b_(b)
+        , e_(e)
         , starts_(starts)
-        , ends_(ends)
     {
 #if defined(__SSE2__)
         const std::size_t length = std::size_t(e - b);
-        if (starts.size() < length / 2 + 2) {
-            starts.resize(length / 2 + 2);
-            ends.resize(length / 2 + 2);
-        }
-        std::uint32_t *st = starts.data(), *en = ends.data();
-        std::size_t ns = 0, ne = 0;
-        std::uint64_t spaceBefore = 1, wordBefore = 0; // the byte before the window
+        if (starts.size() < length / 2 + 1)
+            starts.resize(length / 2 + 1);
+        std::uint32_t *st = starts.data();
+        std::size_t n = 0;
+        std::uint64_t spaceBefore = 1; // the byte before the window
         for (std::size_t base = 0; base < length; base += 64) {
             std::uint64_t space = spaces64(b + base);
             if (length - base < 64)
                 space |= ~std::uint64_t(0) << (length - base); // past the line
-            const std::uint64_t word = ~space;
-            std::uint64_t first = word & ((space << 1) | spaceBefore);
-            std::uint64_t after = space & ((word << 1) | wordBefore);
+            std::uint64_t first = ~space & ((space << 1) | spaceBefore);
             spaceBefore = space >> 63;
-            wordBefore = word >> 63;
             for (; first; first &= first - 1)
-                st[ns++] = std::uint32_t(base + unsigned(__builtin_ctzll(first)));
-            for (; after; after &= after - 1)
-                en[ne++] = std::uint32_t(base + unsigned(__builtin_ctzll(after)));
+                st[n++] = std::uint32_t(base + unsigned(__builtin_ctzll(first)));
         }
-        if (ne < ns)
-            en[ne++] = std::uint32_t(length);
-        count_ = ns;
+        count_ = n;
 #endif
     }
 
@@ -374,24 +425,26 @@ public:
     {
         if (k_ == count_)
             return false;
-        const char *start = b_ + starts_[k_], *end = b_ + ends_[k_];
-        ++k_;
+        const char *start = b_ + starts_[k_++];
         const char *p = start;
-        if (detail::quickNumber(p, end, p, v)) {
+        if (detail::quickNumber(p, e_, p, v)) {
             status = Number::Ok;
         } else {
             p = start;
-            status = scanNumber(p, end, v);
-            if (p != end)
+            status = scanNumber(p, e_, v);
+            if (p != e_ && *p != ' ') {
+                while (p != e_ && *p != ' ')
+                    ++p;
                 status = Number::NotNumber;
+            }
         }
-        token = std::string_view(start, std::size_t(end - start));
+        token = std::string_view(start, std::size_t(p - start));
         return true;
     }
 
 private:
-    const char *b_;
-    std::vector<std::uint32_t> &starts_, &ends_;
+    const char *b_, *e_;
+    std::vector<std::uint32_t> &starts_;
     std::size_t count_ = 0, k_ = 0;
 };
 
@@ -1030,6 +1083,7 @@ private:
         recordStart_ = lineStart_;
         recordHz_ = hz;
         recordValues_ = 0;
+        inRow_ = 0;
         recordTotal_ = valuesPerRecord();
         record_.clear();
         if (record_.capacity() < std::min<std::size_t>(recordTotal_, 4096))
@@ -1044,9 +1098,7 @@ private:
         std::size_t n = std::size_t(ports_);
         if (n <= 2)
             return 1 + 2 * n * n;
-        std::size_t done = recordValues_ / 2; // pairs so far
-        std::size_t inRow = done % n;         // pairs of the current row so far
-        std::size_t pairs = std::min<std::size_t>(4, n - inRow);
+        std::size_t pairs = std::min<std::size_t>(4, n - inRow_);
         return 2 * pairs + (recordValues_ == 0 ? 1 : 0);
     }
 
@@ -1055,7 +1107,7 @@ private:
     {
         const char *b = t.data(), *e = t.data() + t.size();
         if (clean && SplitNumbers::fits(b, e, readable_)) {
-            SplitNumbers numbers(b, e, starts_, ends_);
+            SplitNumbers numbers(b, e, starts_);
             return handle(numbers, number);
         }
         Numbers numbers(t, readable_);
@@ -1069,8 +1121,8 @@ private:
         Number st = Number::Ok;
         if (!numbers.next(v, st, tok))
             return true;
-        if (!goodNumber(st, tok, number))
-            return false;
+        if (st != Number::Ok)
+            return badNumber(st, tok, number);
         // The first number starts a record, continues one or is noise data.
         std::size_t expected = 0;
         std::size_t count = 1;
@@ -1089,8 +1141,8 @@ private:
             addValue(v);
         }
         while (numbers.next(v, st, tok)) {
-            if (!goodNumber(st, tok, number))
-                return false;
+            if (st != Number::Ok)
+                return badNumber(st, tok, number);
             if (++count > expected)
                 break;
             if (!noiseLine)
@@ -1107,18 +1159,23 @@ private:
         }
         if (noiseLine)
             return true;
+        // The line held the pairs it had to: on along the row.
+        if (ports_ > 2) {
+            inRow_ += std::min<std::size_t>(4, std::size_t(ports_) - inRow_);
+            if (inRow_ == std::size_t(ports_))
+                inRow_ = 0;
+        }
         if (recordValues_ == recordTotal_)
             return closeRecord();
         return true;
     }
 
-    bool goodNumber(Number st, std::string_view tok, int number)
+    // The fault of a word that is not a number or out of range.
+    bool badNumber(Number st, std::string_view tok, int number)
     {
-        if (st == Number::NotNumber)
-            return fail(number, quoted(tok) + " is not a number");
         if (st == Number::OutOfRange)
             return fail(number, "the number " + quoted(tok) + " is out of range");
-        return true;
+        return fail(number, quoted(tok) + " is not a number");
     }
 
     template <class Source> bool dataLineV2(Source &numbers, int number)
@@ -1208,17 +1265,9 @@ private:
         switch (format_) {
         case Format::RI:
             return {a, b};
-        case Format::MA: {
-            double c, s;
-            detail::cosSinDegrees(b, c, s);
-            return {a * c, a * s};
-        }
-        case Format::DB: {
-            const double m = std::pow(10.0, a / 20.0);
-            double c, s;
-            detail::cosSinDegrees(b, c, s);
-            return {m * c, m * s};
-        }
+        case Format::MA:
+        case Format::DB:
+            return polar_[k];
         }
         return {a, b};
     }
@@ -1228,6 +1277,16 @@ private:
         recordOpen_ = false;
         const int n = ports_;
         const std::size_t nn = std::size_t(n) * n;
+        if (format_ != Format::RI) {
+            // Magnitudes (from decibels) and angles to complex values, all
+            // of the record at once.
+            const std::size_t pairs = recordValues_ / 2;
+            polar_.resize(pairs);
+            if (format_ == Format::DB)
+                for (std::size_t k = 0; k < pairs; ++k)
+                    record_[2 * k] = std::pow(10.0, record_[2 * k] / 20.0);
+            detail::fromMagnitudeAngle(record_.data(), pairs, polar_.data());
+        }
         if (network_.frequencies.empty())
             reserveForRecords();
         // S-parameters go straight to their place in the network; the others
@@ -1401,9 +1460,11 @@ private:
     int recordLine_ = 0;
     double recordHz_ = 0;
     std::size_t recordValues_ = 0;
+    std::size_t inRow_ = 0; // version 1, three ports or more: pairs of the matrix row read so far
     std::size_t recordTotal_ = 0;
     std::vector<double> record_;
-    std::vector<std::uint32_t> starts_, ends_;
+    std::vector<std::uint32_t> starts_;
+    std::vector<Complex> polar_;
     std::vector<Complex> matrix_buf_, work_a_, work_b_;
     std::vector<double> refs_, roots_;
 

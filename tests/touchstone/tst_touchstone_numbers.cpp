@@ -179,6 +179,7 @@ private slots:
     void anglesExact_data();
     void anglesExact();
     void anglesWithinTwoUlps();
+    void polarPairsAsOneByOne();
 };
 
 void TstTouchstoneNumbers::edgeCases_data()
@@ -440,6 +441,32 @@ void TstTouchstoneNumbers::anglesWithinTwoUlps()
             worst = e, worstAt = deg;
     }
     QVERIFY2(worst <= 2.0, qPrintable(QString("%1 ulp at %2 degrees").arg(worst).arg(bits(worstAt))));
+}
+
+// A record's magnitude and angle pairs converted all at once give what each
+// pair gives alone, to the bit: an odd count, quarter turns, large angles
+// (one of two side by side), negative and zero magnitudes.
+void TstTouchstoneNumbers::polarPairsAsOneByOne()
+{
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> turn(-360, 360), size(-2, 2);
+    std::vector<double> pairs;
+    for (double deg : {0.0, -0.0, 90.0, 180.0, -180.0, 270.0, 2e9, 45.0, -1e12, 1e9, 179.999999999996})
+        pairs.insert(pairs.end(), {0.5, deg});
+    for (int k = 0; k < 20001; ++k) {
+        const double deg = k % 7 == 0 ? std::round(turn(rng)) : k % 11 == 0 ? std::ldexp(turn(rng), 24) : turn(rng);
+        pairs.insert(pairs.end(), {k % 13 == 0 ? 0.0 : size(rng), deg});
+    }
+    const std::size_t count = pairs.size() / 2;
+    std::vector<Complex> all(count);
+    detail::fromMagnitudeAngle(pairs.data(), count, all.data());
+    for (std::size_t k = 0; k < count; ++k) {
+        double c = 0, s = 0;
+        detail::cosSinDegrees(pairs[2 * k + 1], c, s);
+        const double a = pairs[2 * k];
+        QVERIFY2(sameBits(all[k].real(), a * c) && sameBits(all[k].imag(), a * s),
+            qPrintable(QString("pair %1: %2 at %3 degrees").arg(k).arg(bits(a), bits(pairs[2 * k + 1]))));
+    }
 }
 
 QTEST_APPLESS_MAIN(TstTouchstoneNumbers)
