@@ -54,7 +54,7 @@ def main():
     # Interleaved rounds so that both readers see the same load on a shared
     # machine. Wall time there is mostly waiting for a core, so each side is
     # given as its median CPU time and its best (least disturbed) wall time.
-    ours = {f: {"wall": [], "best": [], "cpu": []} for f in files}
+    ours = {f: {"wall": [], "best": [], "cpu": [], "cpu_best": []} for f in files}
     theirs = {f: {"wall": [], "cpu": [], "parse_cpu": []} for f in files}
     for _ in range(args.rounds):
         r = run_json([bench, "read", "--runs", "5", *files])
@@ -62,6 +62,7 @@ def main():
             ours[entry["file"]]["wall"].append(entry["median_ms"])
             ours[entry["file"]]["best"].append(entry["best_ms"])
             ours[entry["file"]]["cpu"].append(entry["cpu_median_ms"])
+            ours[entry["file"]]["cpu_best"].append(entry["cpu_best_ms"])
         for f in files:
             for _ in range(3):
                 t0, c0 = time.perf_counter(), time.process_time()
@@ -83,10 +84,15 @@ def main():
             "skrf_network_wall_median_ms": statistics.median(t["wall"]),
             "skrf_network_wall_best_ms": min(t["wall"]),
             "skrf_touchstone_cpu_median_ms": statistics.median(t["parse_cpu"]),
+            # The least CPU time of each side: what a read costs when the
+            # other loads of a shared machine leave it alone.
+            "ours_cpu_best_ms": min(o["cpu_best"]),
+            "skrf_network_cpu_best_ms": min(t["cpu"]),
         }
         fig["ratio_cpu"] = fig["skrf_network_cpu_median_ms"] / fig["ours_cpu_median_ms"]
         fig["ratio_best_wall"] = fig["skrf_network_wall_best_ms"] / fig["ours_wall_best_ms"]
         fig["ratio_cpu_touchstone_only"] = fig["skrf_touchstone_cpu_median_ms"] / fig["ours_cpu_median_ms"]
+        fig["ratio_cpu_best"] = fig["skrf_network_cpu_best_ms"] / fig["ours_cpu_best_ms"]
         figures["files"][os.path.relpath(f, SKRF_DIR)] = fig
         rows.append((os.path.relpath(f, SKRF_DIR), fig))
 
@@ -100,12 +106,14 @@ def main():
 
     print(f"machine: {os.cpu_count()} CPUs, load average {figures['load_average_at_start']:.2f} at the start")
     print(f"{'file':<34} {'ours CPU':>9} {'skrf CPU':>9} {'ratio':>6} {'ours best':>10} {'skrf best':>10} {'ratio':>6}"
-          "  target >= 20 x")
+          f" {'least CPU ratio':>16}  target >= 20 x")
     for name, fig in rows:
         print(f"{name:<34} {fig['ours_cpu_median_ms']:>9.2f} {fig['skrf_network_cpu_median_ms']:>9.2f} "
               f"{fig['ratio_cpu']:>6.1f} {fig['ours_wall_best_ms']:>10.2f} {fig['skrf_network_wall_best_ms']:>10.2f} "
-              f"{fig['ratio_best_wall']:>6.1f}  {'yes' if min(fig['ratio_cpu'], fig['ratio_best_wall']) >= 20 else 'NO'}")
-    print("(ms; CPU: medians of process CPU time; best: fastest wall time; scikit-rf: skrf.Network(file))")
+              f"{fig['ratio_best_wall']:>6.1f} {fig['ratio_cpu_best']:>16.1f}  "
+              f"{'yes' if min(fig['ratio_cpu'], fig['ratio_best_wall']) >= 20 else 'NO'}")
+    print("(ms; CPU: medians of process CPU time; best: fastest wall time; least CPU: the least CPU time of a read on "
+          "each side; scikit-rf: skrf.Network(file))")
     g = figures["generated_50mb"]
     print(f"generated 50 MB 4-port file ({g['frequencies']} frequencies): median {g['median_ms']:.0f} ms, "
           f"best {g['best_ms']:.0f} ms, CPU {g['cpu_median_ms']:.0f} ms  target < 1000 ms  "

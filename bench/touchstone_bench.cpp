@@ -1,8 +1,8 @@
 // touchstone-bench: the Touchstone reader's timings, printed as one JSON object.
 //
 //   touchstone-bench read [--runs N] FILE...
-//       each file read N times (5 by default): median and best wall time, the
-//       port and frequency counts
+//       each file read N times (5 by default): median and best wall time,
+//       median and least CPU time, the port and frequency counts
 //   touchstone-bench generate OUT [--mb M] [--ports N]
 //       writes a version 1 file of about M megabytes (50 by default) of
 //       N-port data (4 by default) in RI, 17 significant digits
@@ -65,9 +65,9 @@ int readFiles(const std::vector<std::string> &files, int runs)
         char buf[400];
         std::snprintf(buf, sizeof buf,
             "%s{\"file\": %s, \"ports\": %d, \"frequencies\": %zu, \"median_ms\": %.4f, \"best_ms\": %.4f, "
-            "\"cpu_median_ms\": %.4f}",
+            "\"cpu_median_ms\": %.4f, \"cpu_best_ms\": %.4f}",
             f ? ", " : "", jsonString(files[f]).c_str(), r.network.ports, r.network.count(), ms[ms.size() / 2],
-            ms.front(), cpu[cpu.size() / 2]);
+            ms.front(), cpu[cpu.size() / 2], cpu.front());
         out += buf;
     }
     out += "]}";
