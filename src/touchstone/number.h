@@ -3,7 +3,6 @@
 // long double sine. Not part of the library's interface.
 #pragma once
 
-#include <charconv>
 #include <complex>
 #include <cstdint>
 #include <cstring>
@@ -50,61 +49,63 @@ inline std::uint64_t digitsValue(std::uint64_t x, int n)
 }
 
 // The common shapes of a number, read without a branch per digit: an
-// optional "-", 1 to 24 digits, an optional point with up to 32 digits (40
-// characters in all at most), an optional exponent of 1 to 4 digits, then a
-// blank or last. The value is exact wherever one rounding gives it: the
-// digits as an integer of at most 2^53 and a power of ten up to 10^22 (exact
-// doubles both), so that one product or quotient is the correctly rounded
-// number; other numbers of this shape go to std::from_chars as they stand.
-// Returns false for anything else (and for a value out of range), and the
-// caller asks scanNumber; so it reads only numbers scanNumber reads, with the
-// same value. Reads up to 48 bytes from p, which must all be readable; bytes
-// past last must begin with one that ends a number (a line break, "!").
+// optional "-", 1 to 16 digits, an optional point with up to 16 digits, 19
+// digits in all at most, an optional exponent of 1 to 4 digits, then a blank
+// or last. The value is exact wherever one rounding gives it: the digits as
+// an integer of at most 2^53 and a power of ten up to 10^22 (exact doubles
+// both), so that one product or quotient is the correctly rounded number.
+// Returns false for anything else, and the caller asks scanNumber; so it
+// reads only numbers scanNumber reads, with the same value. Reads up to 48
+// bytes from p, which must all be readable; bytes past last must begin with
+// one that ends a number (a line break, "!").
 inline bool quickNumber(const char *p, const char *last, const char *&end, double &out)
 {
     static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14,
         1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     static constexpr std::uint64_t scale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
     constexpr std::uint64_t zeros = 0x3030303030303030ULL;
-    const char *const start = p;
     const bool negative = *p == '-';
     p += negative;
-    // The digits as one integer while they fit in 19 (and exactly so).
-    std::uint64_t mantissa = 0;
-    int digits = 0;
-    int exponent = 0;
-    const auto take = [&](std::uint64_t x, int n, bool fraction) {
-        if (n == 0)
-            return;
-        if (digits + n <= 19)
-            mantissa = mantissa * scale[n] + digitsValue(x, n);
-        digits += n;
-        exponent -= fraction ? n : 0;
-    };
     std::uint64_t x = load8(p) ^ zeros;
     int n = digitRun(x);
     if (n == 0)
         return false;
-    take(x, n, false);
+    std::uint64_t mantissa = digitsValue(x, n);
+    int digits = n;
     p += n;
-    while (n == 8) {
-        if (p - start > 24)
-            return false;
+    if (n == 8) {
         x = load8(p) ^ zeros;
         n = digitRun(x);
-        take(x, n, false);
+        if (n == 8)
+            return false;
+        if (n > 0)
+            mantissa = mantissa * scale[n] + digitsValue(x, n);
+        digits += n;
         p += n;
     }
+    int exponent = 0;
     if (*p == '.') {
         ++p;
-        do {
-            if (p - start > 33)
-                return false;
+        x = load8(p) ^ zeros;
+        n = digitRun(x);
+        if (n > 0)
+            mantissa = mantissa * scale[n] + digitsValue(x, n);
+        digits += n;
+        exponent -= n;
+        p += n;
+        if (n == 8) {
             x = load8(p) ^ zeros;
             n = digitRun(x);
-            take(x, n, true);
+            if (n == 8 || digits + n > 19)
+                return false;
+            if (n > 0)
+                mantissa = mantissa * scale[n] + digitsValue(x, n);
+            digits += n;
+            exponent -= n;
             p += n;
-        } while (n == 8);
+        }
+        if (digits > 19)
+            return false;
     }
     if ((*p | 0x20) == 'e') {
         ++p;
@@ -120,18 +121,12 @@ inline bool quickNumber(const char *p, const char *last, const char *&end, doubl
     if (p != last && *p != ' ' && *p != '\t')
         return false;
     double v;
-    if (digits <= 19 && mantissa == 0) {
+    if (mantissa == 0)
         v = 0.0;
-    } else if (digits <= 19 && mantissa <= (std::uint64_t(1) << 53) && exponent >= -22 && exponent <= 22) {
+    else if (mantissa <= (std::uint64_t(1) << 53) && exponent >= -22 && exponent <= 22)
         v = exponent < 0 ? double(mantissa) / powers[-exponent] : double(mantissa) * powers[exponent];
-    } else {
-        // Long or far from 1: std::from_chars, on the number as it stands.
-        const auto r = std::from_chars(start, p, out, std::chars_format::general);
-        if (r.ec != std::errc() || r.ptr != p)
-            return false;
-        end = p;
-        return true;
-    }
+    else
+        return false;
     out = negative ? -v : v;
     end = p;
     return true;
