@@ -74,7 +74,7 @@ void cutCaption(QLabel *label)
 
 void singleStub(Form1 &f)
 {
-    if (!(f.moud == 1 && f.Cc == 0 && f.Option1->isChecked())) {
+    if (!(f.lesson.pointReady() && f.Option1->isChecked())) {
         f.hideStubMarkers();
         return;
     }
@@ -84,9 +84,9 @@ void singleStub(Form1 &f)
     const double m = (*in)[0], theta = (*in)[1], r = (*in)[2], x = (*in)[3];
 
     f.hideStubMarkers();
-    if (f.res > 0)
+    if (f.lesson.constructionShown())
         f.clearDown(Form1::Markers::Skip); // abandons a double-stub procedure under way
-    f.res = 1;
+    f.lesson.res = Construction::Shown;
     // A load on the rim has no finite solution: nothing is computed.
     if (!(m >= 0 && m < 1))
         return;
@@ -109,8 +109,8 @@ void singleStub(Form1 &f)
     // were and the length captions are not enabled.
     const auto lengths = bA != 0 ? stubLengths(bA, theta, r, x) : std::nullopt;
     if (lengths) {
-        f.s14 = lengths->s14;
-        f.s13 = lengths->s13;
+        f.lesson.singleStub.s14 = lengths->s14;
+        f.lesson.singleStub.s13 = lengths->s13;
         if (lengths->theta.changed)
             Form1::put(f.Text6, lengths->theta.value);
     }
@@ -139,12 +139,12 @@ void showSolution(Form1 &f, StubSolution which)
         return;
 
     Canvas &c = *f.Picture1;
-    if (f.res > 0) {
+    if (f.lesson.constructionShown()) {
         c.clear();
-        f.res = 0;
+        f.lesson.res = Construction::None;
         f.drawChart();
     }
-    f.res = 1;
+    f.lesson.res = Construction::Shown;
     c.circle(kChartCentre, kChartCentre, float(m * kChartRadius), kModulusCircle);
 
     // The arc from the solution point counterclockwise back to the load: the
@@ -175,7 +175,7 @@ void showSolution(Form1 &f, StubSolution which)
             c.arc(kChartCentre, kChartCentre, float(radius), kTurnArc, float(start), float(theta));
     }
 
-    const double mark = a ? f.s13 : f.s14;
+    const double mark = a ? f.lesson.singleStub.s13 : f.lesson.singleStub.s14;
     c.circle(float(kChartCentre + kChartRadius * m * std::cos(mark)),
         float(kChartCentre + kChartRadius * m * std::sin(mark)), 25, kSolutionMark);
 }

@@ -16,7 +16,7 @@ void command6(Form1 &f)
     auto *w = new Form2(f);
     w->open();
     w->drawCurve(QColor(255, 255, 0));
-    f.res = 1;
+    f.lesson.res = Construction::Shown;
 }
 
 } // namespace
