@@ -282,14 +282,14 @@ void trackingSwitch(Form1 &f)
     }
 }
 
-const QColor kTransformed(155, 0, 0);
-const QColor kTransformedRadius(200, 200, 200);
+constexpr Rgb kTransformed{155, 0, 0};
+constexpr Rgb kTransformedRadius{200, 200, 200};
 
 // The construction of a line transformation: the chart, the circle and arc of
 // the transformed point from the displayed results, both radius lines, the axis.
 void draw2(Form1 &f)
 {
-    Canvas &c = *f.Picture1;
+    Drawing &c = f.chart();
     c.clear();
     f.drawChart();
     if (const auto x = Form1::value(f.Label36); x && (*x < -kAxisThreshold || *x > kAxisThreshold))

@@ -178,7 +178,7 @@ QColor paperColour(const QColor &c, const QColor &background)
         return Qt::white;
     if (gridColour(c))
         return QColor(100, 100, 100);
-    if (c.rgb() == colours::rim.rgb())
+    if (c.rgb() == toQColor(colours::rim).rgb())
         return Qt::black;
     float h, s, l, a;
     c.getHslF(&h, &s, &l, &a);

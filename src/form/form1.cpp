@@ -247,15 +247,15 @@ void Form1::activationRedraw()
         emit activated();
         return;
     }
-    Canvas &c = *Picture1;
+    Drawing &c = *Picture1;
     c.clear();
     drawGrid(c);
     drawRim(c);
-    const QColor lightBlue(100, 200, 250);
+    constexpr Rgb lightBlue{100, 200, 250};
     drawMarker(c, lesson.mo, lesson.fuj, 20, lightBlue);
     drawRadius(c, lesson.mo, lesson.fuj, lightBlue);
     if (kChartRadius * lesson.mo >= 0)
-        c.circle(kChartCentre, kChartCentre, float(kChartRadius * lesson.mo), QColor(250, 250, 0));
+        c.circle(kChartCentre, kChartCentre, float(kChartRadius * lesson.mo), Rgb{250, 250, 0});
     emit activated();
 }
 

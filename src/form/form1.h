@@ -107,6 +107,8 @@ public:
     static void setLargestMagnitude(QLineEdit *field, double limit);
 
     bool admittanceChart() const { return Option2->isChecked(); }
+    // The chart as the calculators draw on it.
+    Drawing &chart() { return *Picture1; }
 
     // The values of the grid written on the chart (off at start).
     void setGridValuesShown(bool on);

@@ -26,7 +26,7 @@ const std::vector<ControlSpec> &form5Layout()
     return table;
 }
 
-const QColor kWave{255, 255, 0};
+constexpr Rgb kWave{255, 255, 0};
 
 } // namespace
 
@@ -46,7 +46,7 @@ Form5::Form5(Form1 &form1)
 void Form5::drawSketch(const layered::Sketch &s)
 {
     const Form1 &f = m_form1;
-    Canvas &c = *Picture1;
+    Drawing &c = *Picture1;
     // Medium 1, from the interface to the left: one period is 1000 twips.
     for (int x = 3120; x >= 240; --x)
         c.pset(float(x), float(600 - 200 * std::sin(kPi * (3120 - x) / 500 + f.lesson.fuj)), kWave);

@@ -18,8 +18,8 @@ namespace {
 
 using layered::Polarization;
 
-const QColor kConstruction{200, 200, 200}; // points A and B and their radii
-const QColor kPointC{100, 200, 250};
+constexpr Rgb kConstruction{200, 200, 200}; // points A and B and their radii
+constexpr Rgb kPointC{100, 200, 250};
 
 // Results are shown cut to ten places; a value whose cut has no text is
 // refused before anything changes.
@@ -69,7 +69,7 @@ Why stepA(Form1 &f, double er1, double er2, double er3, double theta)
     if (!showable(a->ra1 * a->z2))
         return kOutOfRange;
     f.Command14->setText(QCoreApplication::translate("Form1", "下一步"));
-    Canvas &c = *f.Picture1;
+    Drawing &c = f.chart();
     c.clear();
     drawGrid(c);
     drawRim(c);
@@ -112,12 +112,12 @@ Why stepB(Form1 &f, double d)
     setHeadings(f, QT_TRANSLATE_NOOP("Form1", "B点电阻"), QT_TRANSLATE_NOOP("Form1", "B点电抗"));
     putCut(f.Label57, f.lesson.layered.f1 * f.lesson.layered.z2);
     putCut(f.Label58, f.lesson.layered.f2 * f.lesson.layered.z2);
-    Canvas &c = *f.Picture1;
+    Drawing &c = f.chart();
     const Point p = gammaPoint(b->m, b->phi);
     c.circle(float(p.x), float(p.y), 20, kConstruction);
     c.line(float(kChartCentre), float(kChartCentre), float(p.x), float(p.y), kConstruction);
-    c.circle(float(kChartCentre), float(kChartCentre), float(kChartRadius * b->m), QColor(250, 100, 0));
-    c.line(0, float(kChartCentre), float(p.x), float(p.y), QColor(150, 0, 150));
+    c.circle(float(kChartCentre), float(kChartCentre), float(kChartRadius * b->m), Rgb{250, 100, 0});
+    c.line(0, float(kChartCentre), float(p.x), float(p.y), Rgb{150, 0, 150});
     f.placeMarker(f.Label62, p.x, p.y);
     return kTaken;
 }
@@ -135,17 +135,17 @@ Why stepC(Form1 &f)
     f.lesson.layered.f2 = g->f2;
     f.lesson.mo = g->mo;
     f.lesson.fuj = g->fuj;
-    Canvas &c = *f.Picture1;
+    Drawing &c = f.chart();
     const Point p = gammaPoint(f.lesson.mo, f.lesson.fuj);
     c.circle(float(p.x), float(p.y), 20, kPointC);
     c.line(float(kChartCentre), float(kChartCentre), float(p.x), float(p.y), kPointC);
-    c.circle(float(kChartCentre), float(kChartCentre), float(kChartRadius * f.lesson.mo), QColor(250, 250, 0));
+    c.circle(float(kChartCentre), float(kChartCentre), float(kChartRadius * f.lesson.mo), Rgb{250, 250, 0});
     f.placeMarker(f.Label63, p.x, p.y);
     setHeadings(f, QT_TRANSLATE_NOOP("Form1", "C点模"), QT_TRANSLATE_NOOP("Form1", "C点幅角"));
     f.Label69->setText(QString());
     putCut(f.Label57, f.lesson.mo);
     putCut(f.Label58, f.lesson.fuj);
-    c.line(0, float(kChartCentre), float(p.x), float(p.y), QColor(150, 100, 150));
+    c.line(0, float(kChartCentre), float(p.x), float(p.y), Rgb{150, 100, 150});
     return kTaken;
 }
 
@@ -185,7 +185,7 @@ void stepClear(Form1 &f)
 {
     f.Command14->setText(QCoreApplication::translate("Form1", "计算"));
     f.hideLayerMarkers();
-    f.Picture1->clear();
+    f.chart().clear();
     f.drawChart();
     f.Label57->setText(QStringLiteral("0"));
     f.Label58->setText(QStringLiteral("0"));

@@ -19,13 +19,13 @@ namespace smith {
 
 namespace {
 
-const QColor kConductanceCircle(200, 0, 0); // G1 and G2
-const QColor kLoadRadius(255, 255, 255);
-const QColor kYaRadius(200, 200, 200);
-const QColor kUnitConductance(120, 0, 255);
-const QColor kBoundary(100, 0, 0);
-const QColor kFirstStub(255, 155, 155);
-const QColor kSecondStub(255, 255, 155);
+constexpr Rgb kConductanceCircle{200, 0, 0}; // G1 and G2
+constexpr Rgb kLoadRadius{255, 255, 255};
+constexpr Rgb kYaRadius{200, 200, 200};
+constexpr Rgb kUnitConductance{120, 0, 255};
+constexpr Rgb kBoundary{100, 0, 0};
+constexpr Rgb kFirstStub{255, 155, 155};
+constexpr Rgb kSecondStub{255, 255, 155};
 constexpr double kQuarterWaveSy = 1e-8; // |sin 4π·lAB| below this: G2 is taken as the quarter-wave circle
 
 bool finite(std::initializer_list<double> values)
@@ -85,7 +85,7 @@ void stepClear(Form1 &f)
     f.Command8->setText(QCoreApplication::translate("Form1", "开始"));
     f.hideStubMarkers();
     clearResults(f);
-    f.Picture1->clear();
+    f.chart().clear();
     f.drawChart();
 }
 
@@ -112,7 +112,7 @@ bool stepYA(Form1 &f)
     f.lesson.doubleStub.s1 = s1;
     f.lesson.doubleStub.s2 = s2;
     draw3(f);
-    f.Picture1->circle(kUnitRealPartCentreX, kChartCentre, kUnitRealPartRadius, kUnitConductance);
+    f.chart().circle(kUnitRealPartCentreX, kChartCentre, kUnitRealPartRadius, kUnitConductance);
     f.placeMarker(
         f.Label64, m * kChartRadius * std::cos(fuj) + kChartCentre, kChartCentre - m * kChartRadius * std::sin(fuj));
     return true;
@@ -130,7 +130,7 @@ bool stepG2(Form1 &f)
     if (!finite({cx, cy}))
         return false;
     begin(f, DoubleStubStep::G2);
-    f.Picture1->circle(float(cx), float(cy), kUnitRealPartRadius, kConductanceCircle);
+    f.chart().circle(float(cx), float(cy), kUnitRealPartRadius, kConductanceCircle);
     return true;
 }
 
@@ -147,7 +147,7 @@ bool stepBlindZone(Form1 &f)
         return false;
     const double rb = (1 - c) / (3 - c);
     begin(f, DoubleStubStep::BlindZone);
-    f.Picture1->circle(float(kChartSize - kChartRadius * rb), kChartCentre, float(kChartRadius * rb), kBoundary);
+    f.chart().circle(float(kChartSize - kChartRadius * rb), kChartCentre, float(kChartRadius * rb), kBoundary);
     if (rb > 1 / (f.lesson.doubleStub.s1 + 1))
         blindExit(f);
     return true;
@@ -220,7 +220,7 @@ bool stepIntersections(Form1 &f)
     f.lesson.doubleStub.s5 = s5;
     f.lesson.doubleStub.s6 = s6;
 
-    Canvas &c = *f.Picture1;
+    Drawing &c = f.chart();
     const float x1 = float(kChartCentre + kChartRadius * s3 / 2), y1 = float(kChartCentre - kChartRadius * s5 / 2);
     const float x2 = float(kChartCentre + kChartRadius * s4 / 2), y2 = float(kChartCentre - kChartRadius * s6 / 2);
     c.circle(x1, y1, 30, kFirstStub);
@@ -259,7 +259,7 @@ bool stepSecondStub(Form1 &f, bool first)
     f.lesson.doubleStub.s7 = s7;
     f.lesson.doubleStub.s8 = s8;
     f.lesson.doubleStub.s10 = s10;
-    Canvas &c = *f.Picture1;
+    Drawing &c = f.chart();
     const float x = float(kChartCentre + kChartRadius * s7 * std::cos(s8)),
                 y = float(kChartCentre - kChartRadius * s7 * std::sin(s8));
     c.circle(x, y, 30, kSecondStub);
@@ -278,7 +278,7 @@ bool stepSecondStub(Form1 &f, bool first)
 
 void draw3(Form1 &f)
 {
-    Canvas &c = *f.Picture1;
+    Drawing &c = f.chart();
     c.clear();
     f.drawChart();
     c.circle(float(kChartCentre + kChartRadius * f.lesson.doubleStub.s1 / (f.lesson.doubleStub.s1 + 1)), kChartCentre,

@@ -21,11 +21,11 @@ constexpr double kArcUp = 4.71238898037;
 constexpr double kArcDown = 1.57079632679;
 constexpr double kTiny = 1e-6; // |bA| below this: the load is matched to within drawing accuracy
 
-const QColor kSusceptanceArc(155, 0, 0);
-const QColor kUnitConductance(120, 0, 255);
-const QColor kModulusCircle(100, 100, 100);
-const QColor kTurnArc(250, 250, 0);
-const QColor kSolutionMark(255, 255, 255);
+constexpr Rgb kSusceptanceArc{155, 0, 0};
+constexpr Rgb kUnitConductance{120, 0, 255};
+constexpr Rgb kModulusCircle{100, 100, 100};
+constexpr Rgb kTurnArc{250, 250, 0};
+constexpr Rgb kSolutionMark{255, 255, 255};
 
 // The lengths to the two solutions, with what the click writes on the way.
 struct Lengths {
@@ -93,7 +93,7 @@ void singleStub(Form1 &f)
 
     Form1::put(f.Label14, 2 * m / std::sqrt(1 - m * m));
     const double bA = Form1::value(f.Label14).value_or(0);
-    Canvas &c = *f.Picture1;
+    Drawing &c = f.chart();
     if (bA > kTiny) {
         const float radius = float(kChartRadius / std::fabs(bA));
         c.arc(kChartSize, float(kChartCentre - kChartRadius / bA), radius, kSusceptanceArc,
@@ -138,7 +138,7 @@ void showSolution(Form1 &f, StubSolution which)
     if (!l)
         return;
 
-    Canvas &c = *f.Picture1;
+    Drawing &c = f.chart();
     if (f.lesson.constructionShown()) {
         c.clear();
         f.lesson.res = Construction::None;
