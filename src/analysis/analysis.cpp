@@ -224,7 +224,7 @@ void track(Form1 &f, QPointF p)
 {
     const double X = p.x(), Y = p.y();
     const double d2 = (Y - kChartCentre) * (Y - kChartCentre) + (X - kChartCentre) * (X - kChartCentre);
-    if (!f.lesson.pointTracks() || !f.Check1->isChecked() || !(d2 > 0) || !(d2 <= kChartRadius * kChartRadius))
+    if (!f.lesson.pointTracks() || !(d2 > 0) || !(d2 <= kChartRadius * kChartRadius))
         return;
     // On the vertical through the centre the angle is not written and the one
     // already in Text6 is used, with the reactance already in Text2: both must
@@ -273,13 +273,10 @@ void press(Form1 &f)
 
 void trackingSwitch(Form1 &f)
 {
-    if (f.Check1->isChecked()) {
-        f.Check1->setChecked(false);
-        f.Command10->setText(QCoreApplication::translate("Form1", "鼠标不跟踪"));
-    } else {
-        f.Check1->setChecked(true);
-        f.Command10->setText(QCoreApplication::translate("Form1", "鼠标跟踪"));
-    }
+    f.lesson.toggleTracking();
+    f.showTracking();
+    f.Command10->setText(f.lesson.tracking == Tracking::On ? QCoreApplication::translate("Form1", "鼠标跟踪")
+                                                           : QCoreApplication::translate("Form1", "鼠标不跟踪"));
 }
 
 constexpr Rgb kTransformed{155, 0, 0};

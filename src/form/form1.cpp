@@ -121,6 +121,9 @@ Form1::Form1(QWidget *parent)
     // Beyond 2^52 a double holds no fraction of a turn: the angle of Γ is refused there.
     setLargestMagnitude(Text6, 4503599627370496.0);
     connect(Text5, &QLineEdit::textChanged, this, &Form1::onText5Changed);
+    showTracking();
+    connect(
+        Check1, &QCheckBox::toggled, this, [this](bool on) { lesson.tracking = on ? Tracking::On : Tracking::Off; });
     connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             setChartMode(false);

@@ -107,6 +107,10 @@ public:
     static void setLargestMagnitude(QLineEdit *field, double limit);
 
     bool admittanceChart() const { return Option2->isChecked(); }
+    // The hidden check box "鼠标跟踪" shows whether the point tracks the
+    // pointer: set from the lesson, and a change of it goes to the lesson.
+    void showTracking() { Check1->setChecked(lesson.tracking == Tracking::On); }
+
     // The chart as the calculators draw on it.
     Drawing &chart() { return *Picture1; }
 

@@ -26,6 +26,8 @@ void Lesson::forgetLastPoint()
 
 void Lesson::togglePoint() { moud = pointPicked() ? PointState::Free : PointState::Picked; }
 
+void Lesson::toggleTracking() { tracking = tracking == Tracking::On ? Tracking::Off : Tracking::On; }
+
 std::vector<Lesson::Variable> Lesson::variables() const
 {
     const DoubleStubState &d = doubleStub;

@@ -11,6 +11,9 @@ namespace smith {
 // Whether the current point follows the pointer or is held where it was clicked (`moud`).
 enum class PointState { Free = 0, Picked = 1 };
 
+// Whether the pointer moves a free point ("鼠标跟踪"); on at start.
+enum class Tracking { Off = 0, On = 1 };
+
 // Whether a procedure's construction is on the canvas (`res`): the next
 // conversion clears it first.
 enum class Construction { None = 0, Shown = 1 };
@@ -85,12 +88,18 @@ public:
 
     // A click on the chart: a free point is held, a held one freed.
     void togglePoint();
+    // The tracking switch: on becomes off, off on.
+    void toggleTracking();
     bool pointPicked() const { return moud == PointState::Picked; }
     // The point may be matched or moved along a line: it is held and the
     // three-section line is not on the chart.
     bool pointReady() const { return pointPicked() && layered.Cc == LayeredStep::Off; }
-    // The pointer may move the point: it is free and the three-section line is off.
-    bool pointTracks() const { return moud == PointState::Free && layered.Cc == LayeredStep::Off; }
+    // The pointer may move the point: tracking is on, the point free and the
+    // three-section line off.
+    bool pointTracks() const
+    {
+        return tracking == Tracking::On && moud == PointState::Free && layered.Cc == LayeredStep::Off;
+    }
     bool constructionShown() const { return res == Construction::Shown; }
 
     // A variable by the name the lesson has always given it, as a number.
@@ -101,6 +110,7 @@ public:
     std::vector<Variable> variables() const;
 
     PointState moud = PointState::Free;
+    Tracking tracking = Tracking::On;
     Construction res = Construction::None;
     // The angle of Γ the last construction ended at, and the modulus it kept.
     double fuj = 0, mo = 0;

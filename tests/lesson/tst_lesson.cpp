@@ -147,29 +147,46 @@ private slots:
     void whoMayActOnThePoint_data()
     {
         QTest::addColumn<int>("clicks");
+        QTest::addColumn<bool>("trackingOff");
         QTest::addColumn<int>("layeredStep");
         QTest::addColumn<bool>("tracks");
         QTest::addColumn<bool>("ready");
-        QTest::newRow("free, nothing under way") << 0 << 0 << true << false;
-        QTest::newRow("held after a click") << 1 << 0 << false << true;
-        QTest::newRow("freed by a second click") << 2 << 0 << true << false;
-        QTest::newRow("held, three-section line on") << 1 << 3 << false << false;
-        QTest::newRow("free, three-section line on") << 0 << 1 << false << false;
-        QTest::newRow("free, three-section line at its end") << 0 << 5 << false << false;
+        QTest::newRow("free, nothing under way") << 0 << false << 0 << true << false;
+        QTest::newRow("held after a click") << 1 << false << 0 << false << true;
+        QTest::newRow("freed by a second click") << 2 << false << 0 << true << false;
+        QTest::newRow("free, tracking off") << 0 << true << 0 << false << false;
+        QTest::newRow("held, tracking off: still ready") << 1 << true << 0 << false << true;
+        QTest::newRow("held, three-section line on") << 1 << false << 3 << false << false;
+        QTest::newRow("free, three-section line on") << 0 << false << 1 << false << false;
+        QTest::newRow("free, three-section line at its end") << 0 << false << 5 << false << false;
     }
     void whoMayActOnThePoint()
     {
         QFETCH(int, clicks);
+        QFETCH(bool, trackingOff);
         QFETCH(int, layeredStep);
         QFETCH(bool, tracks);
         QFETCH(bool, ready);
         Lesson l;
         for (int i = 0; i < clicks; ++i)
             l.togglePoint();
+        if (trackingOff)
+            l.toggleTracking();
         l.layered.Cc = LayeredStep(layeredStep);
         QCOMPARE(l.pointTracks(), tracks);
         QCOMPARE(l.pointReady(), ready);
         QCOMPARE(l.pointPicked(), clicks % 2 == 1);
+    }
+
+    // The tracking switch turns tracking off and on again.
+    void trackingSwitch()
+    {
+        Lesson l;
+        QCOMPARE(l.tracking, Tracking::On);
+        l.toggleTracking();
+        QCOMPARE(l.tracking, Tracking::Off);
+        l.toggleTracking();
+        QCOMPARE(l.tracking, Tracking::On);
     }
 
     // A reset ends every procedure but keeps the last point until the redraw
