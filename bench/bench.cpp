@@ -265,7 +265,7 @@ int redraw(long runs)
     });
     // One pass of the double stub: six steps and the clear (a load that is not blind).
     f.Command13->click();
-    f.moud = 0;
+    f.lesson.moud = PointState::Free;
     f.Text3->setText("1.5");
     f.Text4->setText("1");
     f.Option2->click();
@@ -273,7 +273,7 @@ int redraw(long runs)
     f.Option1->click();
     QTest::mouseClick(&c, Qt::LeftButton, Qt::NoModifier, c.toPixel(100, 100).toPoint());
     settle();
-    const int moudNow = f.moud;
+    const bool picked = f.lesson.pointPicked();
     const Stats stub = timeRuns(runs / 4 + 1, [&] {
         for (int i = 0; i < 7; ++i)
             f.Command8->click();
@@ -283,7 +283,7 @@ int redraw(long runs)
                 "\"line_median_ms\": %.4f, \"line_p99_ms\": %.4f, \"double_stub_pass_median_ms\": %.4f, "
                 "\"double_stub_pass_p99_ms\": %.4f, \"double_stub_ran\": %s, \"runs\": %ld}\n",
         chart.median / 1000, chart.p99 / 1000, line.median / 1000, line.p99 / 1000, stub.median / 1000, stub.p99 / 1000,
-        moudNow == 1 && f.ct == 0 ? "true" : "false", runs);
+        picked && f.lesson.doubleStub.ct == DoubleStubStep::Off ? "true" : "false", runs);
     return 0;
 }
 

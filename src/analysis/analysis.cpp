@@ -170,7 +170,7 @@ void convert(Form1 &f)
     if (!out.ok())
         return;
 
-    if (f.res > 0)
+    if (f.lesson.constructionShown())
         f.clearDown(Form1::Markers::Before);
     out.commit();
     f.drawChart();
@@ -224,7 +224,7 @@ void track(Form1 &f, QPointF p)
 {
     const double X = p.x(), Y = p.y();
     const double d2 = (Y - kChartCentre) * (Y - kChartCentre) + (X - kChartCentre) * (X - kChartCentre);
-    if (f.moud != 0 || f.Cc != 0 || !f.Check1->isChecked() || !(d2 > 0) || !(d2 <= kChartRadius * kChartRadius))
+    if (!f.lesson.pointTracks() || !(d2 > 0) || !(d2 <= kChartRadius * kChartRadius))
         return;
     // On the vertical through the centre the angle is not written and the one
     // already in Text6 is used, with the reactance already in Text2: both must
@@ -266,32 +266,27 @@ void press(Form1 &f)
         l->setText(QStringLiteral("0"));
     f.Label15->setEnabled(false);
     f.Label16->setEnabled(false);
-    if (f.res > 0)
+    if (f.lesson.constructionShown())
         f.clearDown(Form1::Markers::After);
-    f.moud = f.moud + 1;
-    if (f.moud == 2)
-        f.moud = 0;
+    f.lesson.togglePoint();
 }
 
 void trackingSwitch(Form1 &f)
 {
-    if (f.Check1->isChecked()) {
-        f.Check1->setChecked(false);
-        f.Command10->setText(QCoreApplication::translate("Form1", "鼠标不跟踪"));
-    } else {
-        f.Check1->setChecked(true);
-        f.Command10->setText(QCoreApplication::translate("Form1", "鼠标跟踪"));
-    }
+    f.lesson.toggleTracking();
+    f.showTracking();
+    f.Command10->setText(f.lesson.tracking == Tracking::On ? QCoreApplication::translate("Form1", "鼠标跟踪")
+                                                           : QCoreApplication::translate("Form1", "鼠标不跟踪"));
 }
 
-const QColor kTransformed(155, 0, 0);
-const QColor kTransformedRadius(200, 200, 200);
+constexpr Rgb kTransformed{155, 0, 0};
+constexpr Rgb kTransformedRadius{200, 200, 200};
 
 // The construction of a line transformation: the chart, the circle and arc of
 // the transformed point from the displayed results, both radius lines, the axis.
 void draw2(Form1 &f)
 {
-    Canvas &c = *f.Picture1;
+    Drawing &c = f.chart();
     c.clear();
     f.drawChart();
     if (const auto x = Form1::value(f.Label36); x && (*x < -kAxisThreshold || *x > kAxisThreshold))
@@ -302,14 +297,14 @@ void draw2(Form1 &f)
     if (m && theta)
         drawRadius(c, *m, *theta, colours::marker);
     if (m)
-        drawRadius(c, *m, f.fuj, kTransformedRadius);
+        drawRadius(c, *m, f.lesson.fuj, kTransformedRadius);
     drawAxis(c, colours::grid);
 }
 
 // Moves the picked point toward the generator by l wavelengths.
 void transformLine(Form1 &f)
 {
-    if (f.moud != 1 || f.Cc != 0) {
+    if (!f.lesson.pointReady()) {
         f.hideStubMarkers();
         return;
     }
@@ -328,8 +323,8 @@ void transformLine(Form1 &f)
     // the results stay as they were.
     if (D == 0 || !std::isfinite(turned) || !std::isfinite(cut10(r)) || !std::isfinite(cut10(x)))
         return;
-    f.fuj = turned;
-    f.res = 1;
+    f.lesson.fuj = turned;
+    f.lesson.res = Construction::Shown;
     Form1::put(f.Label35, cut10(r));
     if (hasV)
         Form1::put(f.Label36, cut10(x));
@@ -342,7 +337,7 @@ void transformLine(Form1 &f)
 
 bool reflectionUpdate(Form1 &f, ReflectionMember member)
 {
-    if (member == ReflectionMember::Command2 && f.Cc != 0)
+    if (member == ReflectionMember::Command2 && f.lesson.layered.Cc != LayeredStep::Off)
         return false;
     const auto in = f.readAll({f.Text5, f.Text6});
     if (!in)
@@ -358,7 +353,7 @@ bool reflectionUpdate(Form1 &f, ReflectionMember member)
         return false;
 
     f.hideStubMarkers();
-    if (member == ReflectionMember::Command2 && f.res > 0)
+    if (member == ReflectionMember::Command2 && f.lesson.constructionShown())
         f.clearDown(Form1::Markers::Skip);
     out.commit();
     f.drawChart();

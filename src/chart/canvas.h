@@ -6,6 +6,7 @@
 // (rasterizer.h), and turns pointer events into logical positions.
 #pragma once
 
+#include "drawing.h"
 #include "frame_mapping.h"
 #include "operation_record.h"
 #include "rasterizer.h"
@@ -26,7 +27,10 @@ class QPainter;
 
 namespace smith {
 
-class Canvas : public QWidget
+inline QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+inline Rgb toRgb(const QColor &c) { return {c.red(), c.green(), c.blue()}; }
+
+class Canvas : public QWidget, public Drawing
 {
     Q_OBJECT
 public:
@@ -34,7 +38,7 @@ public:
     ~Canvas() override;
 
     // The logical frame: left, top, width, height; negative extents turn it.
-    void setFrame(double left, double top, double width, double height);
+    void setFrame(double left, double top, double width, double height) override;
     QRectF frame() const { return m_frame; }
     // The frame mapped onto the widget's present size.
     FrameMapping mapping() const;
@@ -42,31 +46,45 @@ public:
     void setBackColor(const QColor &c);
     // Pen width in device pixels: grows with the window's scale so lines stay
     // visible on a large screen. The drawing is rendered again with it.
-    void setPenWidth(int pixels);
+    void setPenWidth(int pixels) override;
     int penWidth() const { return m_penWidth; }
     QColor backColor() const { return m_back; }
+    Rgb background() const override { return toRgb(m_back); }
 
     // Geometry in the logical frame; it is kept in single precision (see
     // toRecorded), and a figure that falls far outside the picture is recorded
     // but not drawn.
-    void clear();
+    void clear() override;
     void circle(double x, double y, double r, const QColor &c);
     // Swept counterclockwise on screen from start to end (radians).
     void arc(double x, double y, double r, const QColor &c, double start, double end);
     void line(double x1, double y1, double x2, double y2, const QColor &c);
     void box(double x1, double y1, double x2, double y2, const QColor &c);
     void pset(double x, double y, const QColor &c);
+    // The same figures through the drawing interface.
+    void circle(double x, double y, double r, Rgb c) override { circle(x, y, r, toQColor(c)); }
+    void arc(double x, double y, double r, Rgb c, double start, double end) override
+    {
+        arc(x, y, r, toQColor(c), start, end);
+    }
+    void line(double x1, double y1, double x2, double y2, Rgb c) override { line(x1, y1, x2, y2, toQColor(c)); }
+    void box(double x1, double y1, double x2, double y2, Rgb c) override { box(x1, y1, x2, y2, toQColor(c)); }
+    void pset(double x, double y, Rgb c) override { pset(x, y, toQColor(c)); }
 
     // Figures drawn again and again exactly alike (the grid, the rim): the first
     // time they are rendered into a transparent picture of their own and the
     // pixels they cover are kept; later those pixels are set again. They are
     // recorded as usual, and the picture is the same as drawing them one by one.
     // A new size, frame or pen width renders them afresh.
-    void drawLayer(int id, const std::function<void()> &figures);
+    void drawLayer(int id, const std::function<void()> &figures) override;
 
     // Fixed figures that belong to the window rather than to the drawing (line
     // controls): drawn under every figure, kept across clears.
     void addFixedLine(double x1, double y1, double x2, double y2, const QColor &c);
+    void addFixedLine(double x1, double y1, double x2, double y2, Rgb c) override
+    {
+        addFixedLine(x1, y1, x2, y2, toQColor(c));
+    }
     const std::vector<CanvasOp> &fixedOps() const { return m_record.fixed(); }
 
     // Operations since the last clear (at most kMaxOps of them; older ones are

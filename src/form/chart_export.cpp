@@ -106,7 +106,7 @@ std::vector<ChartValue> chartValues(const Form1 &f)
         v.push_back({QStringLiteral("bB2"), labelText(f.Label20)});
     }
     // Three-section line: while its procedure runs or its markers are on the chart.
-    if (f.Cc != 0 || f.Label61->isVisibleTo(f.Picture1)) {
+    if (f.lesson.layered.Cc != LayeredStep::Off || f.Label61->isVisibleTo(f.Picture1)) {
         v.push_back({QStringLiteral("TE / TM"), f.Option4->isChecked() ? QStringLiteral("TM") : QStringLiteral("TE")});
         v.push_back({f.Label59->text().trimmed(), labelText(f.Label57)});
         v.push_back({f.Label60->text().trimmed(), labelText(f.Label58)});
@@ -178,7 +178,7 @@ QColor paperColour(const QColor &c, const QColor &background)
         return Qt::white;
     if (gridColour(c))
         return QColor(100, 100, 100);
-    if (c.rgb() == colours::rim.rgb())
+    if (c.rgb() == toQColor(colours::rim).rgb())
         return Qt::black;
     float h, s, l, a;
     c.getHslF(&h, &s, &l, &a);

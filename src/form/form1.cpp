@@ -121,6 +121,9 @@ Form1::Form1(QWidget *parent)
     // Beyond 2^52 a double holds no fraction of a turn: the angle of Γ is refused there.
     setLargestMagnitude(Text6, 4503599627370496.0);
     connect(Text5, &QLineEdit::textChanged, this, &Form1::onText5Changed);
+    showTracking();
+    connect(
+        Check1, &QCheckBox::toggled, this, [this](bool on) { lesson.tracking = on ? Tracking::On : Tracking::Off; });
     connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             setChartMode(false);
@@ -131,18 +134,6 @@ Form1::Form1(QWidget *parent)
     });
     connect(Command4, &QPushButton::clicked, this, &Form1::exitRequested);
     buildMenus();
-}
-
-std::vector<Form1::VarRef> Form1::variables()
-{
-    std::vector<VarRef> v;
-#define SMITH_VAR_INT(n) v.push_back({#n, &n, nullptr});
-#define SMITH_VAR_DOUBLE(n) v.push_back({#n, nullptr, &n});
-    SMITH_FORM1_INTS(SMITH_VAR_INT)
-    SMITH_FORM1_DOUBLES(SMITH_VAR_DOUBLE)
-#undef SMITH_VAR_INT
-#undef SMITH_VAR_DOUBLE
-    return v;
 }
 
 std::optional<double> Form1::value(const QLabel *label) { return parseNumber(label->text().toStdString()); }
@@ -235,40 +226,39 @@ void Form1::onText5Changed()
 void Form1::drawChart()
 {
     FieldPoint cur{value(Text1), value(Text2), value(Text5), value(Text6)};
-    smith::drawChart(*Picture1, cur, ChartPoint{t1, t2, t3, t4});
+    smith::drawChart(*Picture1, cur, ChartPoint{lesson.t1, lesson.t2, lesson.t3, lesson.t4});
 }
 
 void Form1::storeLastPoint()
 {
     // Only numbers are stored: a field that does not hold one keeps the old value.
     if (auto v = value(Text1))
-        t1 = *v;
+        lesson.t1 = *v;
     if (auto v = value(Text2))
-        t2 = *v;
+        lesson.t2 = *v;
     if (auto v = value(Text5))
-        t3 = *v;
+        lesson.t3 = *v;
     if (auto v = value(Text6))
-        t4 = *v;
+        lesson.t4 = *v;
 }
 
 void Form1::activationRedraw()
 {
-    if (res == 1)
-        res = 0;
-    if (Cc == 0) {
+    lesson.res = Construction::None;
+    if (lesson.layered.Cc == LayeredStep::Off) {
         drawChart();
         emit activated();
         return;
     }
-    Canvas &c = *Picture1;
+    Drawing &c = *Picture1;
     c.clear();
     drawGrid(c);
     drawRim(c);
-    const QColor lightBlue(100, 200, 250);
-    drawMarker(c, mo, fuj, 20, lightBlue);
-    drawRadius(c, mo, fuj, lightBlue);
-    if (kChartRadius * mo >= 0)
-        c.circle(kChartCentre, kChartCentre, float(kChartRadius * mo), QColor(250, 250, 0));
+    constexpr Rgb lightBlue{100, 200, 250};
+    drawMarker(c, lesson.mo, lesson.fuj, 20, lightBlue);
+    drawRadius(c, lesson.mo, lesson.fuj, lightBlue);
+    if (kChartRadius * lesson.mo >= 0)
+        c.circle(kChartCentre, kChartCentre, float(kChartRadius * lesson.mo), Rgb{250, 250, 0});
     emit activated();
 }
 
@@ -294,8 +284,8 @@ void Form1::placeMarker(QLabel *label, double x, double y)
 void Form1::clearDown(Markers markers)
 {
     Picture1->clear();
-    res = 0;
-    ct = 0;
+    lesson.res = Construction::None;
+    lesson.doubleStub.ct = DoubleStubStep::Off;
     Command8->setText(QCoreApplication::translate("Form1", "开始"));
     for (QLabel *l : {Label19, Label20, Label17, Label18})
         l->setText(QStringLiteral("0"));

@@ -1,9 +1,10 @@
-// Form1: the main window. It is the view and the state every calculator
-// shares: the current point in its fields, the module-level variables, the
-// chart redraw and the clear-down. It knows nothing about the calculators.
+// Form1: the main window. It is the view of the lesson every calculator
+// shares: the current point in its fields, the lesson's state, the chart
+// redraw and the clear-down. It knows nothing about the calculators.
 #pragma once
 
 #include "canvas.h"
+#include "lesson.h"
 #include "layout.h"
 #include "secondary.h"
 
@@ -38,13 +39,6 @@ namespace smith {
 #define SMITH_FORM1_COMMANDS(X) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14) X(15)
 #define SMITH_FORM1_FRAMES(X) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8)
 
-// The lesson's counters and states, shared by the panels; all start at 0.
-#define SMITH_FORM1_INTS(X) X(res) X(ct) X(Cc) X(moud)
-#define SMITH_FORM1_DOUBLES(X)                                                                                         \
-    X(fuj)                                                                                                             \
-    X(t1) X(t2) X(t3) X(t4) X(s1) X(s2) X(s3) X(s4) X(s5) X(s6) X(s7) X(s8) X(s9) X(s10) X(s11) X(s12) X(sa) X(sb)     \
-        X(sc) X(sx) X(sy) X(sr) X(s13) X(s14) X(kz1) X(kz2) X(kz3) X(z1) X(z2) X(z3) X(k1) X(k2) X(k3) X(kx) X(f1)     \
-            X(f2) X(ra1) X(ac) X(bc) X(mo)
 // clang-format on
 
 class Form1 : public QWidget
@@ -84,20 +78,10 @@ public:
     // Sets the menus' captions in the interface language (again on a change of it).
     void retranslateMenus();
 
-#define SMITH_DECL_INT(v) int v = 0;
-    SMITH_FORM1_INTS(SMITH_DECL_INT)
-#undef SMITH_DECL_INT
-#define SMITH_DECL_DOUBLE(v) double v = 0;
-    SMITH_FORM1_DOUBLES(SMITH_DECL_DOUBLE)
-#undef SMITH_DECL_DOUBLE
+    // The lesson this window shows: where the point stands, the procedures'
+    // steps and the calculators' variables (the scenario runner reads them by name).
+    Lesson lesson;
 
-    // Variables by name, for the scenario runner and tests.
-    struct VarRef {
-        const char *name;
-        int *i;
-        double *d;
-    };
-    std::vector<VarRef> variables();
     QWidget *control(const QString &name) const { return m_controls.value(name); }
 
     // Reading and writing numbers as text.
@@ -123,6 +107,12 @@ public:
     static void setLargestMagnitude(QLineEdit *field, double limit);
 
     bool admittanceChart() const { return Option2->isChecked(); }
+    // The hidden check box "鼠标跟踪" shows whether the point tracks the
+    // pointer: set from the lesson, and a change of it goes to the lesson.
+    void showTracking() { Check1->setChecked(lesson.tracking == Tracking::On); }
+
+    // The chart as the calculators draw on it.
+    Drawing &chart() { return *Picture1; }
 
     // The values of the grid written on the chart (off at start).
     void setGridValuesShown(bool on);

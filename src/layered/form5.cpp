@@ -26,7 +26,7 @@ const std::vector<ControlSpec> &form5Layout()
     return table;
 }
 
-const QColor kWave{255, 255, 0};
+constexpr Rgb kWave{255, 255, 0};
 
 } // namespace
 
@@ -46,16 +46,16 @@ Form5::Form5(Form1 &form1)
 void Form5::drawSketch(const layered::Sketch &s)
 {
     const Form1 &f = m_form1;
-    Canvas &c = *Picture1;
+    Drawing &c = *Picture1;
     // Medium 1, from the interface to the left: one period is 1000 twips.
     for (int x = 3120; x >= 240; --x)
-        c.pset(float(x), float(600 - 200 * std::sin(kPi * (3120 - x) / 500 + f.fuj)), kWave);
+        c.pset(float(x), float(600 - 200 * std::sin(kPi * (3120 - x) / 500 + f.lesson.fuj)), kWave);
     Form1::put(Label2, s.rho);
     // Medium 2, from the interface to the right: one period is 1000·k1/k2
     // twips; it meets the wave of medium 1 on the interface.
     for (int x = 3120; x <= 6000; ++x) {
-        const double y = 600 - 200 * std::sin(f.fuj) + 200 * s.rho * std::sin(s.phi2)
-            - 200 * s.rho * std::sin(kPi * (x - 3120) * f.k2 / (500 * f.k1) + s.phi2);
+        const double y = 600 - 200 * std::sin(f.lesson.fuj) + 200 * s.rho * std::sin(s.phi2)
+            - 200 * s.rho * std::sin(kPi * (x - 3120) * f.lesson.layered.k2 / (500 * f.lesson.layered.k1) + s.phi2);
         c.pset(float(x), float(y), kWave);
     }
 }
@@ -67,7 +67,7 @@ void Form5::handBackSteps()
     f.hideLayerMarkers();
     f.Label57->setText(QStringLiteral("0"));
     f.Label58->setText(QStringLiteral("0"));
-    nameLayeredResults(f, 0);
+    nameLayeredResults(f, LayeredStep::Off);
 }
 
 } // namespace smith

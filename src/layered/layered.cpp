@@ -18,8 +18,8 @@ namespace {
 
 using layered::Polarization;
 
-const QColor kConstruction{200, 200, 200}; // points A and B and their radii
-const QColor kPointC{100, 200, 250};
+constexpr Rgb kConstruction{200, 200, 200}; // points A and B and their radii
+constexpr Rgb kPointC{100, 200, 250};
 
 // Results are shown cut to ten places; a value whose cut has no text is
 // refused before anything changes.
@@ -69,89 +69,90 @@ Why stepA(Form1 &f, double er1, double er2, double er3, double theta)
     if (!showable(a->ra1 * a->z2))
         return kOutOfRange;
     f.Command14->setText(QCoreApplication::translate("Form1", "下一步"));
-    Canvas &c = *f.Picture1;
+    Drawing &c = f.chart();
     c.clear();
     drawGrid(c);
     drawRim(c);
-    f.k1 = a->k1;
-    f.k2 = a->k2;
-    f.k3 = a->k3;
-    f.kx = a->kx;
-    f.kz1 = a->kz1;
-    f.kz2 = a->kz2;
-    f.kz3 = a->kz3;
-    f.z1 = a->z1;
-    f.z2 = a->z2;
-    f.z3 = a->z3;
-    f.ra1 = a->ra1;
+    f.lesson.layered.k1 = a->k1;
+    f.lesson.layered.k2 = a->k2;
+    f.lesson.layered.k3 = a->k3;
+    f.lesson.layered.kx = a->kx;
+    f.lesson.layered.kz1 = a->kz1;
+    f.lesson.layered.kz2 = a->kz2;
+    f.lesson.layered.kz3 = a->kz3;
+    f.lesson.layered.z1 = a->z1;
+    f.lesson.layered.z2 = a->z2;
+    f.lesson.layered.z3 = a->z3;
+    f.lesson.layered.ra1 = a->ra1;
     c.circle(float(a->ax), float(kChartCentre), 20, kConstruction);
     c.line(float(kChartCentre), float(kChartCentre), float(a->ax), float(kChartCentre), kConstruction);
     f.placeMarker(f.Label61, a->ax, kChartCentre);
-    f.mo = a->mo;
+    f.lesson.mo = a->mo;
     setHeadings(f, QT_TRANSLATE_NOOP("Form1", "A点电阻"), QT_TRANSLATE_NOOP("Form1", "A点电抗"));
-    putCut(f.Label57, f.ra1 * f.z2);
+    putCut(f.Label57, f.lesson.layered.ra1 * f.lesson.layered.z2);
     f.Label58->setText(QStringLiteral("0"));
     return kTaken;
 }
 
 Why stepB(Form1 &f, double d)
 {
-    const auto b = layered::pointB(f.mo, f.ra1, d);
+    const auto b = layered::pointB(f.lesson.mo, f.lesson.layered.ra1, d);
     if (!b) {
-        const double phi = (f.ra1 >= 1 ? 0 : kPi) - d;
-        return std::isfinite(phi) && 1 - f.mo * std::cos(phi) == 0 ? kOpenCircuit : kOutOfRange;
+        const double phi = (f.lesson.layered.ra1 >= 1 ? 0 : kPi) - d;
+        return std::isfinite(phi) && 1 - f.lesson.mo * std::cos(phi) == 0 ? kOpenCircuit : kOutOfRange;
     }
-    if (!showable(b->f1 * f.z2) || !showable(b->f2 * f.z2))
+    if (!showable(b->f1 * f.lesson.layered.z2) || !showable(b->f2 * f.lesson.layered.z2))
         return kOutOfRange;
     // A negative resistance at B would be |ΓB| > 1: only lost digits give one.
     if (b->f1 < 0)
         return kNotPassive;
     f.Command14->setText(QCoreApplication::translate("Form1", "下一步"));
-    f.f1 = b->f1;
-    f.f2 = b->f2;
+    f.lesson.layered.f1 = b->f1;
+    f.lesson.layered.f2 = b->f2;
     setHeadings(f, QT_TRANSLATE_NOOP("Form1", "B点电阻"), QT_TRANSLATE_NOOP("Form1", "B点电抗"));
-    putCut(f.Label57, f.f1 * f.z2);
-    putCut(f.Label58, f.f2 * f.z2);
-    Canvas &c = *f.Picture1;
+    putCut(f.Label57, f.lesson.layered.f1 * f.lesson.layered.z2);
+    putCut(f.Label58, f.lesson.layered.f2 * f.lesson.layered.z2);
+    Drawing &c = f.chart();
     const Point p = gammaPoint(b->m, b->phi);
     c.circle(float(p.x), float(p.y), 20, kConstruction);
     c.line(float(kChartCentre), float(kChartCentre), float(p.x), float(p.y), kConstruction);
-    c.circle(float(kChartCentre), float(kChartCentre), float(kChartRadius * b->m), QColor(250, 100, 0));
-    c.line(0, float(kChartCentre), float(p.x), float(p.y), QColor(150, 0, 150));
+    c.circle(float(kChartCentre), float(kChartCentre), float(kChartRadius * b->m), Rgb{250, 100, 0});
+    c.line(0, float(kChartCentre), float(p.x), float(p.y), Rgb{150, 0, 150});
     f.placeMarker(f.Label62, p.x, p.y);
     return kTaken;
 }
 
 Why stepC(Form1 &f)
 {
-    const auto g = layered::pointC(f.f1, f.f2, f.z1, f.z2, f.fuj);
+    const auto g = layered::pointC(
+        f.lesson.layered.f1, f.lesson.layered.f2, f.lesson.layered.z1, f.lesson.layered.z2, f.lesson.fuj);
     if (!g || !showable(g->mo) || !showable(g->fuj))
         return kOutOfRange;
     if (!passive(g->mo))
         return kNotPassive;
     f.Command14->setText(QCoreApplication::translate("Form1", "下一步"));
-    f.f1 = g->f1;
-    f.f2 = g->f2;
-    f.mo = g->mo;
-    f.fuj = g->fuj;
-    Canvas &c = *f.Picture1;
-    const Point p = gammaPoint(f.mo, f.fuj);
+    f.lesson.layered.f1 = g->f1;
+    f.lesson.layered.f2 = g->f2;
+    f.lesson.mo = g->mo;
+    f.lesson.fuj = g->fuj;
+    Drawing &c = f.chart();
+    const Point p = gammaPoint(f.lesson.mo, f.lesson.fuj);
     c.circle(float(p.x), float(p.y), 20, kPointC);
     c.line(float(kChartCentre), float(kChartCentre), float(p.x), float(p.y), kPointC);
-    c.circle(float(kChartCentre), float(kChartCentre), float(kChartRadius * f.mo), QColor(250, 250, 0));
+    c.circle(float(kChartCentre), float(kChartCentre), float(kChartRadius * f.lesson.mo), Rgb{250, 250, 0});
     f.placeMarker(f.Label63, p.x, p.y);
     setHeadings(f, QT_TRANSLATE_NOOP("Form1", "C点模"), QT_TRANSLATE_NOOP("Form1", "C点幅角"));
     f.Label69->setText(QString());
-    putCut(f.Label57, f.mo);
-    putCut(f.Label58, f.fuj);
-    c.line(0, float(kChartCentre), float(p.x), float(p.y), QColor(150, 100, 150));
+    putCut(f.Label57, f.lesson.mo);
+    putCut(f.Label58, f.lesson.fuj);
+    c.line(0, float(kChartCentre), float(p.x), float(p.y), Rgb{150, 100, 150});
     return kTaken;
 }
 
 Why stepFront(Form1 &f)
 {
-    const double ac = f.f1 * f.z1, bc = f.f2 * f.z1;
-    const auto g = layered::gammaFront(ac, bc, f.z1);
+    const double ac = f.lesson.layered.f1 * f.lesson.layered.z1, bc = f.lesson.layered.f2 * f.lesson.layered.z1;
+    const auto g = layered::gammaFront(ac, bc, f.lesson.layered.z1);
     if (!g || !showable(g->re) || !showable(g->im))
         return kOutOfRange;
     if (!passive(std::hypot(g->re, g->im)))
@@ -159,8 +160,8 @@ Why stepFront(Form1 &f)
     f.Command14->setText(QCoreApplication::translate("Form1", "下一步"));
     setHeadings(f, QT_TRANSLATE_NOOP("Form1", "Z=0-"), QT_TRANSLATE_NOOP("Form1", "反射系数"));
     f.Label69->setText(QStringLiteral("+j"));
-    f.ac = ac;
-    f.bc = bc;
+    f.lesson.layered.ac = ac;
+    f.lesson.layered.bc = bc;
     putCut(f.Label57, g->re);
     putCut(f.Label58, g->im);
     return kTaken;
@@ -168,7 +169,7 @@ Why stepFront(Form1 &f)
 
 Why stepBack(Form1 &f)
 {
-    const auto g = layered::gammaBack(f.z2, f.ra1);
+    const auto g = layered::gammaBack(f.lesson.layered.z2, f.lesson.layered.ra1);
     if (!g || !showable(*g))
         return kOutOfRange;
     if (!passive(std::fabs(*g)))
@@ -184,7 +185,7 @@ void stepClear(Form1 &f)
 {
     f.Command14->setText(QCoreApplication::translate("Form1", "计算"));
     f.hideLayerMarkers();
-    f.Picture1->clear();
+    f.chart().clear();
     f.drawChart();
     f.Label57->setText(QStringLiteral("0"));
     f.Label58->setText(QStringLiteral("0"));
@@ -194,18 +195,18 @@ void stepClear(Form1 &f)
 void command14(Form1 &f)
 {
     // Silent while the double-stub procedure is between its steps.
-    if (f.ct != 0)
+    if (f.lesson.doubleStub.ct != DoubleStubStep::Off)
         return;
-    const int next = f.Cc + 1 > 5 ? 0 : f.Cc + 1;
+    const LayeredStep step = next(f.lesson.layered.Cc);
     // The step's inputs are read before anything changes: a field that does
     // not hold a number is marked and the click does nothing else.
     std::vector<double> in;
-    if (next == 1) {
+    if (step == LayeredStep::PointA) {
         auto v = f.readAll({f.Text7, f.Text9, f.Text10, f.Text11});
         if (!v)
             return;
         in = *v;
-    } else if (next == 2) {
+    } else if (step == LayeredStep::PointB) {
         auto v = f.readAll({f.Text12});
         if (!v)
             return;
@@ -216,23 +217,23 @@ void command14(Form1 &f)
     // open-circuit point, digits lost) changes nothing, not even the counter,
     // and the button tells why until a step is taken.
     Why why = kTaken;
-    switch (next) {
-    case 1:
+    switch (step) {
+    case LayeredStep::PointA:
         why = stepA(f, in[0], in[1], in[2], in[3]);
         break;
-    case 2:
+    case LayeredStep::PointB:
         why = stepB(f, in[0]);
         break;
-    case 3:
+    case LayeredStep::PointC:
         why = stepC(f);
         break;
-    case 4:
+    case LayeredStep::Front:
         why = stepFront(f);
         break;
-    case 5:
+    case LayeredStep::Back:
         why = stepBack(f);
         break;
-    default:
+    case LayeredStep::Off:
         stepClear(f);
         break;
     }
@@ -242,28 +243,29 @@ void command14(Form1 &f)
     if (why)
         return;
     f.hideStubMarkers();
-    f.res = 0;
-    f.Cc = next;
-    nameLayeredResults(f, next);
+    f.lesson.res = Construction::None;
+    f.lesson.layered.Cc = step;
+    nameLayeredResults(f, step);
 }
 
 // "波形": the wave sketch, once the fifth step is shown.
 void command15(Form1 &f)
 {
-    if (f.Cc <= 4)
+    if (f.lesson.layered.Cc != LayeredStep::Back)
         return;
-    const auto s = layered::sketch(f.z1, f.z2, f.f1, f.f2, f.mo, f.fuj);
+    const auto s = layered::sketch(
+        f.lesson.layered.z1, f.lesson.layered.z2, f.lesson.layered.f1, f.lesson.layered.f2, f.lesson.mo, f.lesson.fuj);
     if (!s)
         return;
     auto *w = new Form5(f);
     w->open();
     w->drawSketch(*s);
-    f.Cc = 0;
+    f.lesson.layered.Cc = LayeredStep::Off;
 }
 
 } // namespace
 
-void nameLayeredResults(Form1 &form1, int step)
+void nameLayeredResults(Form1 &form1, LayeredStep step)
 {
     // What Label57 and Label58 hold after each step, for a screen reader.
     static const char *const names[][2] = {
@@ -276,8 +278,8 @@ void nameLayeredResults(Form1 &form1, int step)
     QLabel *labels[] = {form1.Label57, form1.Label58};
     for (int i = 0; i < 2; ++i) {
         QString name;
-        if (step >= 1 && step <= 5) {
-            name = QString::fromUtf8(names[step - 1][i]);
+        if (step != LayeredStep::Off) {
+            name = QString::fromUtf8(names[int(step) - 1][i]);
         } else {
             for (const auto &[object, text] : form1AccessibleNames())
                 if (labels[i]->objectName() == QLatin1String(object))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lesson.h"
+
 namespace smith {
 
 class Form1;
@@ -8,7 +10,7 @@ class Form1;
 void installLayered(Form1 &form1);
 
 // The accessible names of the two result labels say what they show after the
-// given step (1 to 5); step 0, cleared, gives back the names they start with.
-void nameLayeredResults(Form1 &form1, int step);
+// given step; Off, cleared, gives back the names they start with.
+void nameLayeredResults(Form1 &form1, LayeredStep step);
 
 } // namespace smith

@@ -159,17 +159,13 @@ void App::reset()
              f.Label17, f.Label18, f.Label19, f.Label20})
         l->setText(QStringLiteral("0"));
     f.Picture1->clear();
-    f.fuj = 0;
-    f.res = f.ct = f.Cc = f.moud = 0;
+    f.lesson.reset();
     f.Command14->setText(QCoreApplication::translate("Form1", "计算"));
     f.Command14->setToolTip(QString());
     f.Command14->setStatusTip(QString());
     f.Command8->setText(QCoreApplication::translate("Form1", "开始"));
     f.drawChart();
-    f.t1 = 1;
-    f.t2 = 0;
-    f.t3 = 0;
-    f.t4 = 0;
+    f.lesson.forgetLastPoint();
 }
 
 } // namespace smith

@@ -33,7 +33,7 @@ QString App::sendToForm1(double r, double x)
     f.Command1->click();
     // Held, as a press on the chart holds it, so that moving the pointer over
     // the chart does not replace it before the stub procedures run.
-    if (f.moud == 0) {
+    if (!f.lesson.pointPicked()) {
         const std::complex<double> z(r, x);
         const std::complex<double> gamma = (z - 1.0) / (z + 1.0);
         const QPointF at(2500 + 2500 * gamma.real(), 2500 - 2500 * gamma.imag());

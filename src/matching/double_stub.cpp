@@ -19,13 +19,13 @@ namespace smith {
 
 namespace {
 
-const QColor kConductanceCircle(200, 0, 0); // G1 and G2
-const QColor kLoadRadius(255, 255, 255);
-const QColor kYaRadius(200, 200, 200);
-const QColor kUnitConductance(120, 0, 255);
-const QColor kBoundary(100, 0, 0);
-const QColor kFirstStub(255, 155, 155);
-const QColor kSecondStub(255, 255, 155);
+constexpr Rgb kConductanceCircle{200, 0, 0}; // G1 and G2
+constexpr Rgb kLoadRadius{255, 255, 255};
+constexpr Rgb kYaRadius{200, 200, 200};
+constexpr Rgb kUnitConductance{120, 0, 255};
+constexpr Rgb kBoundary{100, 0, 0};
+constexpr Rgb kFirstStub{255, 155, 155};
+constexpr Rgb kSecondStub{255, 255, 155};
 constexpr double kQuarterWaveSy = 1e-8; // |sin 4π·lAB| below this: G2 is taken as the quarter-wave circle
 
 bool finite(std::initializer_list<double> values)
@@ -38,10 +38,10 @@ bool finite(std::initializer_list<double> values)
 
 // The click goes ahead: a procedure drawing is on the canvas and the counter
 // shows the step that runs.
-void begin(Form1 &f, int step)
+void begin(Form1 &f, DoubleStubStep step)
 {
-    f.res = 1;
-    f.ct = step;
+    f.lesson.res = Construction::Shown;
+    f.lesson.doubleStub.ct = step;
 }
 
 void clearResults(Form1 &f)
@@ -73,7 +73,7 @@ void blindExit(Form1 &f)
     setScale(warning, scaleOf(&f)); // its size at the main window's scale, to centre it there
     warning->move(f.geometry().center() - QPoint(warning->width() / 2, warning->height() / 2));
     warning->open();
-    f.ct = 0;
+    f.lesson.doubleStub.ct = DoubleStubStep::Off;
     f.Command8->setText(QCoreApplication::translate("Form1", "开始"));
     clearResults(f);
     f.hideStubMarkers();
@@ -81,11 +81,11 @@ void blindExit(Form1 &f)
 
 void stepClear(Form1 &f)
 {
-    begin(f, 0);
+    begin(f, DoubleStubStep::Off);
     f.Command8->setText(QCoreApplication::translate("Form1", "开始"));
     f.hideStubMarkers();
     clearResults(f);
-    f.Picture1->clear();
+    f.chart().clear();
     f.drawChart();
 }
 
@@ -106,13 +106,13 @@ bool stepYA(Form1 &f)
     if (!finite({fuj, s1, s2, kChartRadius / (s1 + 1), kChartRadius * s1 / (s1 + 1)}))
         return false;
 
-    begin(f, 1);
+    begin(f, DoubleStubStep::LoadAndG1);
     f.Command8->setText(QCoreApplication::translate("Form1", "下一步"));
-    f.fuj = fuj;
-    f.s1 = s1;
-    f.s2 = s2;
+    f.lesson.fuj = fuj;
+    f.lesson.doubleStub.s1 = s1;
+    f.lesson.doubleStub.s2 = s2;
     draw3(f);
-    f.Picture1->circle(kUnitRealPartCentreX, kChartCentre, kUnitRealPartRadius, kUnitConductance);
+    f.chart().circle(kUnitRealPartCentreX, kChartCentre, kUnitRealPartRadius, kUnitConductance);
     f.placeMarker(
         f.Label64, m * kChartRadius * std::cos(fuj) + kChartCentre, kChartCentre - m * kChartRadius * std::sin(fuj));
     return true;
@@ -129,8 +129,8 @@ bool stepG2(Form1 &f)
                  cy = kChartCentre + kChartRadius * std::sin(-4 * kPi * lab) / 2;
     if (!finite({cx, cy}))
         return false;
-    begin(f, 2);
-    f.Picture1->circle(float(cx), float(cy), kUnitRealPartRadius, kConductanceCircle);
+    begin(f, DoubleStubStep::G2);
+    f.chart().circle(float(cx), float(cy), kUnitRealPartRadius, kConductanceCircle);
     return true;
 }
 
@@ -146,9 +146,9 @@ bool stepBlindZone(Form1 &f)
     if (!std::isfinite(c))
         return false;
     const double rb = (1 - c) / (3 - c);
-    begin(f, 3);
-    f.Picture1->circle(float(kChartSize - kChartRadius * rb), kChartCentre, float(kChartRadius * rb), kBoundary);
-    if (rb > 1 / (f.s1 + 1))
+    begin(f, DoubleStubStep::BlindZone);
+    f.chart().circle(float(kChartSize - kChartRadius * rb), kChartCentre, float(kChartRadius * rb), kBoundary);
+    if (rb > 1 / (f.lesson.doubleStub.s1 + 1))
         blindExit(f);
     return true;
 }
@@ -161,11 +161,13 @@ bool stepIntersections(Form1 &f)
     if (!in)
         return false;
     const double lab = (*in)[0];
-    const double sx = std::cos(lab * 4 * kPi), sy = std::sin(lab * 4 * kPi), sr = (1 / (f.s1 + 1)) * 2;
+    const double sx = std::cos(lab * 4 * kPi), sy = std::sin(lab * 4 * kPi),
+                 sr = (1 / (f.lesson.doubleStub.s1 + 1)) * 2;
     if (!finite({sx, sy, sr}))
         return false;
 
-    double sa = f.sa, sb = f.sb, sc = f.sc, s3 = 0, s4 = 0, s5 = 0, s6 = 0;
+    double sa = f.lesson.doubleStub.sa, sb = f.lesson.doubleStub.sb, sc = f.lesson.doubleStub.sc, s3 = 0, s4 = 0,
+           s5 = 0, s6 = 0;
     bool meet = false;
     if (std::fabs(sy) > kQuarterWaveSy) {
         // The common chord k·x + 2·sy·y + q = 0 put into G1.
@@ -195,30 +197,30 @@ bool stepIntersections(Form1 &f)
     // Each intersection read back through its modulus and polar angle.
     const double mo1 = std::sqrt((s3 / 2) * (s3 / 2) + (s5 / 2) * (s5 / 2)), phi1 = polarAngle(s3, s5);
     const double mo2 = std::sqrt((s4 / 2) * (s4 / 2) + (s6 / 2) * (s6 / 2)), phi2 = polarAngle(s4, s6);
-    const double bA1 = gridSusceptance(mo1 * std::cos(phi1), mo1 * std::sin(phi1)) - f.s2;
-    const double bA2 = gridSusceptance(mo2 * std::cos(phi2), mo2 * std::sin(phi2)) - f.s2;
+    const double bA1 = gridSusceptance(mo1 * std::cos(phi1), mo1 * std::sin(phi1)) - f.lesson.doubleStub.s2;
+    const double bA2 = gridSusceptance(mo2 * std::cos(phi2), mo2 * std::sin(phi2)) - f.lesson.doubleStub.s2;
     const auto shown1 = shownResult(bA1), shown2 = shownResult(bA2);
     // G1 and G2 do not meet (lAB changed since step 3, or a spacing of whole
     // half waves): the load cannot be matched with this spacing.
     meet = meet && shown1 && shown2 && finite({s3, s4, s5, s6, mo1, mo2});
 
-    begin(f, 4);
+    begin(f, DoubleStubStep::Intersections);
     if (!meet) {
         blindExit(f);
         return true;
     }
-    f.sx = sx;
-    f.sy = sy;
-    f.sr = sr;
-    f.sa = sa;
-    f.sb = sb;
-    f.sc = sc;
-    f.s3 = s3;
-    f.s4 = s4;
-    f.s5 = s5;
-    f.s6 = s6;
+    f.lesson.doubleStub.sx = sx;
+    f.lesson.doubleStub.sy = sy;
+    f.lesson.doubleStub.sr = sr;
+    f.lesson.doubleStub.sa = sa;
+    f.lesson.doubleStub.sb = sb;
+    f.lesson.doubleStub.sc = sc;
+    f.lesson.doubleStub.s3 = s3;
+    f.lesson.doubleStub.s4 = s4;
+    f.lesson.doubleStub.s5 = s5;
+    f.lesson.doubleStub.s6 = s6;
 
-    Canvas &c = *f.Picture1;
+    Drawing &c = f.chart();
     const float x1 = float(kChartCentre + kChartRadius * s3 / 2), y1 = float(kChartCentre - kChartRadius * s5 / 2);
     const float x2 = float(kChartCentre + kChartRadius * s4 / 2), y2 = float(kChartCentre - kChartRadius * s6 / 2);
     c.circle(x1, y1, 30, kFirstStub);
@@ -226,7 +228,7 @@ bool stepIntersections(Form1 &f)
     c.line(x1, y1, kChartCentre, kChartCentre, kFirstStub);
     c.line(x2, y2, kChartCentre, kChartCentre, kFirstStub);
 
-    f.mo = mo2; // the modulus of YA1, then of YA2
+    f.lesson.mo = mo2; // the modulus of YA1, then of YA2
     Form1::put(f.Label17, bA1);
     Form1::put(f.Label19, bA2);
     cutCaption(f.Label17);
@@ -245,18 +247,19 @@ bool stepSecondStub(Form1 &f, bool first)
     if (!in)
         return false;
     const double lab = (*in)[0];
-    const double px = first ? f.s3 : f.s4, py = first ? f.s5 : f.s6;
+    const double px = first ? f.lesson.doubleStub.s3 : f.lesson.doubleStub.s4,
+                 py = first ? f.lesson.doubleStub.s5 : f.lesson.doubleStub.s6;
     const double s7 = std::sqrt((px / 2) * (px / 2) + (py / 2) * (py / 2));
     const double s8 = polarAngle(px, py) - lab * 4 * kPi;
     const double s10 = gridSusceptance(s7 * std::cos(s8), s7 * std::sin(s8));
     if (!finite({s7, s8, s10}) || !shownResult(-s10))
         return false;
 
-    begin(f, first ? 5 : 6);
-    f.s7 = s7;
-    f.s8 = s8;
-    f.s10 = s10;
-    Canvas &c = *f.Picture1;
+    begin(f, first ? DoubleStubStep::FirstMatch : DoubleStubStep::SecondMatch);
+    f.lesson.doubleStub.s7 = s7;
+    f.lesson.doubleStub.s8 = s8;
+    f.lesson.doubleStub.s10 = s10;
+    Drawing &c = f.chart();
     const float x = float(kChartCentre + kChartRadius * s7 * std::cos(s8)),
                 y = float(kChartCentre - kChartRadius * s7 * std::sin(s8));
     c.circle(x, y, 30, kSecondStub);
@@ -275,47 +278,47 @@ bool stepSecondStub(Form1 &f, bool first)
 
 void draw3(Form1 &f)
 {
-    Canvas &c = *f.Picture1;
+    Drawing &c = f.chart();
     c.clear();
     f.drawChart();
-    c.circle(float(kChartCentre + kChartRadius * f.s1 / (f.s1 + 1)), kChartCentre, float(kChartRadius / (f.s1 + 1)),
-        kConductanceCircle);
+    c.circle(float(kChartCentre + kChartRadius * f.lesson.doubleStub.s1 / (f.lesson.doubleStub.s1 + 1)), kChartCentre,
+        float(kChartRadius / (f.lesson.doubleStub.s1 + 1)), kConductanceCircle);
     const auto m = Form1::value(f.Text5), theta = Form1::value(f.Text6);
     if (m && theta) {
         c.line(kChartCentre, kChartCentre, float(kChartCentre + kChartRadius * *m * std::cos(*theta)),
             float(kChartCentre - kChartRadius * *m * std::sin(*theta)), kLoadRadius);
-        c.line(kChartCentre, kChartCentre, float(kChartCentre + kChartRadius * *m * std::cos(f.fuj)),
-            float(kChartCentre - kChartRadius * *m * std::sin(f.fuj)), kYaRadius);
+        c.line(kChartCentre, kChartCentre, float(kChartCentre + kChartRadius * *m * std::cos(f.lesson.fuj)),
+            float(kChartCentre - kChartRadius * *m * std::sin(f.lesson.fuj)), kYaRadius);
     }
     drawAxis(c, colours::grid);
 }
 
 void doubleStubStep(Form1 &f)
 {
-    if (!(f.moud == 1 && f.Cc == 0))
+    if (!f.lesson.pointReady())
         return;
     // A step whose fields do not hold numbers, or that has no finite value,
     // changes nothing: the counter stays where it was.
-    switch (f.ct + 1 > 6 ? 0 : f.ct + 1) {
-    case 0:
+    switch (next(f.lesson.doubleStub.ct)) {
+    case DoubleStubStep::Off:
         stepClear(f);
         return;
-    case 1:
+    case DoubleStubStep::LoadAndG1:
         stepYA(f);
         return;
-    case 2:
+    case DoubleStubStep::G2:
         stepG2(f);
         return;
-    case 3:
+    case DoubleStubStep::BlindZone:
         stepBlindZone(f);
         return;
-    case 4:
+    case DoubleStubStep::Intersections:
         stepIntersections(f);
         return;
-    case 5:
+    case DoubleStubStep::FirstMatch:
         stepSecondStub(f, true);
         return;
-    default:
+    case DoubleStubStep::SecondMatch:
         stepSecondStub(f, false);
         return;
     }

@@ -21,11 +21,11 @@ constexpr double kArcUp = 4.71238898037;
 constexpr double kArcDown = 1.57079632679;
 constexpr double kTiny = 1e-6; // |bA| below this: the load is matched to within drawing accuracy
 
-const QColor kSusceptanceArc(155, 0, 0);
-const QColor kUnitConductance(120, 0, 255);
-const QColor kModulusCircle(100, 100, 100);
-const QColor kTurnArc(250, 250, 0);
-const QColor kSolutionMark(255, 255, 255);
+constexpr Rgb kSusceptanceArc{155, 0, 0};
+constexpr Rgb kUnitConductance{120, 0, 255};
+constexpr Rgb kModulusCircle{100, 100, 100};
+constexpr Rgb kTurnArc{250, 250, 0};
+constexpr Rgb kSolutionMark{255, 255, 255};
 
 // The lengths to the two solutions, with what the click writes on the way.
 struct Lengths {
@@ -74,7 +74,7 @@ void cutCaption(QLabel *label)
 
 void singleStub(Form1 &f)
 {
-    if (!(f.moud == 1 && f.Cc == 0 && f.Option1->isChecked())) {
+    if (!(f.lesson.pointReady() && f.Option1->isChecked())) {
         f.hideStubMarkers();
         return;
     }
@@ -84,16 +84,16 @@ void singleStub(Form1 &f)
     const double m = (*in)[0], theta = (*in)[1], r = (*in)[2], x = (*in)[3];
 
     f.hideStubMarkers();
-    if (f.res > 0)
+    if (f.lesson.constructionShown())
         f.clearDown(Form1::Markers::Skip); // abandons a double-stub procedure under way
-    f.res = 1;
+    f.lesson.res = Construction::Shown;
     // A load on the rim has no finite solution: nothing is computed.
     if (!(m >= 0 && m < 1))
         return;
 
     Form1::put(f.Label14, 2 * m / std::sqrt(1 - m * m));
     const double bA = Form1::value(f.Label14).value_or(0);
-    Canvas &c = *f.Picture1;
+    Drawing &c = f.chart();
     if (bA > kTiny) {
         const float radius = float(kChartRadius / std::fabs(bA));
         c.arc(kChartSize, float(kChartCentre - kChartRadius / bA), radius, kSusceptanceArc,
@@ -109,8 +109,8 @@ void singleStub(Form1 &f)
     // were and the length captions are not enabled.
     const auto lengths = bA != 0 ? stubLengths(bA, theta, r, x) : std::nullopt;
     if (lengths) {
-        f.s14 = lengths->s14;
-        f.s13 = lengths->s13;
+        f.lesson.singleStub.s14 = lengths->s14;
+        f.lesson.singleStub.s13 = lengths->s13;
         if (lengths->theta.changed)
             Form1::put(f.Text6, lengths->theta.value);
     }
@@ -138,13 +138,13 @@ void showSolution(Form1 &f, StubSolution which)
     if (!l)
         return;
 
-    Canvas &c = *f.Picture1;
-    if (f.res > 0) {
+    Drawing &c = f.chart();
+    if (f.lesson.constructionShown()) {
         c.clear();
-        f.res = 0;
+        f.lesson.res = Construction::None;
         f.drawChart();
     }
-    f.res = 1;
+    f.lesson.res = Construction::Shown;
     c.circle(kChartCentre, kChartCentre, float(m * kChartRadius), kModulusCircle);
 
     // The arc from the solution point counterclockwise back to the load: the
@@ -175,7 +175,7 @@ void showSolution(Form1 &f, StubSolution which)
             c.arc(kChartCentre, kChartCentre, float(radius), kTurnArc, float(start), float(theta));
     }
 
-    const double mark = a ? f.s13 : f.s14;
+    const double mark = a ? f.lesson.singleStub.s13 : f.lesson.singleStub.s14;
     c.circle(float(kChartCentre + kChartRadius * m * std::cos(mark)),
         float(kChartCentre + kChartRadius * m * std::sin(mark)), 25, kSolutionMark);
 }

@@ -61,7 +61,7 @@ Form2::Form2(Form1 &form1)
     connect(Pic1, &Canvas::clicked, this, [this] { markExtremes(); });
 }
 
-void Form2::drawCurve(const QColor &colour)
+void Form2::drawCurve(Rgb colour)
 {
     const auto w = waveOf(m_form1);
     if (!w)
@@ -78,10 +78,10 @@ void Form2::markExtremes()
     const auto w = waveOf(m_form1);
     if (!w)
         return;
-    Canvas &c = *Pic1;
-    drawCurve(Qt::white);
+    Drawing &c = *Pic1;
+    drawCurve(Rgb{255, 255, 255});
     const float xmax = float(kLoadX - 2000 * w->dmax), xmin = float(kLoadX - 2000 * w->dmin);
-    const QColor green(92, 192, 92), grey(222, 222, 222), lightGreen(92, 222, 122);
+    constexpr Rgb green{92, 192, 92}, grey{222, 222, 222}, lightGreen{92, 222, 122};
     // The lines stand on the axis at 840, the curve on 800: their tops lie 40
     // twips below the extremes.
     c.line(xmax, float(840 - 400 * (1 + w->m)), xmax, 850, green);

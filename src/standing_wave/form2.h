@@ -2,6 +2,8 @@
 // maximum and minimum marked on a click.
 #pragma once
 
+#include "drawing.h"
+
 #include "secondary.h"
 
 namespace smith {
@@ -20,7 +22,7 @@ public:
     ClickLabel *Label2 = nullptr;
 
     // The standing wave of the main window's current point, one twip a point.
-    void drawCurve(const QColor &colour);
+    void drawCurve(Rgb colour);
     // A click on the picture: the curve again in white, the lines and ticks at
     // the first maximum and minimum, and the relative voltages.
     void markExtremes();

@@ -15,8 +15,8 @@ void command6(Form1 &f)
         return;
     auto *w = new Form2(f);
     w->open();
-    w->drawCurve(QColor(255, 255, 0));
-    f.res = 1;
+    w->drawCurve(Rgb{255, 255, 0});
+    f.lesson.res = Construction::Shown;
 }
 
 } // namespace

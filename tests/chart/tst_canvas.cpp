@@ -205,18 +205,18 @@ private slots:
                 cc.c.circle(3333.3333f, 2500, 1666.6667f, col);
                 break;
             case 1:
-                drawReactanceArc(cc.c, 0.125, col);
+                drawReactanceArc(cc.c, 0.125, toRgb(col));
                 break;
             case 2:
                 cc.c.line(2500, 2500, 3217.3f, 1127.9f, col);
                 break;
             case 3:
-                drawReactanceArc(cc.c, -7.3, col);
+                drawReactanceArc(cc.c, -7.3, toRgb(col));
                 break;
             case 4:
-                drawResistanceCircle(cc.c, 0.37, col);
-                drawMarker(cc.c, 0.61, 2.2, 30, col);
-                drawRadius(cc.c, 0.61, 2.2, col);
+                drawResistanceCircle(cc.c, 0.37, toRgb(col));
+                drawMarker(cc.c, 0.61, 2.2, 30, toRgb(col));
+                drawRadius(cc.c, 0.61, 2.2, toRgb(col));
                 break;
             }
         };
@@ -301,7 +301,7 @@ private slots:
     void hugeFiguresAreSkippedNotHung()
     {
         ChartCanvas cc;
-        drawResistanceCircle(cc.c, -0.9999999999, Qt::green);
+        drawResistanceCircle(cc.c, -0.9999999999, toRgb(Qt::green));
         cc.c.circle(1e30f, 0, 1e30f, Qt::green);
         QCOMPARE(cc.c.ops().size(), size_t(3));
         QCOMPARE(nonBackground(cc.c.image(), 0), 0);
@@ -314,7 +314,7 @@ private slots:
         ChartCanvas cc;
         cc.c.circle(1e300, -1e300, 1e300, Qt::green);
         cc.c.line(2500, 2500, 1e40, 2500, Qt::green);
-        drawReactanceArc(cc.c, 1e-300, Qt::green); // a radius of 2.5e303
+        drawReactanceArc(cc.c, 1e-300, toRgb(Qt::green)); // a radius of 2.5e303
         const CanvasOp circle = cc.c.ops().at(1), line = cc.c.ops().at(2), arc = cc.c.ops().at(3);
         QCOMPARE(circle.a, std::numeric_limits<float>::max());
         QCOMPARE(circle.b, -std::numeric_limits<float>::max());

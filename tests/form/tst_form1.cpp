@@ -94,7 +94,7 @@ private slots:
         int steps = 0;
         QPointer<Probe> probe = new Probe(*form, &steps);
         // A procedure drawing on the canvas, flagged by res.
-        form->res = 1;
+        form->lesson.res = Construction::Shown;
         form->Picture1->line(0, 0, 5000, 5000, Qt::red);
         probe->open();
         QVERIFY(probe->isVisible());
@@ -117,7 +117,7 @@ private slots:
         QVERIFY(probe.isNull());
         QVERIFY(form->isEnabled());
         QCOMPARE(steps, 1);
-        QCOMPARE(form->res, 0);
+        QCOMPARE(form->lesson.res, Construction::None);
         QVERIFY(form->secondary() == nullptr);
         // The drawing is gone: the chart was drawn anew after a clear.
         for (const CanvasOp &op : form->Picture1->ops())

@@ -1067,12 +1067,14 @@ private:
         if (f.isEnabled() != open.isEmpty())
             return fail(open.isEmpty() ? "Form1 is disabled with no secondary window open"
                                        : "Form1 is enabled while " + describe(open.first()) + " is open");
-        if (f.ct < 0 || f.ct > 6 || f.Cc < 0 || f.Cc > 5 || (f.moud != 0 && f.moud != 1) || (f.res != 0 && f.res != 1))
+        if (int(f.lesson.doubleStub.ct) < 0 || int(f.lesson.doubleStub.ct) > 6 || int(f.lesson.layered.Cc) < 0
+            || int(f.lesson.layered.Cc) > 5 || (int(f.lesson.moud) != 0 && int(f.lesson.moud) != 1)
+            || (int(f.lesson.res) != 0 && int(f.lesson.res) != 1))
             return fail(QString("state out of range: ct %1, Cc %2, moud %3, res %4")
-                            .arg(f.ct)
-                            .arg(f.Cc)
-                            .arg(f.moud)
-                            .arg(f.res));
+                            .arg(int(f.lesson.doubleStub.ct))
+                            .arg(int(f.lesson.layered.Cc))
+                            .arg(int(f.lesson.moud))
+                            .arg(int(f.lesson.res)));
         for (Canvas *c : canvases())
             if (!recordKept(c))
                 return false;

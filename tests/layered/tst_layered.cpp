@@ -74,9 +74,9 @@ public:
             s << l->text();
         for (const QLabel *l : {f.Label61, f.Label62, f.Label63, f.Label64})
             s << QString::number(l->isVisible());
-        s << f.Command14->text() << QString::number(f.Cc) << QString::number(f.res) << QString::number(f.ct)
-          << QString::number(f.Picture1->ops().size()) << QString::number(f.mo, 'g', 17)
-          << QString::number(f.fuj, 'g', 17);
+        s << f.Command14->text() << QString::number(int(f.lesson.layered.Cc)) << QString::number(int(f.lesson.res))
+          << QString::number(int(f.lesson.doubleStub.ct)) << QString::number(f.Picture1->ops().size())
+          << QString::number(f.lesson.mo, 'g', 17) << QString::number(f.lesson.fuj, 'g', 17);
         return s;
     }
 
@@ -123,12 +123,12 @@ private slots:
         auto grey = opsOf(c, QColor(200, 200, 200));
         QCOMPARE(grey.size(), size_t(2));
         QCOMPARE(grey[0].kind, CanvasOp::Circle);
-        QCOMPARE(grey[0].a, float(5000 - 5000 / (m.f.ra1 + 1)));
+        QCOMPARE(grey[0].a, float(5000 - 5000 / (m.f.lesson.layered.ra1 + 1)));
         QCOMPARE(grey[0].c, 20.0f);
         QCOMPARE(grey[1].kind, CanvasOp::Line);
 
         m.next(); // B on the circle of |ΓA|, with the line from the left end of the axis
-        const double mA = m.f.mo;
+        const double mA = m.f.lesson.mo;
         grey = opsOf(c, QColor(200, 200, 200));
         QCOMPARE(grey.size(), size_t(4));
         const CanvasOp b = grey[2];
@@ -147,8 +147,8 @@ private slots:
         m.next(); // C, its |Γ| circle, and the line from the left end of the axis drawn last
         auto blue = opsOf(c, QColor(100, 200, 250));
         QCOMPARE(blue.size(), size_t(2));
-        const float cx = float(2500 + 2500 * m.f.mo * std::cos(m.f.fuj));
-        const float cy = float(2500 - 2500 * m.f.mo * std::sin(m.f.fuj));
+        const float cx = float(2500 + 2500 * m.f.lesson.mo * std::cos(m.f.lesson.fuj));
+        const float cy = float(2500 - 2500 * m.f.lesson.mo * std::sin(m.f.lesson.fuj));
         QCOMPARE(blue[0].a, cx);
         QCOMPARE(blue[0].b, cy);
         QCOMPARE(opsOf(c, QColor(250, 250, 0)).size(), size_t(1));
@@ -180,10 +180,10 @@ private slots:
         QCOMPARE(figures(c).size(), size_t(5 + 1 + 16 + 5 + 3));
         auto blue = opsOf(c, QColor(100, 200, 250));
         QCOMPARE(blue.size(), size_t(2));
-        QCOMPARE(blue[0].a, float(2500 + 2500 * m.f.mo * std::cos(m.f.fuj)));
+        QCOMPARE(blue[0].a, float(2500 + 2500 * m.f.lesson.mo * std::cos(m.f.lesson.fuj)));
         QCOMPARE(opsOf(c, QColor(250, 250, 0)).size(), size_t(1));
         QVERIFY(opsOf(c, QColor(0, 255, 0)).empty());
-        QCOMPARE(m.f.Cc, 3);
+        QCOMPARE(m.f.lesson.layered.Cc, LayeredStep::PointC);
     }
 
     void silentWhileTheDoubleStubProcedureRuns_data()
@@ -198,8 +198,8 @@ private slots:
         QFETCH(int, steps);
         Main m;
         m.next(steps);
-        m.f.ct = 2;
-        m.f.res = 1;
+        m.f.lesson.doubleStub.ct = DoubleStubStep::G2;
+        m.f.lesson.res = Construction::Shown;
         m.f.placeMarker(m.f.Label64, 100, 100);
         const QStringList before = m.state();
         m.next();
@@ -239,7 +239,7 @@ private slots:
         edit->setText(field == "Text12" ? "1.0472" : field == "Text11" ? "0.5236" : field == "Text9" ? "4" : "1");
         QVERIFY(!Form1::isMarked(edit));
         m.next();
-        QCOMPARE(m.f.Cc, steps + 1);
+        QCOMPARE(int(m.f.lesson.layered.Cc), steps + 1);
     }
 
     void textOfAFieldNotReadByTheStepDoesNotStopIt()
@@ -248,12 +248,12 @@ private slots:
         Main m;
         m.f.Text12->setText("x");
         m.next();
-        QCOMPARE(m.f.Cc, 1);
+        QCOMPARE(m.f.lesson.layered.Cc, LayeredStep::PointA);
         m.f.Text12->setText("1.0472");
         m.next(2);
         m.f.Text7->setText("x");
         m.next(2);
-        QCOMPARE(m.f.Cc, 5);
+        QCOMPARE(m.f.lesson.layered.Cc, LayeredStep::Back);
         QVERIFY(!Form1::isMarked(m.f.Text7));
     }
 
@@ -280,7 +280,7 @@ private slots:
         Main m;
         m.set(in);
         m.next(refusedStep - 1);
-        QCOMPARE(m.f.Cc, refusedStep - 1);
+        QCOMPARE(int(m.f.lesson.layered.Cc), refusedStep - 1);
         const QStringList before = m.state();
         m.next();
         QCOMPARE(m.state(), before);
@@ -289,7 +289,7 @@ private slots:
         // A sound slab thickness or angle lets the procedure go on.
         m.set(Inputs{"1", "4", "1", "0.5236", "1.0472", in.tm});
         m.next();
-        QCOMPARE(m.f.Cc, refusedStep);
+        QCOMPARE(int(m.f.lesson.layered.Cc), refusedStep);
     }
 
     void noTextOfTheFrameIsEverNotANumber_data()
@@ -311,7 +311,7 @@ private slots:
         m.set(in);
         for (int step = 1; step <= 5; ++step) {
             m.next();
-            QCOMPARE(m.f.Cc, step);
+            QCOMPARE(int(m.f.lesson.layered.Cc), step);
             for (const QLabel *l : {m.f.Label57, m.f.Label58})
                 QVERIFY2(Form1::value(l).has_value(), qPrintable(l->text()));
         }
@@ -327,21 +327,21 @@ private slots:
         m.set(Inputs{"1", "4", "1", "0.5236", "3.14159265358", true});
         m.next(2);
         QCOMPARE(m.f.Label58->text(), QString("0"));
-        QCOMPARE(m.f.f2, 0.0);
+        QCOMPARE(m.f.lesson.layered.f2, 0.0);
         // z at B is 1/ra1 in the slab's normalization: half a wave turns Γ into −Γ.
-        QVERIFY(near(m.f.f1, 1 / m.f.ra1, 1e-9));
+        QVERIFY(near(m.f.lesson.layered.f1, 1 / m.f.lesson.layered.ra1, 1e-9));
     }
 
     void angleAtTheCentreKeepsTheLastValue()
     {
         // Equal permittivities: ΓC = 0 has no angle; fuj keeps what it held.
         Main m;
-        m.f.fuj = 1.25;
+        m.f.lesson.fuj = 1.25;
         m.set(Inputs{"3", "3", "3", "0.5236", "1.0472", false});
         m.next(3);
         QCOMPARE(m.f.Label57->text(), QString("0"));
         QCOMPARE(m.f.Label58->text(), QString("1.25"));
-        QCOMPARE(m.f.fuj, 1.25);
+        QCOMPARE(m.f.lesson.fuj, 1.25);
     }
 
     // Independent check against the lossless line: the slab of impedance z2
@@ -388,7 +388,7 @@ private slots:
         QVERIFY2(shows(m.f.Label58, zin.imag(), std::abs(zin)), qPrintable(m.f.Label58->text()));
         m.next();
         QVERIFY(shows(m.f.Label57, std::abs(front), 1));
-        QVERIFY(near(std::remainder(m.f.fuj - std::arg(front), 2 * M_PI), 0, 1e-9));
+        QVERIFY(near(std::remainder(m.f.lesson.fuj - std::arg(front), 2 * M_PI), 0, 1e-9));
         m.next();
         QVERIFY2(shows(m.f.Label57, front.real(), 1), qPrintable(m.f.Label57->text()));
         QVERIFY2(shows(m.f.Label58, front.imag(), 1), qPrintable(m.f.Label58->text()));
@@ -441,7 +441,7 @@ private slots:
         Form5 *w = Main::form5();
         QVERIFY(w);
         QVERIFY(!m.f.isEnabled());
-        QCOMPARE(m.f.Cc, 0);
+        QCOMPARE(m.f.lesson.layered.Cc, LayeredStep::Off);
         QCOMPARE(m.f.Command14->text(), QString("完成"));
         QCOMPARE(w->windowTitle(), QString("波形示意图"));
         QCOMPARE(w->Label1->text(), QString("v2/v1="));
@@ -559,7 +559,7 @@ private slots:
         // The normal chart is back and the next click starts at point A.
         QVERIFY(!opsOf(*m.f.Picture1, QColor(0, 255, 0)).empty());
         m.next();
-        QCOMPARE(m.f.Cc, 1);
+        QCOMPARE(m.f.lesson.layered.Cc, LayeredStep::PointA);
         QCOMPARE(m.f.Label59->text(), QString("A点电阻"));
         // A second sketch opens a fresh window.
         m.next(4);

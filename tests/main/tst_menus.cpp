@@ -169,7 +169,7 @@ private slots:
         f->Picture1->deliverPress(z3, Qt::LeftButton);
         f->Picture1->deliverRelease(z3, Qt::LeftButton);
         QTest::mouseClick(f->Command5, Qt::LeftButton);
-        QCOMPARE(f->res, 1);
+        QCOMPARE(f->lesson.res, Construction::Shown);
 
         f->findChild<QAction *>(action)->trigger();
         QWidget *w = shownWindow(window);
@@ -186,7 +186,7 @@ private slots:
         QVERIFY(!shownWindow(window));
         QVERIFY(f->isEnabled());
         QVERIFY(f->menuBar->isEnabled());
-        QCOMPARE(f->res, 0); // the activation redraw ran
+        QCOMPARE(f->lesson.res, Construction::None); // the activation redraw ran
     }
 
     // While a secondary window is open the menu's keys do nothing either, even

@@ -68,8 +68,8 @@ private slots:
         for (int i = 0; i < captions.size(); ++i) {
             f.Command8->click();
             QCOMPARE(f.Command8->text(), captions[i]);
-            QCOMPARE(f.ct, (i + 1) % 7);
-            QCOMPARE(f.res, 1);
+            QCOMPARE(int(f.lesson.doubleStub.ct), (i + 1) % 7);
+            QCOMPARE(f.lesson.res, Construction::Shown);
         }
     }
 
@@ -127,14 +127,16 @@ private slots:
         const std::complex<double> y(1.5, 1.0);
         const std::complex<double> ya = -(y - 1.0) / (y + 1.0);
         const std::complex<double> yA = (1.0 + ya) / (1.0 - ya);
-        QVERIFY(std::fabs(f.s1 - 0.4615385) < 1e-7 && std::fabs(f.s2 + 0.3076923) < 1e-7);
-        QVERIFY(std::fabs(f.s1 - yA.real()) < 1e-9 && std::fabs(f.s2 - yA.imag()) < 1e-9);
+        QVERIFY(std::fabs(f.lesson.doubleStub.s1 - 0.4615385) < 1e-7
+            && std::fabs(f.lesson.doubleStub.s2 + 0.3076923) < 1e-7);
+        QVERIFY(std::fabs(f.lesson.doubleStub.s1 - yA.real()) < 1e-9
+            && std::fabs(f.lesson.doubleStub.s2 - yA.imag()) < 1e-9);
         QVERIFY(near(markerAt(f.Label64), canvasPoint(ya), 1e-6));
         QVERIFY(f.Label64->isVisible());
         const auto g1 = opsOfColour(*f.Picture1, CanvasOp::Circle, kConductanceCircle);
         QCOMPARE(g1.size(), size_t(1));
-        QCOMPARE(g1[0].c, float(2500 / (f.s1 + 1)));
-        QCOMPARE(g1[0].a, float(2500 + 2500 * f.s1 / (f.s1 + 1)));
+        QCOMPARE(g1[0].c, float(2500 / (f.lesson.doubleStub.s1 + 1)));
+        QCOMPARE(g1[0].a, float(2500 + 2500 * f.lesson.doubleStub.s1 / (f.lesson.doubleStub.s1 + 1)));
         // G2, then the blind-zone boundary (g = 2 for lAB = 0.125).
         f.Command8->click();
         const auto g2 = opsOfColour(*f.Picture1, CanvasOp::Circle, kConductanceCircle);
@@ -187,7 +189,7 @@ private slots:
         Form1 &f = *w;
         pickLoad(f, 1.5, 1.0);
         steps(f, 7);
-        QCOMPARE(f.ct, 0);
+        QCOMPARE(f.lesson.doubleStub.ct, DoubleStubStep::Off);
         QCOMPARE(f.Command8->text(), QString("开始"));
         QCOMPARE(shownResults(f), QStringList({"0", "0", "0", "0"}));
         for (QLabel *l : markers(f))
@@ -195,7 +197,7 @@ private slots:
         for (QRgb c : {kConductanceCircle, kBoundary, kFirstStub, kSecondStub})
             QVERIFY(opsOfColour(*f.Picture1, CanvasOp::Circle, c).empty());
         f.Command8->click();
-        QCOMPARE(f.ct, 1);
+        QCOMPARE(f.lesson.doubleStub.ct, DoubleStubStep::LoadAndG1);
         QVERIFY(f.Label64->isVisible());
     }
 
@@ -207,7 +209,8 @@ private slots:
         steps(f, 2);
         QVERIFY(!openWindow("Form3"));
         f.Command8->click();
-        QVERIFY(std::fabs(f.s1 - 2.3076923) < 1e-7 && std::fabs(f.s2 - 1.5384615) < 1e-7);
+        QVERIFY(std::fabs(f.lesson.doubleStub.s1 - 2.3076923) < 1e-7
+            && std::fabs(f.lesson.doubleStub.s2 - 1.5384615) < 1e-7);
         QWidget *warning = openWindow("Form3");
         QVERIFY(warning);
         QCOMPARE(warning->windowTitle(), QString("盲区警告"));
@@ -219,7 +222,7 @@ private slots:
         QCOMPARE(message->font().pixelSize(), pointsToPixels(15.75));
         QCOMPARE(warning->findChildren<QLabel *>().size(), 1);
         QVERIFY(!f.isEnabled());
-        QCOMPARE(f.ct, 0);
+        QCOMPARE(f.lesson.doubleStub.ct, DoubleStubStep::Off);
         QCOMPARE(f.Command8->text(), QString("开始"));
         QCOMPARE(shownResults(f), QStringList({"0", "0", "0", "0"}));
         for (QLabel *l : markers(f))
@@ -227,15 +230,15 @@ private slots:
         // The drawing stays until the warning is closed; the main window takes no clicks.
         QCOMPARE(opsOfColour(*f.Picture1, CanvasOp::Circle, kBoundary).size(), size_t(1));
         f.Command8->click();
-        QCOMPARE(f.ct, 0);
+        QCOMPARE(f.lesson.doubleStub.ct, DoubleStubStep::Off);
         warning->close();
         settle();
         QVERIFY(f.isEnabled());
         QVERIFY(!openWindow("Form3"));
-        QCOMPARE(f.res, 0);
+        QCOMPARE(f.lesson.res, Construction::None);
         QVERIFY(opsOfColour(*f.Picture1, CanvasOp::Circle, kBoundary).empty());
         f.Command8->click();
-        QCOMPARE(f.ct, 1);
+        QCOMPARE(f.lesson.doubleStub.ct, DoubleStubStep::LoadAndG1);
     }
 
     // The boundary circle for two spacings the panel names.
@@ -263,7 +266,7 @@ private slots:
         QVERIFY(std::fabs(boundary[0].c - radius) < 0.01);
         QVERIFY(std::fabs(boundary[0].a + boundary[0].c - 5000) < 0.01);
         QCOMPARE(openWindow("Form3") != nullptr, blind);
-        QCOMPARE(f.ct, blind ? 0 : 3);
+        QCOMPARE(int(f.lesson.doubleStub.ct), blind ? 0 : 3);
     }
 
     // Spacings with no finite intersection of G1 and G2 at the fourth click:
@@ -295,12 +298,12 @@ private slots:
         f.Text14->setText(lab);
         pickLoad(f, g, 0);
         steps(f, 3);
-        QCOMPARE(f.ct, 3);
+        QCOMPARE(f.lesson.doubleStub.ct, DoubleStubStep::BlindZone);
         f.Text14->setText(labAtStepFour);
         f.Command8->click();
         QVERIFY(openWindow("Form3"));
         QVERIFY(!f.isEnabled());
-        QCOMPARE(f.ct, 0);
+        QCOMPARE(f.lesson.doubleStub.ct, DoubleStubStep::Off);
         QCOMPARE(f.Command8->text(), QString("开始"));
         QCOMPARE(shownResults(f), QStringList({"0", "0", "0", "0"}));
     }
@@ -313,8 +316,8 @@ private slots:
         f.Text14->setText("0.25");
         pickLoad(f, 1.5, 1.0);
         steps(f, 4);
-        QCOMPARE(f.s3, f.s4);
-        QCOMPARE(f.s5, -f.s6);
+        QCOMPARE(f.lesson.doubleStub.s3, f.lesson.doubleStub.s4);
+        QCOMPARE(f.lesson.doubleStub.s5, -f.lesson.doubleStub.s6);
         steps(f, 2);
         QCOMPARE(f.Command8->text(), QString("完成"));
         for (const QString &s : shownResults(f))
@@ -336,13 +339,13 @@ private slots:
         Form1 &f = *w;
         pickLoad(f, 1.5, 1.0);
         steps(f, 2);
-        f.moud = moud;
-        f.Cc = Cc;
+        f.lesson.moud = PointState(moud);
+        f.lesson.layered.Cc = LayeredStep(Cc);
         const size_t ops = f.Picture1->ops().size();
-        f.res = 0;
+        f.lesson.res = Construction::None;
         f.Command8->click();
-        QCOMPARE(f.ct, 2);
-        QCOMPARE(f.res, 0);
+        QCOMPARE(f.lesson.doubleStub.ct, DoubleStubStep::G2);
+        QCOMPARE(f.lesson.res, Construction::None);
         QCOMPARE(f.Command8->text(), QString("下一步"));
         QCOMPARE(f.Picture1->ops().size(), ops);
     }
@@ -375,16 +378,16 @@ private slots:
         const QStringList before = shownResults(f);
         const QString caption = f.Command8->text();
         const size_t ops = f.Picture1->ops().size();
-        const double s7 = f.s7, fuj = f.fuj;
-        f.res = 0;
+        const double s7 = f.lesson.doubleStub.s7, fuj = f.lesson.fuj;
+        f.lesson.res = Construction::None;
         f.Command8->click();
-        QCOMPARE(f.ct, done);
-        QCOMPARE(f.res, 0);
+        QCOMPARE(int(f.lesson.doubleStub.ct), done);
+        QCOMPARE(f.lesson.res, Construction::None);
         QCOMPARE(shownResults(f), before);
         QCOMPARE(f.Command8->text(), caption);
         QCOMPARE(f.Picture1->ops().size(), ops);
-        QCOMPARE(f.s7, s7);
-        QCOMPARE(f.fuj, fuj);
+        QCOMPARE(f.lesson.doubleStub.s7, s7);
+        QCOMPARE(f.lesson.fuj, fuj);
         QVERIFY(Form1::isMarked(edit));
     }
 
@@ -396,10 +399,10 @@ private slots:
         f.Text5->setText("1");
         f.Text6->setText("0");
         f.Text13->setText("0");
-        f.moud = 1;
+        f.lesson.moud = PointState::Picked;
         const size_t ops = f.Picture1->ops().size();
         f.Command8->click();
-        QCOMPARE(f.ct, 0);
+        QCOMPARE(f.lesson.doubleStub.ct, DoubleStubStep::Off);
         QCOMPARE(f.Command8->text(), QString("开始"));
         QCOMPARE(f.Picture1->ops().size(), ops);
         QVERIFY(f.Label64->isHidden());
@@ -426,7 +429,7 @@ private slots:
         steps(f, done);
         qobject_cast<QLineEdit *>(f.control(field))->setText("1.7E+308");
         f.Command8->click();
-        QCOMPARE(f.ct, done);
+        QCOMPARE(int(f.lesson.doubleStub.ct), done);
         for (QLabel *l : {f.Label17, f.Label18, f.Label19, f.Label20})
             QVERIFY2(Form1::value(l).has_value(), qPrintable(l->text()));
     }
@@ -440,13 +443,13 @@ private slots:
         pickLoad(f, 1.5, 1.0);
         steps(f, 4);
         f.Command7->click();
-        QCOMPARE(f.ct, 0);
+        QCOMPARE(f.lesson.doubleStub.ct, DoubleStubStep::Off);
         QCOMPARE(f.Command8->text(), QString("开始"));
         QCOMPARE(shownResults(f), QStringList({"0", "0", "0", "0"}));
         for (QLabel *l : markers(f))
             QVERIFY(l->isHidden());
         f.Command8->click();
-        QCOMPARE(f.ct, 1);
+        QCOMPARE(f.lesson.doubleStub.ct, DoubleStubStep::LoadAndG1);
     }
 };
 

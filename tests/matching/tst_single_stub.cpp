@@ -22,7 +22,7 @@ void setPoint(Form1 &f, const QStringList &t)
     f.Text2->setText(t[1]);
     f.Text5->setText(t[2]);
     f.Text6->setText(t[3]);
-    f.moud = 1;
+    f.lesson.moud = PointState::Picked;
 }
 
 struct Snapshot {
@@ -36,8 +36,8 @@ struct Snapshot {
     {
         return {{f.Label12->text(), f.Label14->text(), f.Label15->text(), f.Label16->text(), f.Command8->text(),
                     f.Label17->text()},
-            f.Text6->text(), f.res, f.ct, f.Picture1->ops().size(), f.Label15->isEnabled(), f.Label16->isEnabled(),
-            f.s13, f.s14};
+            f.Text6->text(), int(f.lesson.res), int(f.lesson.doubleStub.ct), f.Picture1->ops().size(),
+            f.Label15->isEnabled(), f.Label16->isEnabled(), f.lesson.singleStub.s13, f.lesson.singleStub.s14};
     }
     bool operator==(const Snapshot &o) const
     {
@@ -91,7 +91,7 @@ private slots:
         for (QLabel *l : {f.Label12, f.Label14, f.Label15, f.Label16})
             QVERIFY2(tenPlaces(l->text()), qPrintable(l->text()));
         QVERIFY(f.Label15->isEnabled() && f.Label16->isEnabled());
-        QCOMPARE(f.res, 1);
+        QCOMPARE(f.lesson.res, Construction::Shown);
         // The construction ends with the g = 1 circle.
         const CanvasOp last = f.Picture1->ops().back();
         QCOMPARE(int(last.kind), int(CanvasOp::Circle));
@@ -139,7 +139,7 @@ private slots:
         // The cut rounds toward negative infinity: the negative value moves away from zero.
         QCOMPARE(w->Label12->text(), QString("-2.001E-07"));
         // s14 is close to π/2 and the lengths are still computed.
-        QVERIFY(std::fabs(w->s14 - M_PI / 2) < 1e-6);
+        QVERIFY(std::fabs(w->lesson.singleStub.s14 - M_PI / 2) < 1e-6);
         QVERIFY(w->Label15->isEnabled());
         QVERIFY(std::fabs(number(w->Label16) - 0.125) < 1e-6);
     }
@@ -184,12 +184,12 @@ private slots:
         Window w;
         Form1 &f = *w;
         setPoint(f, {"2", "0.7", "0.4", "0.38"});
-        f.moud = moud;
-        f.Cc = Cc;
+        f.lesson.moud = PointState(moud);
+        f.lesson.layered.Cc = LayeredStep(Cc);
         if (admittance)
             f.Option2->click();
-        f.res = 1;
-        f.ct = 3;
+        f.lesson.res = Construction::Shown;
+        f.lesson.doubleStub.ct = DoubleStubStep::BlindZone;
         f.Command8->setText("下一步");
         f.placeMarker(f.Label64, 1000, 1000);
         f.placeMarker(f.Label65, 1200, 1000);
@@ -207,14 +207,14 @@ private slots:
         f.Command7->click();
         const QStringList first = {f.Label12->text(), f.Label14->text(), f.Label15->text(), f.Label16->text()};
         // A double-stub procedure under way.
-        f.ct = 4;
+        f.lesson.doubleStub.ct = DoubleStubStep::Intersections;
         f.Command8->setText("下一步");
         f.Label17->setText("2.1");
         f.Label19->setText("0.4");
         f.placeMarker(f.Label66, 2000, 2000);
         f.Command7->click();
-        QCOMPARE(f.ct, 0);
-        QCOMPARE(f.res, 1);
+        QCOMPARE(f.lesson.doubleStub.ct, DoubleStubStep::Off);
+        QCOMPARE(f.lesson.res, Construction::Shown);
         QCOMPARE(f.Command8->text(), QString("开始"));
         for (QLabel *l : {f.Label17, f.Label18, f.Label19, f.Label20})
             QCOMPARE(l->text(), QString("0"));
@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(f.Label16->text(), QString("0"));
         QVERIFY(!f.Label15->isEnabled() && !f.Label16->isEnabled());
         QCOMPARE(f.Text6->text(), QString("1"));
-        QCOMPARE(f.s14, 0.0);
+        QCOMPARE(f.lesson.singleStub.s14, 0.0);
         QVERIFY(!opsOfColour(*f.Picture1, CanvasOp::Line, kGreen).empty());
         QCOMPARE(f.Picture1->ops().back().colour & 0xffffff, kUnitCircle);
     }
@@ -273,7 +273,7 @@ private slots:
         setPoint(f, {"2", "0.7", "0.4", "0.38"});
         QLineEdit *fields[] = {f.Text1, f.Text2, f.Text5, f.Text6};
         fields[field]->setText("1,5");
-        f.res = 1;
+        f.lesson.res = Construction::Shown;
         f.placeMarker(f.Label64, 1000, 1000);
         const Snapshot before = Snapshot::of(f);
         f.Command7->click();
@@ -384,7 +384,7 @@ private slots:
         const double sign = solutionA ? -1 : 1; // A lies in the upper half: smaller canvas y
         QVERIFY(std::fabs(mark.a - (2500 + 2500 * m * std::cos(s14))) < 0.01);
         QVERIFY(std::fabs(mark.b - (2500 + sign * 2500 * m * std::sin(s14))) < 0.01);
-        QCOMPARE(f.res, 1);
+        QCOMPARE(f.lesson.res, Construction::Shown);
     }
 
     void secondLabelReplacesFirst()
@@ -409,7 +409,7 @@ private slots:
         clickLabel(f.Label15);
         clickLabel(f.Label16);
         QCOMPARE(f.Picture1->ops().size(), ops);
-        QCOMPARE(f.res, 0);
+        QCOMPARE(f.lesson.res, Construction::None);
     }
 
     void admittanceChartIgnoresLabels()

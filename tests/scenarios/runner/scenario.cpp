@@ -663,11 +663,10 @@ private:
         if (cmd == "var" || cmd == "expectvar") {
             if (args.isEmpty())
                 return error("usage: var NAME");
-            for (const auto &v : m_app.form1()->variables()) {
+            for (const auto &v : m_app.form1()->lesson.variables()) {
                 if (args[0] != v.name)
                     continue;
-                const double d = v.i ? double(*v.i) : *v.d;
-                const QString text = QString::fromStdString(formatNumber(d).value_or("?"));
+                const QString text = QString::fromStdString(formatNumber(v.value).value_or("?"));
                 if (cmd == "var") {
                     std::printf("var %s=%s\n", v.name, qPrintable(text));
                 } else if (args.size() < 2 || text != args[1]) {

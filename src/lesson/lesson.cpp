@@ -1,0 +1,84 @@
+#include "lesson.h"
+
+namespace smith {
+
+DoubleStubStep next(DoubleStubStep s)
+{
+    return s == DoubleStubStep::SecondMatch ? DoubleStubStep::Off : DoubleStubStep(int(s) + 1);
+}
+
+LayeredStep next(LayeredStep s) { return s == LayeredStep::Back ? LayeredStep::Off : LayeredStep(int(s) + 1); }
+
+void Lesson::reset()
+{
+    moud = PointState::Free;
+    res = Construction::None;
+    doubleStub.ct = DoubleStubStep::Off;
+    layered.Cc = LayeredStep::Off;
+    fuj = 0;
+}
+
+void Lesson::forgetLastPoint()
+{
+    t1 = 1;
+    t2 = t3 = t4 = 0;
+}
+
+void Lesson::togglePoint() { moud = pointPicked() ? PointState::Free : PointState::Picked; }
+
+void Lesson::toggleTracking() { tracking = tracking == Tracking::On ? Tracking::Off : Tracking::On; }
+
+std::vector<Lesson::Variable> Lesson::variables() const
+{
+    const DoubleStubState &d = doubleStub;
+    const LayeredState &l = layered;
+    return {
+        {"res", double(res)},
+        {"ct", double(d.ct)},
+        {"Cc", double(l.Cc)},
+        {"moud", double(moud)},
+        {"fuj", fuj},
+        {"t1", t1},
+        {"t2", t2},
+        {"t3", t3},
+        {"t4", t4},
+        {"s1", d.s1},
+        {"s2", d.s2},
+        {"s3", d.s3},
+        {"s4", d.s4},
+        {"s5", d.s5},
+        {"s6", d.s6},
+        {"s7", d.s7},
+        {"s8", d.s8},
+        {"s9", d.s9},
+        {"s10", d.s10},
+        {"s11", d.s11},
+        {"s12", d.s12},
+        {"sa", d.sa},
+        {"sb", d.sb},
+        {"sc", d.sc},
+        {"sx", d.sx},
+        {"sy", d.sy},
+        {"sr", d.sr},
+        {"s13", singleStub.s13},
+        {"s14", singleStub.s14},
+        {"kz1", l.kz1},
+        {"kz2", l.kz2},
+        {"kz3", l.kz3},
+        {"z1", l.z1},
+        {"z2", l.z2},
+        {"z3", l.z3},
+        {"k1", l.k1},
+        {"k2", l.k2},
+        {"k3", l.k3},
+        {"kx", l.kx},
+        {"f1", l.f1},
+        {"f2", l.f2},
+        {"ra1", l.ra1},
+        {"ac", l.ac},
+        {"bc", l.bc},
+        {"mo", mo},
+    };
+}
+
+} // namespace smith
