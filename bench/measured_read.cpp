@@ -95,7 +95,9 @@ Run runOnce(const QString &path)
     w.openMeasuredFile(path, 1);
     while (w.readingMeasured())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    // The hand-over: the design takes the load and redraws; a few more ticks see it through.
+    // The hand-over: the design takes the load and the chart follows; a few more ticks see it through.
+    while (w.chartPending())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double end = clock.nsecsElapsed() / 1e6;
     while (clock.nsecsElapsed() / 1e6 < end + 100)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -283,6 +283,9 @@ DesignWindow::DesignWindow(QWidget *parent)
     m_panelsTimer.setSingleShot(true);
     m_panelsTimer.setInterval(0);
     connect(&m_panelsTimer, &QTimer::timeout, this, &DesignWindow::refresh);
+    m_chartTimer.setSingleShot(true);
+    m_chartTimer.setInterval(1);
+    connect(&m_chartTimer, &QTimer::timeout, this, &DesignWindow::refreshChartLater);
 
     QSettings settings(QStringLiteral("smithchart"), QStringLiteral("smithchart"));
     if (!restoreGeometry(settings.value(QStringLiteral("design/geometry")).toByteArray()))
@@ -765,9 +768,19 @@ void DesignWindow::refreshChartOnly()
 
 void DesignWindow::flushPanels()
 {
-    if (m_panelsTimer.isActive())
+    if (m_panelsTimer.isActive() || m_chartTimer.isActive())
         refresh();
 }
+
+void DesignWindow::refreshChartLater()
+{
+    m_updating = true;
+    refreshScene(chainStates(m_design, markerFrequency()));
+    refreshPlot();
+    m_updating = false;
+}
+
+bool DesignWindow::chartPending() const { return m_chartTimer.isActive() || m_view->preparing(); }
 
 bool DesignWindow::eventFilter(QObject *watched, QEvent *event)
 {
@@ -783,6 +796,13 @@ bool DesignWindow::eventFilter(QObject *watched, QEvent *event)
 }
 
 // ---------------------------------------------------------------- showing
+
+namespace {
+
+// A sweep longer than this, arriving with a measurement, is drawn after the design takes it.
+constexpr std::size_t longSweep = 4096;
+
+} // namespace
 
 void DesignWindow::refresh()
 {
@@ -804,8 +824,13 @@ void DesignWindow::refresh()
         values.push_back(nodeValues(s, m_design.z0));
     refreshNodes(values);
     m_match->setDesign(m_design);
-    refreshScene(states);
-    refreshPlot();
+    if (m_chartLater && m_frequencies.size() > longSweep) {
+        m_chartTimer.start();
+    } else {
+        m_chartTimer.stop();
+        refreshScene(states);
+        refreshPlot();
+    }
     refreshFormula(states);
     m_removeAction->setEnabled(m_selected >= 0);
     refreshTitle();

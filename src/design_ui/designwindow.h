@@ -114,6 +114,10 @@ public:
     void openMeasuredFile(const QString &path, int port = 0);
     // Whether a file is being read (the "busy" property says the same).
     bool readingMeasured() const;
+    // Whether the chart is still being brought up to date after a change
+    // (a long measurement's trace is drawn a few turns of the event loop
+    // after the design takes it).
+    bool chartPending() const;
     void cancelMeasured();
     // The frequencies the design is swept at: a measured load's own, or the linear sweep's.
     const std::vector<double> &frequencies() const { return m_frequencies; }
@@ -204,6 +208,7 @@ private:
     void refreshPlot();
     void refreshChartOnly();
     void flushPanels();
+    void refreshChartLater();
     // ---- Measured loads (designwindow_measured.cpp)
     void buildMeasured();
     void openMeasured();
@@ -235,6 +240,12 @@ private:
     // before the event loop turns, and at the release.
     bool m_chartOnly = false;
     QTimer m_panelsTimer;
+    // The other way round when a long measurement arrives: the design and the
+    // panels take it at once, the chart and the response plot (the whole
+    // sweep evaluated) on this timer, so that no single turn of the event
+    // loop does all of it.
+    bool m_chartLater = false;
+    QTimer m_chartTimer;
     // The input reflection over the sweep, and the design it was evaluated for.
     std::vector<std::complex<double>> m_trace;
     design::Design m_traceDesign;

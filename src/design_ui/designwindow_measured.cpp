@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QStatusBar>
 
@@ -166,6 +167,9 @@ void DesignWindow::openMeasuredFile(const QString &path, int port)
         const auto &m = std::get<MeasuredLoad>(next.load);
         if (!(next.f0 >= m.frequencies.front() && next.f0 <= m.frequencies.back()))
             next.f0 = m.frequencies[m.frequencies.size() / 2];
+        // The chart follows in later turns of the event loop: a long
+        // measurement's sweep and its drawing are the larger part of the work.
+        const QScopedValueRollback<bool> later(m_chartLater, true);
         changeDesign(next, tr("打开测量数据"));
     };
     const QString file = QFileInfo(path).absoluteFilePath();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace smith {
@@ -304,6 +305,80 @@ void strokeRuns(QPainter &p, const std::vector<QPolygonF> &runs, QPen pen)
     p.drawLines(lines.constData(), int(lines.size()));
 }
 
+// The runs of a polyline as they are drawn, in two steps: clipped to a little
+// more than the viewport, then thinned and simplified.
+std::vector<QPolygonF> clippedTrace(const std::vector<std::complex<double>> &points, const ChartTransform &t)
+{
+    const double scale = SmithChartPainter::lineScale(t);
+    const QRectF clip = t.viewport().adjusted(-20 * scale, -20 * scale, 20 * scale, 20 * scale);
+    return clippedRuns(devicePoints(points, t), clip);
+}
+
+void simplifyRuns(std::vector<QPolygonF> &runs, const ChartTransform &t)
+{
+    const double scale = SmithChartPainter::lineScale(t);
+    for (QPolygonF &run : runs)
+        run = simplified(thinned(run, 0.25 * scale), 0.2 * scale);
+}
+
+std::vector<QPolygonF> drawnRuns(const std::vector<std::complex<double>> &points, const ChartTransform &t)
+{
+    std::vector<QPolygonF> runs = clippedTrace(points, t);
+    simplifyRuns(runs, t);
+    return runs;
+}
+
+// A layer larger than this (in device pixels) is not kept: the runs are then
+// drawn straight onto the device.
+constexpr qint64 maxLayerPixels = qint64(4096) * 4096;
+
+// Dense runs drawn into a transparent image of their own in device pixels, as
+// strokeRuns() draws them on a raster device: one thin polyline, and for a
+// wider pen six copies of it about a hexagon, spread across the pen's width.
+// `corner` is where the image's top left pixel goes on the device. A null
+// image when nothing of the runs is inside `deviceClip`.
+QImage denseLayer(
+    const std::vector<QPolygonF> &runs, QPen pen, const QTransform &device, const QRectF &deviceClip, QPoint &corner)
+{
+    const double deviceScale = std::sqrt(std::abs(device.determinant()));
+    const double deviceWidth = pen.widthF() * deviceScale;
+    const double reach = deviceWidth > 1.0 ? (deviceWidth - 1.0) / 2.0 / std::cos(pi / 6) : 0.0;
+    QRectF bounds;
+    for (const QPolygonF &run : runs)
+        bounds |= device.map(run).boundingRect();
+    const double margin = reach + std::max(1.0, deviceWidth) + 2.0;
+    const QRect area = (bounds.adjusted(-margin, -margin, margin, margin) & deviceClip).toAlignedRect();
+    if (area.isEmpty())
+        return {};
+    corner = area.topLeft();
+    QImage thin(area.size(), QImage::Format_ARGB32_Premultiplied);
+    thin.fill(Qt::transparent);
+    {
+        QPainter q(&thin);
+        q.setRenderHint(QPainter::Antialiasing, true);
+        q.setTransform(device * QTransform::fromTranslate(-corner.x(), -corner.y()));
+        if (deviceWidth > 1.0)
+            pen.setWidthF(1.0 / deviceScale);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        q.setPen(pen);
+        q.setBrush(Qt::NoBrush);
+        for (const QPolygonF &run : runs)
+            q.drawPolyline(run);
+    }
+    if (reach <= 0)
+        return thin;
+    QImage wide(area.size(), QImage::Format_ARGB32_Premultiplied);
+    wide.fill(Qt::transparent);
+    QPainter q(&wide);
+    q.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (int k = 0; k < 6; ++k) {
+        const double angle = k * pi / 3;
+        q.drawImage(QPointF(reach * std::cos(angle), reach * std::sin(angle)), thin);
+    }
+    return wide;
+}
+
 QPen gridPen(const QColor &colour, int level, double scale)
 {
     const double share[] = {0.0, 0.45, 0.65};
@@ -580,28 +655,20 @@ void SmithChartPainter::paintOverlays(QPainter &p, const ChartTransform &t) cons
     const double scale = lineScale(t);
     const QRectF clip = view.adjusted(-20 * scale, -20 * scale, 20 * scale, 20 * scale);
 
-    const auto strokePolyline
-        = [&](const std::vector<std::complex<double>> &points, const QColor &colour, double width) {
-              std::vector<QPolygonF> runs = clippedRuns(devicePoints(points, t), clip);
-              for (QPolygonF &run : runs)
-                  run = simplified(thinned(run, 0.25 * scale), 0.2 * scale);
-              strokeRuns(p, runs, QPen(colour, width * scale));
-          };
-    const auto traceColour
-        = [](const ChartTrace &tr) { return tr.colour.isValid() ? tr.colour : designcolours::trace; };
+    const auto strokePolyline = [&](const std::vector<std::complex<double>> &points, const QColor &colour,
+                                    double width) { strokeRuns(p, drawnRuns(points, t), QPen(colour, width * scale)); };
 
     for (const ChartPath &path : m_scene.previewPaths)
         strokePolyline(path.points, lighter(path.colour), 2.0);
-    if (!m_scene.previewTrace.points.empty())
-        strokePolyline(m_scene.previewTrace.points, lighter(traceColour(m_scene.previewTrace)), 1.2);
+    strokeTrace(p, t, PreviewTrace);
 
     paintLoadTrace(p, t);
 
     // The sweep: its first frequency an open square, its last a filled one.
     const ChartTrace &trace = m_scene.trace;
     if (!trace.points.empty()) {
-        const QColor colour = traceColour(trace);
-        strokePolyline(trace.points, colour, 1.5);
+        const QColor colour = traceStyle(InputTrace).colour;
+        strokeTrace(p, t, InputTrace);
         const double half = 3.5 * scale, w = 1.5 * scale;
         const auto mark = [&](std::complex<double> g, bool filled) {
             if (!drawable(g))
@@ -752,14 +819,10 @@ void SmithChartPainter::paintLoadTrace(QPainter &p, const ChartTransform &t) con
     if (load.points.empty())
         return;
     const double scale = lineScale(t);
-    const QRectF clip = t.viewport().adjusted(-20 * scale, -20 * scale, 20 * scale, 20 * scale);
-    const QColor colour = load.colour.isValid() ? load.colour : designcolours::loadTrace;
-    std::vector<QPolygonF> runs = clippedRuns(devicePoints(load.points, t), clip);
-    for (QPolygonF &run : runs)
-        run = simplified(thinned(run, 0.25 * scale), 0.2 * scale);
+    const QColor colour = traceStyle(LoadTrace).colour;
     // One unit wide: a long measurement (tens of thousands of points) is then
     // stroked as one polyline, much faster than a wider line.
-    strokeRuns(p, runs, QPen(colour, 1.0 * scale));
+    strokeTrace(p, t, LoadTrace);
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
@@ -770,6 +833,130 @@ void SmithChartPainter::paintLoadTrace(QPainter &p, const ChartTransform &t) con
     for (const ChartLabel &label : traceLabelLayout(t, p.device()))
         drawLabel(p, label);
     p.restore();
+}
+
+SmithChartPainter::TraceStyle SmithChartPainter::traceStyle(TraceSlot slot) const
+{
+    const auto traceColour
+        = [](const ChartTrace &tr) { return tr.colour.isValid() ? tr.colour : designcolours::trace; };
+    switch (slot) {
+    case PreviewTrace:
+        return {&m_scene.previewTrace.points, lighter(traceColour(m_scene.previewTrace)), 1.2};
+    case LoadTrace:
+        return {&m_scene.loadTrace.points,
+            m_scene.loadTrace.colour.isValid() ? m_scene.loadTrace.colour : designcolours::loadTrace, 1.0};
+    case InputTrace:
+    case TraceSlots:
+        break;
+    }
+    return {&m_scene.trace.points, traceColour(m_scene.trace), 1.5};
+}
+
+namespace {
+
+// The same points bit for bit: a point that is not a number is the same as itself here.
+bool samePoints(const std::vector<std::complex<double>> &a, const std::vector<std::complex<double>> &b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+}
+
+} // namespace
+
+bool SmithChartPainter::advanceRuns(TraceSlot slot, const ChartTransform &t) const
+{
+    TraceCache &c = m_traces[slot];
+    const std::vector<std::complex<double>> &points = *traceStyle(slot).points;
+    if (c.stage == TraceCache::Empty || !(c.transform == t) || !samePoints(c.points, points)) {
+        c.runs = clippedTrace(points, t);
+        c.points = points;
+        c.transform = t;
+        c.stage = TraceCache::Clipped;
+        c.layerValid = false;
+        c.layer = QImage();
+        return true;
+    }
+    if (c.stage == TraceCache::Clipped) {
+        simplifyRuns(c.runs, t);
+        c.total = 0;
+        for (const QPolygonF &run : c.runs)
+            c.total += std::size_t(run.size());
+        c.stage = TraceCache::Simplified;
+        return true;
+    }
+    return false;
+}
+
+const SmithChartPainter::TraceCache &SmithChartPainter::traceRuns(TraceSlot slot, const ChartTransform &t) const
+{
+    // Clipped, then simplified: two steps at most.
+    for (int step = 0; step < 2 && advanceRuns(slot, t); ++step) { }
+    return m_traces[slot];
+}
+
+const SmithChartPainter::TraceCache *SmithChartPainter::traceLayer(
+    TraceSlot slot, const ChartTransform &t, const QTransform &device, const QRectF &deviceClip, bool *drawn) const
+{
+    const TraceCache &runs = traceRuns(slot, t);
+    if (runs.total <= densePoints)
+        return nullptr;
+    const QRectF area = deviceClip & QRectF(device.mapRect(t.viewport()));
+    if (area.width() * area.height() > double(maxLayerPixels))
+        return nullptr;
+    TraceCache &c = m_traces[slot];
+    const TraceStyle style = traceStyle(slot);
+    const double width = style.width * lineScale(t);
+    if (!c.layerValid || c.device != device || c.deviceClip != area || c.colour != style.colour || c.width != width) {
+        c.layer = denseLayer(c.runs, QPen(style.colour, width), device, area, c.corner);
+        c.device = device;
+        c.deviceClip = area;
+        c.colour = style.colour;
+        c.width = width;
+        c.layerValid = true;
+        if (drawn)
+            *drawn = true;
+    }
+    return &c;
+}
+
+void SmithChartPainter::strokeTrace(QPainter &p, const ChartTransform &t, TraceSlot slot) const
+{
+    const TraceStyle style = traceStyle(slot);
+    if (style.points->empty())
+        return;
+    if (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster) {
+        // The layer is in the device's pixels as the painter's own transform
+        // and the pixel ratio place them; where the device puts the widget
+        // is left to the painter, as for everything else drawn.
+        const double ratio = p.device()->devicePixelRatio();
+        const QTransform device = p.transform() * QTransform::fromScale(ratio, ratio);
+        const QRectF deviceClip = p.hasClipping() ? device.mapRect(p.clipBoundingRect()) : device.mapRect(t.viewport());
+        if (const TraceCache *c = traceLayer(slot, t, device, deviceClip)) {
+            if (!c->layer.isNull()) {
+                p.save();
+                p.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+                p.drawImage(QPointF(c->corner), c->layer);
+                p.restore();
+            }
+            return;
+        }
+    }
+    strokeRuns(p, traceRuns(slot, t).runs, QPen(style.colour, style.width * lineScale(t)));
+}
+
+bool SmithChartPainter::prepare(const ChartTransform &t, double devicePixelRatio) const
+{
+    const QTransform device = QTransform::fromScale(devicePixelRatio, devicePixelRatio);
+    for (TraceSlot slot : {PreviewTrace, LoadTrace, InputTrace}) {
+        if (traceStyle(slot).points->empty())
+            continue;
+        if (advanceRuns(slot, t))
+            return true;
+        bool drawn = false;
+        traceLayer(slot, t, device, device.mapRect(t.viewport()), &drawn);
+        if (drawn)
+            return true;
+    }
+    return false;
 }
 
 void SmithChartPainter::paint(QPainter &p, const ChartTransform &t) const

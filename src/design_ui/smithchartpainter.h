@@ -12,9 +12,13 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QImage>
+#include <QPolygonF>
 #include <QRectF>
 #include <QString>
+#include <QTransform>
 
+#include <array>
 #include <complex>
 #include <optional>
 #include <vector>
@@ -140,11 +144,57 @@ public:
     static double lineScale(const ChartTransform &t);
     static double nodeRadius(const ChartTransform &t) { return 4.5 * lineScale(t); }
 
+    // The traces (the sweep, the measured load's, the preview's) are clipped
+    // and simplified once for a view and kept, and a dense one is rasterized
+    // once into a layer of its own: a paint after a change of the marker or of
+    // the nodes draws what is kept. prepare() does one piece of that work
+    // ahead of the paint for a raster device with this pixel ratio, so that a
+    // long measurement's first paint can be spread over several turns of the
+    // event loop; it returns false once there is nothing left to do.
+    bool prepare(const ChartTransform &t, double devicePixelRatio) const;
+
 private:
+    // The traces in the order they are drawn.
+    enum TraceSlot { PreviewTrace, LoadTrace, InputTrace, TraceSlots };
+    struct TraceStyle {
+        const std::vector<std::complex<double>> *points;
+        QColor colour;
+        double width; // in line-scale units
+    };
+    struct TraceCache {
+        // What the runs were made from.
+        std::vector<std::complex<double>> points;
+        ChartTransform transform;
+        // How far the runs are made: clipped to the view, then simplified.
+        enum Stage { Empty, Clipped, Simplified } stage = Empty;
+        std::vector<QPolygonF> runs;
+        std::size_t total = 0; // points in all runs
+        // A dense run's layer on a raster device, its corner in device pixels
+        // and what it was drawn for.
+        QImage layer;
+        QPoint corner;
+        QTransform device;
+        QRectF deviceClip;
+        QColor colour;
+        double width = 0;
+        bool layerValid = false;
+    };
+
+    TraceStyle traceStyle(TraceSlot slot) const;
+    // One step towards the runs of a trace for the view; false when they are made already.
+    bool advanceRuns(TraceSlot slot, const ChartTransform &t) const;
+    const TraceCache &traceRuns(TraceSlot slot, const ChartTransform &t) const;
+    // The layer of a dense trace for a raster device; null when the trace is
+    // not dense (or the layer would be too large). `drawn` tells whether it
+    // had to be drawn now.
+    const TraceCache *traceLayer(TraceSlot slot, const ChartTransform &t, const QTransform &device,
+        const QRectF &deviceClip, bool *drawn = nullptr) const;
+    void strokeTrace(QPainter &p, const ChartTransform &t, TraceSlot slot) const;
     void paintLoadTrace(QPainter &p, const ChartTransform &t) const;
 
     ChartOptions m_options;
     ChartScene m_scene;
+    mutable std::array<TraceCache, TraceSlots> m_traces;
 };
 
 } // namespace smith

@@ -26,6 +26,11 @@ SmithChartView::SmithChartView(QWidget *parent)
                                 "dragging the background pans, Ctrl+0 resets the view; dragging a node tunes its "
                                 "element."));
     m_transform.setViewport(rect());
+    // A millisecond after each piece, counted from its end: whatever else
+    // waits (input, timers) comes first.
+    m_prepareTimer.setSingleShot(true);
+    m_prepareTimer.setInterval(1);
+    connect(&m_prepareTimer, &QTimer::timeout, this, &SmithChartView::prepareStep);
 }
 
 void SmithChartView::setOptions(const ChartOptions &options)
@@ -39,13 +44,44 @@ void SmithChartView::setOptions(const ChartOptions &options)
 void SmithChartView::setScene(const ChartScene &scene)
 {
     m_painter.setScene(scene);
-    update();
+    sceneChanged();
 }
 
 void SmithChartView::setScene(ChartScene &&scene)
 {
     m_painter.setScene(std::move(scene));
+    sceneChanged();
+}
+
+namespace {
+
+// Traces longer than this are made ready to draw before the chart is repainted.
+constexpr std::size_t longTrace = 4096;
+
+} // namespace
+
+void SmithChartView::sceneChanged()
+{
+    const ChartScene &s = m_painter.scene();
+    const bool long_ = s.trace.points.size() > longTrace || s.loadTrace.points.size() > longTrace
+        || s.previewTrace.points.size() > longTrace;
+    if (long_ && isVisible()) {
+        // The scene may have been set by a handler that did much work
+        // already: the traces are clipped, simplified and drawn into their
+        // layers in later turns of the event loop, one at a time.
+        m_prepareTimer.start();
+        return;
+    }
+    m_prepareTimer.stop();
     update();
+}
+
+void SmithChartView::prepareStep()
+{
+    if (m_painter.prepare(m_transform, devicePixelRatioF()))
+        m_prepareTimer.start();
+    else
+        update();
 }
 
 void SmithChartView::setView(std::complex<double> centre, double zoom)
@@ -92,6 +128,8 @@ int SmithChartView::nodeAt(const QPointF &pos) const { return m_painter.nodeAt(m
 
 void SmithChartView::paintEvent(QPaintEvent *)
 {
+    // Whatever was not made ready yet is done by the paint itself.
+    m_prepareTimer.stop();
     const qreal dpr = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * dpr).toSize();
     if (!m_backgroundValid || m_backgroundTransform != m_transform || m_backgroundOptions != m_painter.options()

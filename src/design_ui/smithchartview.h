@@ -9,6 +9,7 @@
 #include "smithchartpainter.h"
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <complex>
@@ -38,6 +39,11 @@ public:
 
     // The node under a widget point, or -1.
     int nodeAt(const QPointF &pos) const;
+
+    // Whether a new scene's long traces are still being made ready to draw:
+    // that work is done a piece at a time in the event loop, and the chart is
+    // repainted once it is done (a paint before then does the rest itself).
+    bool preparing() const { return m_prepareTimer.isActive(); }
 
     QSize sizeHint() const override { return {480, 480}; }
     QSize minimumSizeHint() const override { return {120, 120}; }
@@ -70,6 +76,9 @@ private:
     enum class Drag { None, Pan, Node };
 
     void changeView(const ChartTransform &next);
+    // Repaints after a change of the scene, through the preparation when a trace is long.
+    void sceneChanged();
+    void prepareStep();
     void updateCursor(const QPointF &pos);
     double hitTolerance() const;
 
@@ -81,6 +90,8 @@ private:
     ChartTransform m_backgroundTransform;
     ChartOptions m_backgroundOptions;
     bool m_backgroundValid = false;
+
+    QTimer m_prepareTimer;
 
     Drag m_drag = Drag::None;
     int m_dragNode = -1;

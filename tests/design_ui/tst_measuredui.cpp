@@ -373,6 +373,42 @@ private slots:
                     !labels[i].rect.intersects(labels[j].rect), qPrintable(labels[i].text + " / " + labels[j].text));
     }
 
+    // A long measurement: the design and its panels take it when the read
+    // ends, the chart (its traces, the sweep evaluated at every frequency)
+    // follows a few turns of the event loop later; undoing and redoing show
+    // it at once, and an export in between draws the whole chart.
+    void longMeasurementReachesTheChart()
+    {
+        QByteArray text = "# Hz S RI R 50\n";
+        const int n = 6000;
+        for (int i = 0; i < n; ++i) {
+            const cd s = std::polar(0.5, 0.001 * i);
+            text += QByteArray::number(90e6 + 5e3 * i, 'g', 17) + ' ' + QByteArray::number(s.real(), 'g', 17) + ' '
+                + QByteArray::number(s.imag(), 'g', 17) + '\n';
+        }
+        QVERIFY(write(file("long.s1p"), text));
+        auto w = window();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->changeDesign(withOneElement(), "start");
+        const QString loadBefore = w->nodeTable()->item(0, 1)->text();
+        openAndWait(*w, file("long.s1p"));
+        QVERIFY(measured(*w));
+        QCOMPARE(w->frequencies().size(), std::size_t(n));
+        QCOMPARE(w->markerFrequency(), 100e6);
+        QVERIFY(w->nodeTable()->item(0, 1)->text() != loadBefore);
+        // An export whenever it comes draws the chart as the design is.
+        QVERIFY(w->exportTo(m_home.filePath("long.png")));
+        QCOMPARE(w->chartView()->scene().loadTrace.points, measured(*w)->reflections);
+        QTRY_VERIFY(!w->chartPending());
+        QCOMPARE(w->chartView()->scene().loadTrace.points, measured(*w)->reflections);
+        QCOMPARE(w->chartView()->scene().trace.points.size(), std::size_t(n));
+
+        w->undoStack()->undo();
+        QVERIFY(w->chartView()->scene().loadTrace.points.empty());
+        w->undoStack()->redo();
+        QCOMPARE(w->chartView()->scene().loadTrace.points, measured(*w)->reflections);
+    }
+
     // Labels crowded at one spot: those that find no place are left out.
     void crowdedLabelsDoNotPileUp()
     {

@@ -136,6 +136,8 @@ private slots:
     void aMillionPointSweep();
     void denseTraceAsWideAsSparse_data();
     void denseTraceAsWideAsSparse();
+    void keptTracesFollowTheScene_data();
+    void keptTracesFollowTheScene();
     void nodeAt();
     void svgHoldsTheCircles();
     void pdfIsDrawnInLines();
@@ -398,14 +400,24 @@ void TestSmithChartPainter::aMillionPointSweep()
         QVERIFY(!hasColour(image, t.toDevice(std::polar(0.5, degrees * M_PI / 180)), designcolours::trace, 0.4));
 }
 
+// What a dense polyline of the scene is: an element's path, the sweep or the
+// measured load's trace, each with its own width.
+enum class DenseLine { Path, Trace, LoadTrace };
+Q_DECLARE_METATYPE(DenseLine)
+
 void TestSmithChartPainter::denseTraceAsWideAsSparse_data()
 {
+    QTest::addColumn<DenseLine>("line");
     QTest::addColumn<bool>("diagonal");
     QTest::addColumn<double>("noise"); // in pixels
-    QTest::newRow("arc, smooth") << false << 0.0;
-    QTest::newRow("arc, noisy") << false << 0.6;
-    QTest::newRow("diagonal, smooth") << true << 0.0;
-    QTest::newRow("diagonal, noisy") << true << 0.6;
+    QTest::newRow("arc, smooth") << DenseLine::Path << false << 0.0;
+    QTest::newRow("arc, noisy") << DenseLine::Path << false << 0.6;
+    QTest::newRow("diagonal, smooth") << DenseLine::Path << true << 0.0;
+    QTest::newRow("diagonal, noisy") << DenseLine::Path << true << 0.6;
+    QTest::newRow("sweep, arc, noisy") << DenseLine::Trace << false << 0.6;
+    QTest::newRow("sweep, diagonal, noisy") << DenseLine::Trace << true << 0.6;
+    QTest::newRow("measured load, arc, noisy") << DenseLine::LoadTrace << false << 0.6;
+    QTest::newRow("measured load, diagonal, smooth") << DenseLine::LoadTrace << true << 0.0;
 }
 
 // A measurement of tens of thousands of points is drawn as fast thin lines
@@ -413,6 +425,7 @@ void TestSmithChartPainter::denseTraceAsWideAsSparse_data()
 // cover, no thinner and no wider.
 void TestSmithChartPainter::denseTraceAsWideAsSparse()
 {
+    QFETCH(DenseLine, line);
     QFETCH(bool, diagonal);
     QFETCH(double, noise);
     const int n = 20000;
@@ -429,7 +442,20 @@ void TestSmithChartPainter::denseTraceAsWideAsSparse()
     }
     const QColor colour(Qt::darkRed);
     ChartScene scene;
-    scene.paths.push_back({points, colour});
+    double width = 2.5;
+    switch (line) {
+    case DenseLine::Path:
+        scene.paths.push_back({points, colour});
+        break;
+    case DenseLine::Trace:
+        scene.trace = {points, colour};
+        width = 1.5;
+        break;
+    case DenseLine::LoadTrace:
+        scene.loadTrace = {points, colour};
+        width = 1.0;
+        break;
+    }
     // What the points should look like: one polyline stroked at the path's
     // width, the slow way, over the bare chart.
     const ChartTransform t(QRectF(0, 0, side, side));
@@ -440,18 +466,28 @@ void TestSmithChartPainter::denseTraceAsWideAsSparse()
             line << t.toDevice(g);
         QPainter p(&stroked);
         p.setRenderHint(QPainter::Antialiasing);
-        QPen pen(colour, 2.5 * SmithChartPainter::lineScale(t));
+        QPen pen(colour, width * SmithChartPainter::lineScale(t));
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
         p.setPen(pen);
         p.drawPolyline(line);
     }
     const QRect inside(40, 40, side - 80, side - 80);
+    // The sweep's ends carry marks of their own: the line is compared without them.
+    const QPointF first = t.toDevice(points.front()), last = t.toDevice(points.back());
+    const auto nearEnd = [&](const QPointF &at) {
+        return std::max(std::abs(at.x() - first.x()), std::abs(at.y() - first.y())) < 8
+            || std::max(std::abs(at.x() - last.x()), std::abs(at.y() - last.y())) < 8;
+    };
     const auto ink = [&](const QImage &image) {
         QImage mask(inside.size(), QImage::Format_Grayscale8);
         double amount = 0;
         for (int y = 0; y < inside.height(); ++y)
             for (int x = 0; x < inside.width(); ++x) {
+                if (nearEnd(QPointF(inside.x() + x + 0.5, inside.y() + y + 0.5))) {
+                    mask.setPixel(x, y, 0xff000000);
+                    continue;
+                }
                 const double a = share(image.pixel(inside.x() + x, inside.y() + y), colour);
                 mask.setPixel(x, y, a >= 0.5 ? 0xffffffff : 0xff000000);
                 amount += std::clamp(a, 0.0, 1.0);
@@ -465,6 +501,110 @@ void TestSmithChartPainter::denseTraceAsWideAsSparse()
     QVERIFY2(overlap(strokedMask, drawnMask) > 0.85, qPrintable(QString::number(overlap(strokedMask, drawnMask))));
     QVERIFY2(std::abs(drawnInk / strokedInk - 1) < 0.15,
         qPrintable(QStringLiteral("%1 against %2").arg(drawnInk).arg(strokedInk)));
+}
+
+namespace {
+
+// A trace of n points along an arc of |Γ| = r, a little noisy as a measurement is.
+std::vector<cd> noisyArc(int n, double r, double from, double to, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::normal_distribution<double> scatter(0.0, 0.002);
+    std::vector<cd> points;
+    for (int i = 0; i < n; ++i)
+        points.push_back(std::polar(r, from + (to - from) * i / (n - 1)) + cd(scatter(rng), scatter(rng)));
+    return points;
+}
+
+enum class SceneChange { NewSweep, NewLoadTrace, NewColour, SweepGone, Zoomed, Panned, MarkerMoved };
+
+} // namespace
+
+Q_DECLARE_METATYPE(SceneChange)
+
+void TestSmithChartPainter::keptTracesFollowTheScene_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::addColumn<SceneChange>("change");
+    QTest::addColumn<bool>("prepared"); // the work done ahead through prepare() before each paint
+    QTest::newRow("long sweep replaced") << 30000 << SceneChange::NewSweep << false;
+    QTest::newRow("long sweep replaced, prepared") << 30000 << SceneChange::NewSweep << true;
+    QTest::newRow("short sweep replaced") << 201 << SceneChange::NewSweep << false;
+    QTest::newRow("long load trace replaced, prepared") << 30000 << SceneChange::NewLoadTrace << true;
+    QTest::newRow("long sweep in another colour") << 30000 << SceneChange::NewColour << false;
+    QTest::newRow("long sweep taken away") << 30000 << SceneChange::SweepGone << false;
+    QTest::newRow("long traces zoomed into") << 30000 << SceneChange::Zoomed << false;
+    QTest::newRow("long traces panned, prepared") << 30000 << SceneChange::Panned << true;
+    QTest::newRow("short traces zoomed into") << 201 << SceneChange::Zoomed << false;
+    QTest::newRow("marker moved over long traces") << 30000 << SceneChange::MarkerMoved << true;
+}
+
+// The painter keeps the traces it has clipped, simplified and drawn for a
+// view: after any change of the scene or of the view, what it paints is what
+// a painter drawing the new scene afresh paints, pixel for pixel.
+void TestSmithChartPainter::keptTracesFollowTheScene()
+{
+    QFETCH(int, points);
+    QFETCH(SceneChange, change);
+    QFETCH(bool, prepared);
+    ChartScene before;
+    before.trace.points = noisyArc(points, 0.5, 0.2, 4.5, 1);
+    before.loadTrace.points = noisyArc(points, 0.7, -0.5, 3.5, 2);
+    before.traceLabels = {{before.loadTrace.points.front(), "1 GHz"}, {before.loadTrace.points.back(), "2 GHz"}};
+    before.nodes = {{before.loadTrace.points[size_t(points) / 2], 0, {}}};
+    before.marker = before.trace.points[size_t(points) / 3];
+    ChartTransform viewBefore(QRectF(0, 0, side, side));
+
+    ChartScene after = before;
+    ChartTransform viewAfter = viewBefore;
+    switch (change) {
+    case SceneChange::NewSweep:
+        after.trace.points = noisyArc(points, 0.3, 1.0, 5.0, 3);
+        break;
+    case SceneChange::NewLoadTrace:
+        after.loadTrace.points = noisyArc(points, 0.8, 0.5, 2.5, 4);
+        break;
+    case SceneChange::NewColour:
+        after.trace.colour = QColor(0, 90, 200);
+        break;
+    case SceneChange::SweepGone:
+        after.trace.points.clear();
+        break;
+    case SceneChange::Zoomed:
+        viewAfter.zoomAbout(QPointF(400, 250), 2.5);
+        break;
+    case SceneChange::Panned:
+        viewAfter.panBy(QPointF(-70, 45));
+        break;
+    case SceneChange::MarkerMoved:
+        after.marker = before.trace.points[size_t(points) / 2];
+        break;
+    }
+
+    SmithChartPainter kept;
+    int steps = 0;
+    const auto paintKept = [&](const ChartScene &scene, const ChartTransform &t) {
+        kept.setScene(scene);
+        // Each step does a part of the work; a bound keeps a fault from hanging the test.
+        steps = 0;
+        while (prepared && steps < 50 && kept.prepare(t, 1.0))
+            ++steps;
+        return render(kept, t);
+    };
+    const auto paintAfresh = [&](const ChartScene &scene, const ChartTransform &t) {
+        SmithChartPainter afresh;
+        afresh.setScene(scene);
+        return render(afresh, t);
+    };
+    const QImage first = paintKept(before, viewBefore);
+    QVERIFY(steps < 50);
+    QVERIFY(!prepared || steps > 0);
+    QCOMPARE(first, paintAfresh(before, viewBefore));
+    const QImage second = paintKept(after, viewAfter);
+    QVERIFY(second != first); // the change shows
+    QCOMPARE(second, paintAfresh(after, viewAfter));
+    // And back again.
+    QCOMPARE(paintKept(before, viewBefore), first);
 }
 
 void TestSmithChartPainter::nodeAt()

@@ -7,11 +7,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <cmath>
+#include <random>
 #include <complex>
 #include <memory>
 #include <vector>
@@ -84,6 +86,8 @@ private slots:
     void staysRoundAndFillsItsSpace();
     void conventions();
     void showsWhatThePainterPaints();
+    void longTracesShownInPlace_data();
+    void longTracesShownInPlace();
 
 private:
     void record();
@@ -303,6 +307,62 @@ void TestSmithChartView::showsWhatThePainterPaints()
         QVERIFY2(differ == 0, qPrintable(QStringLiteral("%1 pixels differ").arg(differ)));
         scene.nodes[0].gamma = cd(-0.45, 0.25);
     }
+}
+
+void TestSmithChartView::longTracesShownInPlace_data()
+{
+    QTest::addColumn<QPoint>("offset"); // of the chart in the window
+    QTest::newRow("chart at the window's corner") << QPoint(0, 0);
+    QTest::newRow("chart inside the window") << QPoint(37, 23);
+}
+
+// A measurement's long traces are made ready to draw in later turns of the
+// event loop, then drawn from layers of their own: the chart ends up showing
+// what the painter paints, in its place within the window.
+void TestSmithChartView::longTracesShownInPlace()
+{
+    QFETCH(QPoint, offset);
+    m_parent->resize(600 + offset.x(), 600 + offset.y());
+    m_view->setGeometry(QRect(offset, QSize(560, 580)));
+    m_view->clearFocus();
+    ChartScene scene = m_view->scene();
+    std::mt19937 rng(5);
+    std::normal_distribution<double> scatter(0.0, 0.002);
+    const int n = 40000;
+    for (int i = 0; i < n; ++i) {
+        const double s = double(i) / (n - 1);
+        scene.trace.points.push_back(std::polar(0.45, 0.3 + 4.0 * s) + cd(scatter(rng), scatter(rng)));
+        scene.loadTrace.points.push_back(std::polar(0.75, -1.0 + 3.0 * s) + cd(scatter(rng), scatter(rng)));
+    }
+    scene.traceLabels = {{scene.loadTrace.points.front(), QStringLiteral("1 GHz")}};
+    scene.marker = scene.trace.points[n / 2];
+    m_view->setScene(scene);
+    QVERIFY(m_view->preparing());
+    QTRY_VERIFY(!m_view->preparing());
+
+    // What the window shows on its screen, as the window system was given it.
+    QTest::qWait(50);
+    const QRect place = m_view->geometry();
+    const QImage shown = m_parent->screen()
+                             ->grabWindow(m_parent->winId(), place.x(), place.y(), place.width(), place.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    QImage drawn(m_view->size(), QImage::Format_RGB32);
+    {
+        QPainter p(&drawn);
+        SmithChartPainter painter;
+        painter.setOptions(m_view->options());
+        painter.setScene(scene);
+        painter.paint(p, m_view->transform());
+    }
+    QCOMPARE(shown.size(), drawn.size());
+    int differ = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y), b = drawn.pixel(x, y);
+            differ += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 6;
+        }
+    QVERIFY2(differ == 0, qPrintable(QStringLiteral("%1 pixels differ").arg(differ)));
 }
 
 QTEST_MAIN(TestSmithChartView)
