@@ -192,7 +192,7 @@ private:
 
 // The layout table of Form1, what assistive technology calls its fields, and
 // the order the Tab key walks them in.
-const std::vector<ControlSpec> &form1Layout();
+const std::vector<LayoutRow> &form1Layout();
 const std::vector<std::pair<const char *, const char *>> &form1AccessibleNames();
 // What the chart's keys do, for assistive technology.
 const char *form1ChartKeysDescription();

@@ -28,10 +28,10 @@ namespace smith {
 
 namespace {
 
-const std::vector<ControlSpec> &form4Layout()
+const std::vector<LayoutRow> &form4Layout()
 {
     using K = Kind;
-    static const std::vector<ControlSpec> table = {
+    static const std::vector<LayoutRow> table = {
         {"Label1", K::Label, nullptr, QT_TRANSLATE_NOOP("Form4", "地址栏："), 120, 360, 1215, 255},
         // The public address of the page's first reference; the view shows the
         // program's own page of links, which the box never drives.
