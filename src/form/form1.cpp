@@ -346,6 +346,7 @@ void Form1::openSecondary(SecondaryWindow *window)
     window->raise();
     window->activateWindow();
     setEnabled(false);
+    emit secondaryOpened(window);
 }
 
 void Form1::handBack(const std::function<void()> &windowSteps)

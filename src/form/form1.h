@@ -163,6 +163,8 @@ public:
     void restoreViewSettings();
 
 signals:
+    // A secondary window opened: whoever owns the program's windows keeps it.
+    void secondaryOpened(QWidget *window);
     void exitRequested();
     void activated();
     // The menu's requests that other parts of the program carry out. The file

@@ -900,15 +900,31 @@ void setScale(QWidget *window, double factor)
     window->resize(width, int(std::lround(h * factor)) + topBarHeight(window, width));
 }
 
+namespace {
+
+// The program's icon, drawn once at every size and kept by the application
+// object, with which it goes.
+class IconKeeper : public QObject
+{
+public:
+    explicit IconKeeper(QObject *application)
+        : QObject(application)
+    {
+        for (int size : {16, 24, 32, 48, 64, 128, 256})
+            icon.addPixmap(QPixmap::fromImage(art::icon(size)));
+    }
+    QIcon icon;
+};
+
+QPointer<IconKeeper> iconKeeper;
+
+} // namespace
+
 QIcon programIcon()
 {
-    static const QIcon icon = [] {
-        QIcon i;
-        for (int size : {16, 24, 32, 48, 64, 128, 256})
-            i.addPixmap(QPixmap::fromImage(art::icon(size)));
-        return i;
-    }();
-    return icon;
+    if (!iconKeeper && QCoreApplication::instance())
+        iconKeeper = new IconKeeper(QCoreApplication::instance());
+    return iconKeeper ? iconKeeper->icon : QIcon();
 }
 
 } // namespace smith
