@@ -56,7 +56,10 @@ void App::openMeasured(const QString &path)
 
 bool App::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_form1 && m_form1->isEnabled()) {
+    // Only a drag or a drop is looked at: the watched window may be on its way
+    // out (its base class's destructor sends events of its own).
+    const bool dragOrDrop = event->type() == QEvent::DragEnter || event->type() == QEvent::Drop;
+    if (dragOrDrop && watched == m_form1 && m_form1->isEnabled()) {
         if (event->type() == QEvent::DragEnter) {
             auto *e = static_cast<QDragEnterEvent *>(event);
             if (!DesignWindow::droppedTouchstone(e->mimeData()).isEmpty()) {
