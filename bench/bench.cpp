@@ -18,10 +18,13 @@
 //   smithchart-bench scale [--factor F]
 //       the main window resized to F times its natural size: the scale its
 //       content takes, memory and the time of one full repaint
-//   smithchart-bench startup
+//   smithchart-bench startup [--share-gl-contexts]
 //       process start (SMITH_BENCH_T0_NS, CLOCK_MONOTONIC, set by the caller just
 //       before it starts this process) to the splash window drawn, and to Form1
-//       drawn after the click on the splash; resident memory then
+//       drawn after the click on the splash; resident memory then. With
+//       --share-gl-contexts, Qt::AA_ShareOpenGLContexts is set before the
+//       application object, as a program linked with the web engine would: the
+//       cost of that at every start.
 //
 // The program is built and wired as main() does; only what is measured differs.
 #include "app.h"
@@ -403,6 +406,9 @@ int startup(int argc, char **argv)
     const QByteArray t0env = qgetenv("SMITH_BENCH_T0_NS");
     const qint64 t0 = t0env.isEmpty() ? monotonicNs() : t0env.toLongLong();
     const qint64 tMain = monotonicNs();
+    for (int i = 2; i < argc; ++i)
+        if (qstrcmp(argv[i], "--share-gl-contexts") == 0)
+            QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Smith圆图演示"));
     const qint64 tQApp = monotonicNs();

@@ -25,12 +25,12 @@ def run_json(cmd, env=None, timeout=1800):
     return json.loads(lines[-1])
 
 
-def startup_runs(bench, env, runs):
+def startup_runs(bench, env, runs, extra=()):
     results = []
     for _ in range(runs):
         e = dict(env)
         e["SMITH_BENCH_T0_NS"] = str(time.monotonic_ns())  # CLOCK_MONOTONIC, as the child reads it
-        results.append(run_json([bench, "startup"], env=e))
+        results.append(run_json([bench, "startup", *extra], env=e))
     keys = ("to_splash_ms", "click_to_main_ms", "to_main_ms", "cpu_to_splash_ms", "rss_splash_kb", "rss_main_kb")
     summary = {k: statistics.median(r[k] for r in results) for k in keys}
     summary["to_splash_ms_min"] = min(r["to_splash_ms"] for r in results)
@@ -121,6 +121,9 @@ def main():
         if x.display:
             xenv = dict(os.environ, QT_QPA_PLATFORM="xcb", DISPLAY=x.display)
             figures["startup_xcb"] = startup_runs(bench, xenv, 5 if q else 15)
+            # What sharing OpenGL contexts from the start (the web engine's
+            # documented set-up) would cost every start, links window or not.
+            figures["startup_xcb_shared_gl"] = startup_runs(bench, xenv, 5 if q else 15, ["--share-gl-contexts"])
     finally:
         x.close()
     try:
@@ -154,7 +157,8 @@ def main():
     row("chart redraw alone: median", rd["chart_median_ms"], "ms")
     row("line transformation, clear + redraw: median", rd["line_median_ms"], "ms")
     row("double stub, 6 steps + clear: median", rd["double_stub_pass_median_ms"], "ms")
-    for key, name in (("startup_offscreen", "offscreen"), ("startup_xcb", "Xvfb")):
+    for key, name in (("startup_offscreen", "offscreen"), ("startup_xcb", "Xvfb"),
+                      ("startup_xcb_shared_gl", "Xvfb, OpenGL contexts shared from the start")):
         if key in figures:
             s = figures[key]
             row(f"start-up to splash drawn ({name})", s["to_splash_ms"], "ms", "< 100 ms", s["to_splash_ms"] < 100)

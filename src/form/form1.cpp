@@ -336,6 +336,7 @@ void Form1::openSecondary(SecondaryWindow *window)
     window->raise();
     window->activateWindow();
     setEnabled(false);
+    emit secondaryOpened(window);
 }
 
 void Form1::handBack(const std::function<void()> &windowSteps)

@@ -153,6 +153,8 @@ public:
     void restoreViewSettings();
 
 signals:
+    // A secondary window opened: whoever owns the program's windows keeps it.
+    void secondaryOpened(QWidget *window);
     void exitRequested();
     void activated();
     // The menu's requests that other parts of the program carry out. The file
@@ -182,7 +184,7 @@ private:
 
 // The layout table of Form1, what assistive technology calls its fields, and
 // the order the Tab key walks them in.
-const std::vector<ControlSpec> &form1Layout();
+const std::vector<LayoutRow> &form1Layout();
 const std::vector<std::pair<const char *, const char *>> &form1AccessibleNames();
 // What the chart's keys do, for assistive technology.
 const char *form1ChartKeysDescription();

@@ -13,10 +13,10 @@ const Font kKai105{"楷体_GB2312", 10.5};
 const Font kMarker{"宋体", 9, true};
 } // namespace
 
-const std::vector<ControlSpec> &form1Layout()
+const std::vector<LayoutRow> &form1Layout()
 {
     using K = Kind;
-    static const std::vector<ControlSpec> table = {
+    static const std::vector<LayoutRow> table = {
         // Top level.
         {"Label48", K::Label, nullptr, QT_TRANSLATE_NOOP("Form1", "Smith圆图演示"), 240, 360, 4695, 855, {"宋体", 36},
             None, kNavy},

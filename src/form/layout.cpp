@@ -88,7 +88,8 @@ CaptionPlace captionPlace(const QLabel *label)
     // The last column and row of the box stay clear of ink, as they do with
     // the layouts' face.
     const qreal room = r.width() - 1;
-    if (natural > room && !label->property("result").toBool())
+    const auto *click = qobject_cast<const ClickLabel *>(label);
+    if (natural > room && !(click && click->isResult()))
         place.narrowing = std::max(kNarrowest, room / natural);
     const qreal shown = natural * place.narrowing;
     const QRectF ink = fm.tightBoundingRect(text);
@@ -407,7 +408,7 @@ bool hasChineseText(const char *text)
 
 // A caption in the language shown, translated in the context of its window;
 // a text box's or a list's starting text is a value, never translated.
-QString captionOf(const ControlSpec &s, const QByteArray &context)
+QString captionOf(const LayoutRow &s, const QByteArray &context)
 {
     if (!s.text)
         return QString();
@@ -416,7 +417,7 @@ QString captionOf(const ControlSpec &s, const QByteArray &context)
     return QCoreApplication::translate(context.constData(), s.text);
 }
 
-QWidget *make(const ControlSpec &s, QWidget *parent, const QString &text)
+QWidget *make(const LayoutRow &s, QWidget *parent, const QString &text)
 {
     switch (s.kind) {
     case Kind::Label: {
@@ -463,28 +464,91 @@ QWidget *make(const ControlSpec &s, QWidget *parent, const QString &text)
 
 // The pixels of a line control at a scale: both ends included, as thick as
 // the pens of the pictures at that scale.
-QRect lineRect(const QWidget *line, double factor)
+QRect lineRect(const TwipRect &twips, double factor)
 {
-    auto px = [factor](double twips) { return int(std::lround(twips * factor / kTwipsPerPixel)); };
-    const double left = line->property("twipLeft").toDouble(), top = line->property("twipTop").toDouble();
+    auto px = [factor](double t) { return int(std::lround(t * factor / kTwipsPerPixel)); };
     const int pen = std::max(1, int(std::lround(factor)));
-    const QPoint a(px(left), px(top));
-    const QPoint b(
-        px(left + line->property("twipWidth").toDouble()), px(top + line->property("twipHeight").toDouble()));
+    const QPoint a(px(twips.left), px(twips.top));
+    const QPoint b(px(twips.left + twips.width), px(twips.top + twips.height));
     return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
         QPoint(std::max(a.x(), b.x()) + pen - 1, std::max(a.y(), b.y()) + pen - 1));
 }
 
+// The prefixes of the names of each kind of control in the tables.
+bool nameFitsKind(const QString &name, Kind kind)
+{
+    auto starts = [&name](std::initializer_list<const char *> prefixes) {
+        for (const char *p : prefixes)
+            if (name.startsWith(QLatin1String(p)))
+                return true;
+        return false;
+    };
+    switch (kind) {
+    case Kind::Label:
+        return starts({"Label", "lbl"});
+    case Kind::Text:
+        return starts({"Text", "txt"});
+    case Kind::Button:
+        return starts({"Command", "cmd"});
+    case Kind::Option:
+        return starts({"Option", "opt"});
+    case Kind::Check:
+        return starts({"Check", "chk"});
+    case Kind::Frame:
+        return starts({"Frame", "fra", "brw"});
+    case Kind::Canvas:
+    case Kind::Picture:
+        return starts({"Picture", "Pic", "pic"});
+    case Kind::Combo:
+        return starts({"Combo", "cbo"});
+    case Kind::Line:
+        return starts({"Line", "lin"});
+    }
+    return false;
+}
+
+bool isContainer(Kind kind) { return kind == Kind::Frame || kind == Kind::Canvas || kind == Kind::Picture; }
+
 } // namespace
 
-QHash<QString, QWidget *> buildLayout(QWidget *window, const std::vector<ControlSpec> &table)
+QStringList layoutFaults(const LayoutTable &table)
 {
+    QStringList faults;
+    QHash<QString, Kind> seen;
+    for (const LayoutRow &row : table) {
+        const QString name = QString::fromUtf8(row.name ? row.name : "");
+        if (name.isEmpty()) {
+            faults << QStringLiteral("a row without a name");
+            continue;
+        }
+        if (seen.contains(name))
+            faults << QStringLiteral("%1: the name is used twice").arg(name);
+        if (!nameFitsKind(name, row.kind))
+            faults << QStringLiteral("%1: the name does not fit its kind").arg(name);
+        if (row.parent) {
+            const QString parent = QString::fromUtf8(row.parent);
+            if (!seen.contains(parent))
+                faults << QStringLiteral("%1: no earlier row is its parent %2").arg(name, parent);
+            else if (!isContainer(seen.value(parent)))
+                faults << QStringLiteral("%1: its parent %2 holds no controls").arg(name, parent);
+        }
+        seen.insert(name, row.kind);
+    }
+    return faults;
+}
+
+QHash<QString, QWidget *> buildLayout(QWidget *window, const LayoutTable &table)
+{
+    Q_ASSERT_X(layoutFaults(table).isEmpty(), "buildLayout",
+        qPrintable(window->objectName() + QStringLiteral(": ") + layoutFaults(table).join(QStringLiteral("; "))));
+    TwipLayout *layout = TwipLayout::of(window);
+    Q_ASSERT_X(layout, "buildLayout", "the window is set up by setupWindow");
     static const bool accessible = (QAccessible::installFactory(accessibleFor), true);
     Q_UNUSED(accessible);
     auto *tip = new WholeTextTip(window);
     const QByteArray context = window->objectName().toUtf8();
     QHash<QString, QWidget *> byName;
-    for (const ControlSpec &s : table) {
+    for (const LayoutRow &s : table) {
         QWidget *parent = s.parent ? byName.value(QString::fromUtf8(s.parent), window) : window;
         const QString text = captionOf(s, context);
         QWidget *w = make(s, parent, text);
@@ -498,20 +562,19 @@ QHash<QString, QWidget *> buildLayout(QWidget *window, const std::vector<Control
         // boxes and results are named by their window's own table.
         if (s.text && *s.text && s.kind != Kind::Text && s.kind != Kind::Combo)
             w->setAccessibleName(text.trimmed());
+        const TwipRect twips{double(s.left), double(s.top), double(s.width), double(s.height)};
         w->setGeometry(twipsToPixels(s.left), twipsToPixels(s.top), twipsToPixels(s.width), twipsToPixels(s.height));
-        w->setProperty("twipLeft", s.left);
-        w->setProperty("twipTop", s.top);
-        w->setProperty("twipWidth", s.width);
-        w->setProperty("twipHeight", s.height);
-        w->setProperty("fontPoints", s.font.points);
+        if (layout)
+            layout->place(w, twips, s.font.points);
         if (s.kind == Kind::Line)
-            w->setGeometry(lineRect(w, 1));
+            w->setGeometry(lineRect(twips, 1));
 
         QPalette pal = w->palette();
         if (s.fore)
             pal.setColor(QPalette::WindowText, QColor::fromRgb(s.fore));
         if (s.flags & Result) {
-            w->setProperty("result", true);
+            if (auto *label = qobject_cast<ClickLabel *>(w))
+                label->setResult(true);
             pal.setColor(QPalette::Window, Qt::white);
             pal.setColor(QPalette::WindowText, s.fore ? QColor::fromRgb(s.fore) : QColor(Qt::black));
             w->setAutoFillBackground(true);
@@ -553,9 +616,8 @@ void setupWindow(QWidget *window, const char *name, const QString &caption, int 
     window->setObjectName(QString::fromUtf8(name));
     window->setWindowTitle(caption);
     window->setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
-    window->setProperty("scale", 1.0);
-    window->setProperty("twipWidth", widthTwips);
-    window->setProperty("twipHeight", heightTwips);
+    if (!TwipLayout::of(window))
+        new TwipLayout(window, widthTwips, heightTwips);
     QPalette pal = window->palette();
     pal.setColor(QPalette::Window, background);
     pal.setColor(QPalette::Button, background);
@@ -572,50 +634,114 @@ void setupWindow(QWidget *window, const char *name, const QString &caption, int 
     window->setWindowIcon(programIcon());
 }
 
-namespace {
-
-QWidget *topBar(const QWidget *window) { return window->property("topBar").value<QPointer<QWidget>>().data(); }
-
-} // namespace
-
-void setTopBar(QWidget *window, QWidget *bar)
+TwipRect twipsOf(const QWidget *control)
 {
-    window->setProperty("topBar", QVariant::fromValue(QPointer<QWidget>(bar)));
-    const QSize natural(twipsToPixels(window->property("twipWidth").toDouble()),
-        twipsToPixels(window->property("twipHeight").toDouble()));
-    window->setMinimumSize(natural / 2 + QSize(0, topBarHeight(window, natural.width() / 2)));
-    setScale(window, scaleOf(window));
+    const TwipLayout *layout = control ? TwipLayout::of(control->window()) : nullptr;
+    return layout ? layout->twipsOf(control).value_or(TwipRect{}) : TwipRect{};
 }
 
-int topBarHeight(const QWidget *window, int width)
+// A control placed by a TwipLayout. The control may be a child of a container
+// rather than of the window, so the layout never reparents it; a control
+// deleted with its container leaves its item empty.
+class TwipLayout::Item : public QLayoutItem
 {
-    const QWidget *bar = topBar(window);
-    if (!bar || bar->isHidden())
+public:
+    Item(QWidget *control, const TwipRect &twips, double fontPoints)
+        : m_control(control)
+        , m_twips(twips)
+        , m_fontPoints(fontPoints)
+    { }
+
+    QWidget *control() const { return m_control.data(); }
+    const TwipRect &twips() const { return m_twips; }
+    double fontPoints() const { return m_fontPoints; }
+
+    QSize sizeHint() const override { return m_control ? m_control->size() : QSize(); }
+    QSize minimumSize() const override { return sizeHint(); }
+    QSize maximumSize() const override { return sizeHint(); }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool isEmpty() const override { return !m_control; }
+    QRect geometry() const override { return m_control ? m_control->geometry() : QRect(); }
+    // Placed by the layout's own scaling, never by QLayout's.
+    void setGeometry(const QRect &) override { }
+    QWidget *widget() const override { return m_control.data(); }
+
+private:
+    QPointer<QWidget> m_control;
+    TwipRect m_twips;
+    double m_fontPoints;
+};
+
+TwipLayout::TwipLayout(QWidget *window, int widthTwips, int heightTwips)
+    : QLayout(window)
+    , m_widthTwips(widthTwips)
+    , m_heightTwips(heightTwips)
+{
+    setContentsMargins(0, 0, 0, 0);
+    // The window's own size limits stand: the layout sets none.
+    setSizeConstraint(QLayout::SetNoConstraint);
+}
+
+TwipLayout::~TwipLayout()
+{
+    for (QLayoutItem *item : m_items)
+        delete item;
+}
+
+TwipLayout *TwipLayout::of(const QWidget *window)
+{
+    return window ? qobject_cast<TwipLayout *>(window->layout()) : nullptr;
+}
+
+QSizeF TwipLayout::naturalSize() const
+{
+    return QSizeF(double(m_widthTwips) / kTwipsPerPixel, double(m_heightTwips) / kTwipsPerPixel);
+}
+
+void TwipLayout::place(QWidget *control, const TwipRect &twips, double fontPoints)
+{
+    addItem(new Item(control, twips, fontPoints));
+}
+
+std::optional<TwipRect> TwipLayout::twipsOf(const QWidget *control) const
+{
+    for (QLayoutItem *item : m_items)
+        if (auto *placed = dynamic_cast<Item *>(item); placed && placed->control() == control)
+            return placed->twips();
+    return std::nullopt;
+}
+
+void TwipLayout::setTopBar(QWidget *bar) { m_topBar = bar; }
+
+int TwipLayout::topBarHeight(int width) const
+{
+    if (!m_topBar || m_topBar->isHidden())
         return 0;
-    const int h = bar->heightForWidth(width);
-    return h > 0 ? h : bar->sizeHint().height();
+    const int h = m_topBar->heightForWidth(width);
+    return h > 0 ? h : m_topBar->sizeHint().height();
 }
 
-int topBarHeight(const QWidget *window) { return topBarHeight(window, window->width()); }
-
-void applyScale(QWidget *window, double factor, QPoint offset)
+void TwipLayout::applyScale(double factor, QPoint offset)
 {
-    window->setProperty("scale", factor);
-    if (QWidget *bar = topBar(window)) {
-        const int h = topBarHeight(window);
-        bar->setGeometry(0, 0, window->width(), h);
+    m_scale = factor;
+    QWidget *window = this->window();
+    if (m_topBar) {
+        const int h = topBarHeight(window->width());
+        m_topBar->setGeometry(0, 0, window->width(), h);
         offset.ry() += h;
     }
-    auto px = [factor](const QVariant &twips) { return int(std::lround(twips.toDouble() * factor / kTwipsPerPixel)); };
-    for (QWidget *w : window->findChildren<QWidget *>()) {
-        const QVariant left = w->property("twipLeft");
-        if (!left.isValid())
+    auto px = [factor](double twips) { return int(std::lround(twips * factor / kTwipsPerPixel)); };
+    for (QLayoutItem *item : m_items) {
+        auto *placed = dynamic_cast<Item *>(item);
+        QWidget *w = placed ? placed->control() : nullptr;
+        if (!w)
             continue;
-        QPoint pos(px(left), px(w->property("twipTop")));
+        const TwipRect &t = placed->twips();
+        QPoint pos(px(t.left), px(t.top));
         if (w->parentWidget() == window)
             pos += offset;
         QFont f = w->font();
-        f.setPixelSize(std::max(1, int(std::lround(w->property("fontPoints").toDouble() * 96.0 / 72.0 * factor))));
+        f.setPixelSize(std::max(1, int(std::lround(placed->fontPoints() * 96.0 / 72.0 * factor))));
         w->setFont(f);
         auto *label = qobject_cast<QLabel *>(w);
         if (label && label->property("canvasX").isValid()) {
@@ -624,53 +750,85 @@ void applyScale(QWidget *window, double factor, QPoint offset)
             continue;
         }
         if (qobject_cast<LineControl *>(w)) {
-            w->setGeometry(lineRect(w, factor).translated(pos - QPoint(px(left), px(w->property("twipTop")))));
+            w->setGeometry(lineRect(t, factor).translated(pos - QPoint(px(t.left), px(t.top))));
             continue;
         }
-        w->setGeometry(QRect(pos, QSize(px(w->property("twipWidth")), px(w->property("twipHeight")))));
+        w->setGeometry(QRect(pos, QSize(px(t.width), px(t.height))));
         if (auto *canvas = qobject_cast<Canvas *>(w))
             canvas->setPenWidth(int(std::lround(factor)));
     }
 }
 
-namespace {
+void TwipLayout::addItem(QLayoutItem *item) { m_items.push_back(item); }
 
-class Scaler : public QObject
+int TwipLayout::count() const { return int(m_items.size()); }
+
+QLayoutItem *TwipLayout::itemAt(int index) const
 {
-public:
-    explicit Scaler(QWidget *window)
-        : QObject(window)
-        , m_window(window)
-    {
-        window->installEventFilter(this);
-    }
+    return index >= 0 && index < count() ? m_items[std::size_t(index)] : nullptr;
+}
 
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Resize)
-            rescale();
-        return false;
-    }
+QLayoutItem *TwipLayout::takeAt(int index)
+{
+    if (index < 0 || index >= count())
+        return nullptr;
+    QLayoutItem *item = m_items[std::size_t(index)];
+    m_items.erase(m_items.begin() + index);
+    return item;
+}
 
-    void rescale()
-    {
-        const double naturalW = m_window->property("twipWidth").toDouble() / kTwipsPerPixel;
-        const double naturalH = m_window->property("twipHeight").toDouble() / kTwipsPerPixel;
-        if (naturalW <= 0 || naturalH <= 0)
-            return;
-        // Beyond the keys' largest step the window grows but its content does
-        // not: every pixel of it costs memory and time to draw.
-        const int height = m_window->height() - topBarHeight(m_window);
-        const double factor = std::min({m_window->width() / naturalW, height / naturalH, kLargestScale});
-        const QPoint offset(int((m_window->width() - naturalW * factor) / 2), int((height - naturalH * factor) / 2));
-        applyScale(m_window, factor, offset);
-    }
+QSize TwipLayout::sizeHint() const
+{
+    const QSizeF content = naturalSize() * m_scale;
+    const int width = int(std::lround(content.width()));
+    return QSize(width, int(std::lround(content.height())) + topBarHeight(width));
+}
 
-private:
-    QWidget *m_window;
-};
+QSize TwipLayout::minimumSize() const { return sizeHint(); }
 
-} // namespace
+void TwipLayout::setGeometry(const QRect &r)
+{
+    QLayout::setGeometry(r);
+    // Laid out anew when the window's size changes, not on every request of
+    // a control: what a window placed by hand in between stays where it is.
+    if (!m_scalable || m_laidOut == r)
+        return;
+    m_laidOut = r;
+    const QSizeF natural = naturalSize();
+    if (natural.width() <= 0 || natural.height() <= 0)
+        return;
+    // Beyond the keys' largest step the window grows but its content does
+    // not: every pixel of it costs memory and time to draw.
+    const int height = r.height() - topBarHeight(r.width());
+    const double factor = std::min({r.width() / natural.width(), height / natural.height(), kLargestScale});
+    const QPoint offset(int((r.width() - natural.width() * factor) / 2), int((height - natural.height() * factor) / 2));
+    applyScale(factor, offset);
+}
+
+void setTopBar(QWidget *window, QWidget *bar)
+{
+    TwipLayout *layout = TwipLayout::of(window);
+    if (!layout)
+        return;
+    layout->setTopBar(bar);
+    const QSize natural(twipsToPixels(layout->widthTwips()), twipsToPixels(layout->heightTwips()));
+    window->setMinimumSize(natural / 2 + QSize(0, topBarHeight(window, natural.width() / 2)));
+    setScale(window, scaleOf(window));
+}
+
+int topBarHeight(const QWidget *window, int width)
+{
+    const TwipLayout *layout = TwipLayout::of(window);
+    return layout ? layout->topBarHeight(width) : 0;
+}
+
+int topBarHeight(const QWidget *window) { return topBarHeight(window, window->width()); }
+
+void applyScale(QWidget *window, double factor, QPoint offset)
+{
+    if (TwipLayout *layout = TwipLayout::of(window))
+        layout->applyScale(factor, offset);
+}
 
 namespace {
 
@@ -685,12 +843,15 @@ void zoomStep(QWidget *window, int direction) { setScale(window, zoomFactor(wind
 
 void makeScalable(QWidget *window)
 {
-    const QSize natural(twipsToPixels(window->property("twipWidth").toDouble()),
-        twipsToPixels(window->property("twipHeight").toDouble()));
+    TwipLayout *layout = TwipLayout::of(window);
+    Q_ASSERT_X(layout, "makeScalable", "the window is set up by setupWindow");
+    if (!layout)
+        return;
+    const QSize natural(twipsToPixels(layout->widthTwips()), twipsToPixels(layout->heightTwips()));
     window->setMinimumSize(natural / 2);
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     window->resize(natural);
-    new Scaler(window);
+    layout->setScalable(true);
     // Each key sequence is bound once: the platform's standard zoom keys are
     // the same as the explicit ones here, and a sequence bound twice is
     // ambiguous, so that neither binding fires.
@@ -717,30 +878,53 @@ void makeScalable(QWidget *window)
 
 double scaleOf(const QWidget *window)
 {
-    const QVariant v = window->property("scale");
-    return v.isValid() ? v.toDouble() : 1.0;
+    const TwipLayout *layout = TwipLayout::of(window);
+    return layout ? layout->scale() : 1.0;
+}
+
+QSizeF contentSize(const QWidget *window)
+{
+    const TwipLayout *layout = TwipLayout::of(window);
+    return layout ? layout->naturalSize() * layout->scale() : QSizeF();
 }
 
 void setScale(QWidget *window, double factor)
 {
     factor = std::clamp(factor, 0.5, kLargestScale);
-    if (window->isMaximized() || window->isFullScreen())
+    const TwipLayout *layout = TwipLayout::of(window);
+    if (!layout || window->isMaximized() || window->isFullScreen())
         return;
-    const double w = window->property("twipWidth").toDouble() / kTwipsPerPixel;
-    const double h = window->property("twipHeight").toDouble() / kTwipsPerPixel;
+    const double w = layout->naturalSize().width();
+    const double h = layout->naturalSize().height();
     const int width = int(std::lround(w * factor));
     window->resize(width, int(std::lround(h * factor)) + topBarHeight(window, width));
 }
 
+namespace {
+
+// The program's icon, drawn once at every size and kept by the application
+// object, with which it goes.
+class IconKeeper : public QObject
+{
+public:
+    explicit IconKeeper(QObject *application)
+        : QObject(application)
+    {
+        for (int size : {16, 24, 32, 48, 64, 128, 256})
+            icon.addPixmap(QPixmap::fromImage(art::icon(size)));
+    }
+    QIcon icon;
+};
+
+QPointer<IconKeeper> iconKeeper;
+
+} // namespace
+
 QIcon programIcon()
 {
-    static const QIcon icon = [] {
-        QIcon i;
-        for (int size : {16, 24, 32, 48, 64, 128, 256})
-            i.addPixmap(QPixmap::fromImage(art::icon(size)));
-        return i;
-    }();
-    return icon;
+    if (!iconKeeper && QCoreApplication::instance())
+        iconKeeper = new IconKeeper(QCoreApplication::instance());
+    return iconKeeper ? iconKeeper->icon : QIcon();
 }
 
 } // namespace smith

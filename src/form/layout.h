@@ -6,8 +6,12 @@
 #include <QColor>
 #include <QHash>
 #include <QLabel>
+#include <QLayout>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -38,16 +42,36 @@ enum Flag : unsigned {
     Wrap = 1 << 9,        // caption wraps inside the label
 };
 
-struct ControlSpec {
+// One control of a window's layout table. Its rectangle is in twips of its
+// parent: the window, or the container row named by `parent`.
+struct LayoutRow {
     const char *name;
     Kind kind;
-    const char *parent; // nullptr: the window itself
+    const char *parent; // nullptr: the window itself; else an earlier Frame, Canvas or Picture row
     const char *text;
     int left, top, width, height;
     Font font = {};
     unsigned flags = None;
     QRgb fore = 0; // 0: default text colour
     QRgb back = 0; // used with Opaque
+};
+
+using LayoutTable = std::vector<LayoutRow>;
+
+// What is wrong with a table, one line a fault: a row without a name, a name
+// used twice, a parent that is not an earlier container row (a Frame, Canvas
+// or Picture), a name whose prefix names another kind of control ("Text5" that
+// is a button). A table the program builds has none; a debug build stops at
+// start-up on the first table that has one.
+QStringList layoutFaults(const LayoutTable &table);
+
+// A control's rectangle in twips of its parent.
+struct TwipRect {
+    double left = 0, top = 0, width = 0, height = 0;
+    friend bool operator==(const TwipRect &a, const TwipRect &b)
+    {
+        return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+    }
 };
 
 // A label that reports clicks; it takes the press so a click on it never
@@ -60,6 +84,10 @@ public:
     // Whether the whole caption is seen within the label's width.
     bool showsWholeText() const;
     int heightForWidth(int w) const override;
+    // A result field keeps its whole caption in its own width: it is never
+    // drawn narrower to fit, as a caption a little too wide is.
+    void setResult(bool result) { m_result = result; }
+    bool isResult() const { return m_result; }
 signals:
     void clicked();
 
@@ -73,6 +101,7 @@ protected:
 
 private:
     bool m_pressed = false;
+    bool m_result = false;
 };
 
 // A line control: a horizontal or vertical line in a colour, placed on a
@@ -104,19 +133,81 @@ void installFontSubstitutions();
 void installScaledStyle();
 QFont fontFor(const Font &f);
 
-// Builds the controls of a window; returns them by name. The twip geometry is
-// kept on each control (properties "twipLeft" .. "twipHeight").
-QHash<QString, QWidget *> buildLayout(QWidget *window, const std::vector<ControlSpec> &table);
+// The layout of a window built from a table: it holds each control's twip
+// rectangle and font size and places the controls at a scale. A scalable
+// window (makeScalable) is laid out anew whenever its size changes: the content
+// keeps the aspect ratio of the table's window, centred (a letterbox showing the
+// window's background), below the window's top bar; fonts and canvas pens are
+// scaled alike. Other windows keep the places their controls were built at.
+class TwipLayout : public QLayout
+{
+    Q_OBJECT
+public:
+    TwipLayout(QWidget *window, int widthTwips, int heightTwips);
+    ~TwipLayout() override;
 
-// Sets a window's fixed client size in twips and its background colour.
+    // The layout of a window built from a table (nullptr for any other window).
+    static TwipLayout *of(const QWidget *window);
+
+    int widthTwips() const { return m_widthTwips; }
+    int heightTwips() const { return m_heightTwips; }
+    // The content's size in pixels at scale 1 (without the top bar).
+    QSizeF naturalSize() const;
+    double scale() const { return m_scale; }
+
+    // Takes a control of the window (a child, or a child of a container row)
+    // into the layout at its row's rectangle and font size.
+    void place(QWidget *control, const TwipRect &twips, double fontPoints);
+    // A control's rectangle in twips, if the layout places it.
+    std::optional<TwipRect> twipsOf(const QWidget *control) const;
+
+    void setTopBar(QWidget *bar);
+    QWidget *topBar() const { return m_topBar.data(); }
+    int topBarHeight(int width) const;
+
+    // Whether the window's size sets the scale of its content.
+    void setScalable(bool scalable) { m_scalable = scalable; }
+    bool isScalable() const { return m_scalable; }
+
+    // Places every control at `factor`, shifted by `offset` (the letterbox)
+    // and below the top bar.
+    void applyScale(double factor, QPoint offset = {});
+
+    void addItem(QLayoutItem *item) override;
+    int count() const override;
+    QLayoutItem *itemAt(int index) const override;
+    QLayoutItem *takeAt(int index) override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    void setGeometry(const QRect &r) override;
+
+private:
+    class Item;
+    QWidget *window() const { return parentWidget(); }
+
+    int m_widthTwips;
+    int m_heightTwips;
+    double m_scale = 1.0;
+    bool m_scalable = false;
+    std::optional<QRect> m_laidOut; // the window's rectangle at the last scaling by size
+    QPointer<QWidget> m_topBar;
+    std::vector<QLayoutItem *> m_items;
+};
+
+// Builds the controls of a window set up by setupWindow; returns them by name.
+// Each control is placed by the window's TwipLayout.
+QHash<QString, QWidget *> buildLayout(QWidget *window, const LayoutTable &table);
+// A control's rectangle in twips (all zero for a control no table placed).
+TwipRect twipsOf(const QWidget *control);
+
+// Sets a window's fixed client size in twips and its background colour, and
+// gives it its TwipLayout.
 void setupWindow(QWidget *window, const char *name, const QString &caption, int widthTwips, int heightTwips,
     const QColor &background);
 
 QIcon programIcon();
 
-// Uniform scaling: every control of a window built from a table is placed at
-// its twip geometry times `factor`, shifted by `offset` (the letterbox) and
-// below the window's top bar, with fonts and canvas pens scaled alike.
+// Uniform scaling of a window built from a table (TwipLayout::applyScale).
 void applyScale(QWidget *window, double factor, QPoint offset = {});
 
 // A bar across the top of a scalable window (its menu bar). It keeps its own
@@ -134,7 +225,11 @@ int topBarHeight(const QWidget *window);
 void makeScalable(QWidget *window);
 // The content's largest scale, by keys or by resizing; a larger window shows it centred.
 constexpr double kLargestScale = 8.0;
+// The scale of a window's content (1 for a window not built from a table).
 double scaleOf(const QWidget *window);
+// The size of a window's content in pixels at its scale (empty for a window
+// not built from a table).
+QSizeF contentSize(const QWidget *window);
 // Sets a scalable window's factor by resizing it (when not maximized).
 void setScale(QWidget *window, double factor);
 // The zoom steps of the keys: in (+1), out (-1), back to the natural size (0).

@@ -16,7 +16,7 @@ SecondaryWindow::SecondaryWindow(
     setAttribute(Qt::WA_QuitOnClose, false);
 }
 
-void SecondaryWindow::build(const std::vector<ControlSpec> &table)
+void SecondaryWindow::build(const std::vector<LayoutRow> &table)
 {
     m_controls = buildLayout(this, table);
     makeScalable(this);

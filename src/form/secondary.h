@@ -19,7 +19,7 @@ public:
         const QColor &background = QColor(192, 192, 192));
 
     // Builds the window's controls from its table.
-    void build(const std::vector<ControlSpec> &table);
+    void build(const std::vector<LayoutRow> &table);
     QWidget *control(const QString &name) const { return m_controls.value(name); }
     template <class T> T *get(const char *name) const { return qobject_cast<T *>(control(QString::fromUtf8(name))); }
 

@@ -34,7 +34,8 @@ struct State {
     // Text shown -> where it came from; one text may come from several places
     // ("Wave" from two windows), the latest first.
     QHash<QString, QList<Origin>> origins;
-    std::unique_ptr<QTranslator> english;
+    // Owned by the application object, as the recorder is: gone with it.
+    QPointer<QTranslator> english;
     bool englishShown = false;
     bool englishBefore = false; // the language shown before the latest switch
 };
@@ -83,6 +84,7 @@ void remember(const QString &shown, const Origin &origin)
 class RecordingTranslator : public QTranslator
 {
 public:
+    using QTranslator::QTranslator;
     QString translate(const char *context, const char *sourceText, const char *disambiguation, int n) const override
     {
         if (!sourceText || !*sourceText)
@@ -104,12 +106,14 @@ public:
     bool isEmpty() const override { return false; }
 };
 
+// Made with the application object, which owns it.
+QPointer<RecordingTranslator> theRecorder;
+
 RecordingTranslator *recorder()
 {
-    static RecordingTranslator *r = nullptr;
-    if (!r)
-        r = new RecordingTranslator;
-    return r;
+    if (!theRecorder)
+        theRecorder = new RecordingTranslator(QCoreApplication::instance());
+    return theRecorder;
 }
 
 void installRecorder() { QCoreApplication::installTranslator(recorder()); }
@@ -246,7 +250,8 @@ void setInterfaceLanguage(const QString &code)
         auto translator = std::make_unique<QTranslator>();
         if (!translator->load(QStringLiteral(":/i18n/smithchart_en.qm")))
             return;
-        s.english = std::move(translator);
+        translator->setParent(QCoreApplication::instance());
+        s.english = translator.release();
     }
     if (english == s.englishShown)
         return;

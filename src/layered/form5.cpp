@@ -12,10 +12,10 @@ namespace smith {
 
 namespace {
 
-const std::vector<ControlSpec> &form5Layout()
+const std::vector<LayoutRow> &form5Layout()
 {
     using K = Kind;
-    static const std::vector<ControlSpec> table = {
+    static const std::vector<LayoutRow> table = {
         {"Picture1", K::Canvas, nullptr, nullptr, 120, 120, 6255, 1575},
         {"Label1", K::Label, nullptr, "v2/v1=", 120, 1800, 615, 255},
         {"Label2", K::Label, nullptr, "0", 720, 1800, 615, 255},
@@ -39,7 +39,7 @@ Form5::Form5(Form1 &form1)
     Label2 = get<ClickLabel>("Label2");
     // One unit of the drawing is one twip, y downward.
     Picture1->setBackColor(QColor(0, 0, 64));
-    Picture1->setFrame(0, 0, Picture1->property("twipWidth").toInt(), Picture1->property("twipHeight").toInt());
+    Picture1->setFrame(0, 0, int(twipsOf(Picture1).width), int(twipsOf(Picture1).height));
     Picture1->clear();
 }
 

@@ -18,6 +18,8 @@
 #include <QCloseEvent>
 #include <QMenu>
 
+#include <algorithm>
+
 namespace smith {
 
 namespace {
@@ -49,6 +51,10 @@ App::App()
     installFontSubstitutions();
     installScaledStyle();
     m_form1 = new Form1;
+    // The windows that refer to Form1 are the application's, and go before it
+    // does, whoever deletes it.
+    connect(m_form1, &Form1::secondaryOpened, this, &App::own);
+    connect(m_form1, &QObject::destroyed, this, &App::deleteOwnedWindows);
     installAnalysis(*m_form1);
     installMatching(*m_form1);
     installStandingWave(*m_form1);
@@ -82,13 +88,33 @@ App::App()
 
 App::~App()
 {
-    delete m_design;
+    deleteOwnedWindows();
     delete m_form6;
     delete m_form1;
 }
 
+void App::own(QWidget *window)
+{
+    m_owned.erase(std::remove_if(m_owned.begin(), m_owned.end(), [](const QPointer<QWidget> &w) { return w.isNull(); }),
+        m_owned.end());
+    if (window && std::find(m_owned.begin(), m_owned.end(), window) == m_owned.end())
+        m_owned.emplace_back(window);
+}
+
+void App::deleteOwnedWindows()
+{
+    // The latest first: a window opened from another goes before it.
+    while (!m_owned.empty()) {
+        QPointer<QWidget> window = m_owned.back();
+        m_owned.pop_back();
+        delete window.data();
+    }
+}
+
 void App::start()
 {
+    if (!m_form1)
+        return;
     // The interface chosen in an earlier run applies from the first window on.
     m_form1->restoreViewSettings();
     m_form6 = new Form6;
@@ -104,6 +130,8 @@ void App::start()
 
 void App::showMain()
 {
+    if (!m_form1)
+        return;
     // The place, size and scale of the last run; the fields start as always.
     m_form1->restoreWindowSettings();
     m_form1->show();
@@ -112,6 +140,8 @@ void App::showMain()
     if (m_form6)
         m_form6->close();
 }
+
+Form1 *App::form1() const { return m_form1.data(); }
 
 DesignWindow *App::designWindow() const { return m_design.data(); }
 
@@ -122,6 +152,7 @@ void App::showDesign()
         // A closed window is gone: the next opening starts from a new design.
         m_design = new DesignWindow;
         m_design->setAttribute(Qt::WA_DeleteOnClose);
+        own(m_design);
         linkDesign();
     }
     m_design->show();
@@ -140,13 +171,15 @@ void App::end()
     if (m_design && m_design->isVisible() && !m_design->close())
         return;
     m_ended = true;
-    if (m_form1->isVisible())
+    if (m_form1 && m_form1->isVisible())
         m_form1->saveWindowSettings();
     emit ending();
 }
 
 void App::reset()
 {
+    if (!m_form1)
+        return;
     Form1 &f = *m_form1;
     for (QLabel *l : {f.Label64, f.Label65, f.Label66, f.Label67, f.Label68, f.Label61, f.Label62, f.Label63})
         l->hide();

@@ -1,9 +1,13 @@
 // The running program: the splash window, the main window and the calculators
-// wired to the main window's buttons.
+// wired to the main window's buttons. The application object owns every
+// window: the windows that refer to Form1 (its secondary windows and the
+// design window) are kept as they open and deleted before Form1 is.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
+
+#include <vector>
 
 #include "form6.h"
 
@@ -17,11 +21,12 @@ class App : public QObject
     Q_OBJECT
 public:
     App();
+    // Deletes the windows still there, open or closing, Form1 last.
     ~App() override;
 
     // Shows the splash window: the state right after start-up.
     void start();
-    Form1 *form1() const { return m_form1; }
+    Form1 *form1() const;
     Form6 *form6() const { return m_form6; }
     // The matching-design window, once opened (Form1's actionDesign).
     DesignWindow *designWindow() const;
@@ -51,8 +56,13 @@ private:
     void showMain();
     void linkDesign();
     void end();
+    // Keeps a window that refers to Form1 until it is deleted, by closing or
+    // with the application.
+    void own(QWidget *window);
+    void deleteOwnedWindows();
 
-    Form1 *m_form1 = nullptr;
+    QPointer<Form1> m_form1;
+    std::vector<QPointer<QWidget>> m_owned;
     QPointer<Form6> m_form6;
     QPointer<DesignWindow> m_design;
     bool m_ended = false;

@@ -20,9 +20,10 @@ void App::linkDesign()
 
 QString App::sendToForm1(double r, double x)
 {
-    Form1 &f = *m_form1;
-    if (!f.isEnabled() || f.secondary())
+    // The design window goes with Form1, so Form1 is always there to send to.
+    if (!m_form1 || !m_form1->isEnabled() || m_form1->secondary())
         return tr("主窗口正在等待另一个窗口：先关闭那个窗口，再发送。");
+    Form1 &f = *m_form1;
     if (!std::isfinite(r) || !std::isfinite(x))
         return tr("这一点没有有限的阻抗，不能发送。");
     // The student's own steps: the impedance chart, the typed r and x, "计算".
@@ -55,7 +56,10 @@ void App::openMeasured(const QString &path)
 
 bool App::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_form1 && m_form1->isEnabled()) {
+    // Only a drag or a drop is looked at: the watched window may be on its way
+    // out (its base class's destructor sends events of its own).
+    const bool dragOrDrop = event->type() == QEvent::DragEnter || event->type() == QEvent::Drop;
+    if (dragOrDrop && watched == m_form1 && m_form1->isEnabled()) {
         if (event->type() == QEvent::DragEnter) {
             auto *e = static_cast<QDragEnterEvent *>(event);
             if (!DesignWindow::droppedTouchstone(e->mimeData()).isEmpty()) {

@@ -14,7 +14,7 @@ Form6::Form6(QWidget *parent)
 {
     setupWindow(
         this, "Form6", QCoreApplication::translate("Form6", "Smith圆图演示"), 10800, 7635, QColor(192, 192, 192));
-    static const std::vector<ControlSpec> table = {
+    static const std::vector<LayoutRow> table = {
         {"Picture1", Kind::Picture, nullptr, nullptr, 0, 0, 10815, 7695},
         {"Label1", Kind::Label, "Picture1", QT_TRANSLATE_NOOP("Form6", "Smith圆图演示软件"), 1080, 840, 6495, 855,
             {"宋体", 36, true}, Transparent, 0xff000040},

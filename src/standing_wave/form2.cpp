@@ -11,11 +11,11 @@ namespace smith {
 
 namespace {
 
-const std::vector<ControlSpec> &form2Layout()
+const std::vector<LayoutRow> &form2Layout()
 {
     using K = Kind;
     const Font small{"宋体", 7.5};
-    static const std::vector<ControlSpec> table = {
+    static const std::vector<LayoutRow> table = {
         {"Pic1", K::Canvas, nullptr, nullptr, 120, 120, 5415, 1215},
         {"Label1", K::Label, nullptr, "", 5640, 240, 495, 135, small},
         {"Label2", K::Label, nullptr, "", 5640, 720, 495, 135, small},
@@ -56,7 +56,7 @@ Form2::Form2(Form1 &form1)
     Label2 = get<ClickLabel>("Label2");
     // One unit of the drawing is one twip, y downward.
     Pic1->setBackColor(QColor(0, 0, 64));
-    Pic1->setFrame(0, 0, Pic1->property("twipWidth").toInt(), Pic1->property("twipHeight").toInt());
+    Pic1->setFrame(0, 0, int(twipsOf(Pic1).width), int(twipsOf(Pic1).height));
     Pic1->clear();
     connect(Pic1, &Canvas::clicked, this, [this] { markExtremes(); });
 }

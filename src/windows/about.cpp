@@ -10,10 +10,10 @@ namespace smith {
 
 namespace {
 
-const std::vector<ControlSpec> &aboutLayout()
+const std::vector<LayoutRow> &aboutLayout()
 {
     using K = Kind;
-    static const std::vector<ControlSpec> table = {
+    static const std::vector<LayoutRow> table = {
         {"picIcon", K::Picture, nullptr, nullptr, 240, 240, 540, 540},
         {"Label1", K::Label, nullptr, QT_TRANSLATE_NOOP("frmAbout", "Smith圆图演示"), 1080, 120, 3495, 495,
             {"宋体", 24}},
@@ -78,8 +78,9 @@ void FrmAbout::paintEvent(QPaintEvent *)
     // The picture is larger than the window: drawn from the top-left corner of
     // the content, at the window's scale; the content's bounds clip the rest.
     const double factor = scaleOf(this);
-    const double w = property("twipWidth").toDouble() / kTwipsPerPixel * factor;
-    const double h = property("twipHeight").toDouble() / kTwipsPerPixel * factor;
+    const QSizeF content = contentSize(this);
+    const double w = content.width();
+    const double h = content.height();
     const QPoint offset(int((width() - w) / 2), int((height() - h) / 2));
     QPainter p(this);
     p.setClipRect(QRectF(offset, QSizeF(w, h)));

@@ -66,10 +66,10 @@ const char *const kTopic7 = QT_TRANSLATE_NOOP("Form7",
     "按计算键显示出B（0－）和C（d－）处的反射系数和负载阻抗值Z（0－），\r\n"
     "Z（d－）。\r\n");
 
-const std::vector<ControlSpec> &form7Layout()
+const std::vector<LayoutRow> &form7Layout()
 {
     using K = Kind;
-    static const std::vector<ControlSpec> table = {
+    static const std::vector<LayoutRow> table = {
         {"Label8", K::Label, nullptr, QT_TRANSLATE_NOOP("Form7", "有什么能帮您的吗？"), 480, 120, 1890, 210},
         {"Command1", K::Button, nullptr, QT_TRANSLATE_NOOP("Form7", "阻抗与导纳"), 120, 600, 1095, 300},
         {"Command2", K::Button, nullptr, QT_TRANSLATE_NOOP("Form7", "模与幅角"), 1200, 600, 1095, 300},

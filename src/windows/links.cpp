@@ -28,10 +28,10 @@ namespace smith {
 
 namespace {
 
-const std::vector<ControlSpec> &form4Layout()
+const std::vector<LayoutRow> &form4Layout()
 {
     using K = Kind;
-    static const std::vector<ControlSpec> table = {
+    static const std::vector<LayoutRow> table = {
         {"Label1", K::Label, nullptr, QT_TRANSLATE_NOOP("Form4", "地址栏："), 120, 360, 1215, 255},
         // The public address of the page's first reference; the view shows the
         // program's own page of links, which the box never drives.
@@ -51,6 +51,15 @@ WebViewFactory *loadedFactory = nullptr;
 // own. A program linked with the engine gets one as it starts; loaded later,
 // the engine needs it made before the plugin is loaded. Should the context
 // fail to be created, the engine draws without the GPU.
+//
+// Qt's documented set-up (Qt::AA_ShareOpenGLContexts, or
+// QtWebEngineQuick::initialize, which sets it) must come before the
+// application object and makes the context at every start, links window or
+// not, web view plugin installed or not. Measured under Xvfb (smithchart-bench
+// startup --share-gl-contexts against startup, nine runs each, medians) it
+// took the resident memory with Form1 drawn from 47 MB to 105 MB and the start
+// to the splash drawn from 521 ms to 784 ms on a loaded machine; so the
+// context is made here, the first time the links window opens.
 void shareGlContexts()
 {
 #if QT_CONFIG(opengl)

@@ -232,7 +232,7 @@ private slots:
 
     void everyControlHasAName()
     {
-        for (const ControlSpec &s : form1Layout()) {
+        for (const LayoutRow &s : form1Layout()) {
             QWidget *w = form->control(QString::fromUtf8(s.name));
             if (s.kind == Kind::Frame || (s.flags & Hidden))
                 continue;

@@ -147,7 +147,7 @@ public:
         , m_seed(seed)
         , m_log(log)
     {
-        for (const ControlSpec &s : form1Layout())
+        for (const LayoutRow &s : form1Layout())
             if (s.text)
                 m_captions.insert(QString::fromUtf8(s.text));
         for (const char *c : kDynamicCaptions)

@@ -246,7 +246,7 @@ private slots:
         setInterfaceLanguage(QStringLiteral("en"));
         QCOMPARE(form1()->Command3->text(), QStringLiteral("Help"));
         setInterfaceLanguage(QStringLiteral("zh_CN"));
-        for (const ControlSpec &s : form1Layout()) {
+        for (const LayoutRow &s : form1Layout()) {
             if (!s.text || s.kind == Kind::Text || s.kind == Kind::Combo)
                 continue;
             QWidget *w = form1()->control(QString::fromUtf8(s.name));
@@ -315,7 +315,7 @@ private slots:
         setInterfaceLanguage(QStringLiteral("en"));
         QStringList over;
         for (QWidget *c : w->findChildren<QWidget *>()) {
-            if (!c->property("twipLeft").isValid())
+            if (!TwipLayout::of(w) || !TwipLayout::of(w)->twipsOf(c))
                 continue;
             QString text;
             bool wraps = false;

@@ -35,10 +35,10 @@ private slots:
         f->resize(792 * 10, 573 * 10);
         QCOMPARE(scaleOf(f), kLargestScale);
         const QRect canvas = f->Picture1->geometry();
-        const int side = int(std::lround(f->Picture1->property("twipWidth").toDouble() * kLargestScale / 15));
+        const int side = int(std::lround(twipsOf(f->Picture1).width * kLargestScale / 15));
         QCOMPARE(canvas.width(), side);
         const QPoint offset((f->width() - int(792 * kLargestScale)) / 2, (f->height() - int(573 * kLargestScale)) / 2);
-        const int left = int(std::lround(f->Picture1->property("twipLeft").toDouble() * kLargestScale / 15));
+        const int left = int(std::lround(twipsOf(f->Picture1).left * kLargestScale / 15));
         QVERIFY(std::abs(canvas.left() - (left + offset.x())) <= 1);
         QCOMPARE(f->Picture1->penWidth(), 8);
     }
@@ -59,7 +59,7 @@ private slots:
         // The menu bar keeps its natural height across the whole width.
         QCOMPARE(f->menuBar->geometry(), QRect(0, 0, f->width(), f->menuBar->sizeHint().height()));
         QCOMPARE(f->size(), QSize(int(std::lround(792 * factor)), int(std::lround(573 * factor)) + bar(f)));
-        for (const ControlSpec &s : form1Layout()) {
+        for (const LayoutRow &s : form1Layout()) {
             QWidget *w = f->control(QString::fromUtf8(s.name));
             if (qobject_cast<Canvas *>(w->parentWidget()))
                 continue; // marker labels sit on their canvas points

@@ -214,8 +214,8 @@ private slots:
         QWidget *warning = openWindow("Form3");
         QVERIFY(warning);
         QCOMPARE(warning->windowTitle(), QString("盲区警告"));
-        QCOMPARE(warning->property("twipWidth").toInt(), 3000);
-        QCOMPARE(warning->property("twipHeight").toInt(), 1050);
+        QCOMPARE(TwipLayout::of(warning)->widthTwips(), 3000);
+        QCOMPARE(TwipLayout::of(warning)->heightTwips(), 1050);
         auto *message = warning->findChild<QLabel *>("Label1");
         QVERIFY(message);
         QCOMPARE(message->text(), QString("盲区，无法匹配！"));

@@ -299,10 +299,10 @@ private:
                 return boolText(!w->testAttribute(Qt::WA_ForceDisabled));
             if (prop == "visible")
                 return boolText(w->isVisible());
-            if (prop == "width")
-                return QString::number(w->property("twipWidth").toInt());
-            if (prop == "height")
-                return QString::number(w->property("twipHeight").toInt());
+            if (prop == "width" || prop == "height") {
+                const TwipLayout *layout = TwipLayout::of(w);
+                return QString::number(!layout ? 0 : prop == "width" ? layout->widthTwips() : layout->heightTwips());
+            }
             // The factor to two places: a window is sized in whole pixels, so its
             // factor is the step's to within a pixel of its height.
             if (prop == "scale")
@@ -375,11 +375,9 @@ private:
                 const double v = w->property(prop == "left" ? "canvasX" : "canvasY").toDouble();
                 return QString::fromStdString(formatNumber(v).value_or("0"));
             }
-            const char *key = prop == "left" ? "twipLeft"
-                : prop == "top"              ? "twipTop"
-                : prop == "width"            ? "twipWidth"
-                                             : "twipHeight";
-            return QString::number(w->property(key).toInt());
+            const TwipRect t = twipsOf(w);
+            const double v = prop == "left" ? t.left : prop == "top" ? t.top : prop == "width" ? t.width : t.height;
+            return QString::number(int(v));
         }
         return std::nullopt;
     }
