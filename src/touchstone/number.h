@@ -48,13 +48,29 @@ inline std::uint64_t digitsValue(std::uint64_t x, int n)
     return x;
 }
 
+// 5^q as the 128 bits from its leading one on, for q from -342 to 308: the
+// bits below cut off for q >= 0, the reciprocal one above its floor for q < 0.
+struct PowerOfFive {
+    std::uint64_t high, low;
+};
+constexpr int lowestPowerOfFive = -342, highestPowerOfFive = 308;
+extern const PowerOfFive powersOfFive[highestPowerOfFive - lowestPowerOfFive + 1];
+
+// w * 10^q correctly rounded to a double, for w of 1 to 2^64 - 1 that holds
+// every digit of the number, by the method of Eisel and Lemire: the product
+// of w and the 128 leading bits of 5^q gives the leading bits of the value;
+// where those bits leave the rounding in doubt, and where the value is
+// subnormal or too large, it returns false and the caller asks from_chars.
+// Out of line: the short path below stays small where it is inlined.
+bool eiselLemire(std::uint64_t w, long q, double &out);
+
 // The common shapes of a number, read without a branch per digit: an
 // optional "-", 1 to 16 digits, an optional point with up to 16 digits, 19
 // digits in all at most, an optional exponent of 1 to 4 digits, then a blank
-// or last. The value is exact wherever one rounding gives it: the digits as
-// an integer of at most 2^53 and a power of ten up to 10^22 (exact doubles
-// both), so that one product or quotient is the correctly rounded number.
-// Returns false for anything else, and the caller asks scanNumber; so it
+// or last. Where the digits as an integer are at most 2^53 and the power of
+// ten is up to 10^22 (exact doubles both), one product or quotient is the
+// correctly rounded number; elsewhere eiselLemire gives it. Returns false
+// for anything else, and the caller asks scanNumber; so it
 // reads only numbers scanNumber reads, with the same value. Reads up to 48
 // bytes from p, which must all be readable; bytes past last must begin with
 // one that ends a number (a line break, "!").
@@ -125,7 +141,7 @@ inline bool quickNumber(const char *p, const char *last, const char *&end, doubl
         v = 0.0;
     else if (mantissa <= (std::uint64_t(1) << 53) && exponent >= -22 && exponent <= 22)
         v = exponent < 0 ? double(mantissa) / powers[-exponent] : double(mantissa) * powers[exponent];
-    else
+    else if (!eiselLemire(mantissa, exponent, v))
         return false;
     out = negative ? -v : v;
     end = p;

@@ -40,9 +40,52 @@ inline bool eightDigits(const char *p, const char *last, std::uint64_t &value)
 
 } // namespace
 
+__attribute__((noinline)) bool eiselLemire(std::uint64_t w, long q, double &out)
+{
+    if (q < lowestPowerOfFive || q > highestPowerOfFive)
+        return false;
+    const PowerOfFive &p = powersOfFive[q - lowestPowerOfFive];
+    const int zeros = __builtin_clzll(w);
+    w <<= zeros;
+    const unsigned __int128 first = static_cast<unsigned __int128>(w) * p.high;
+    std::uint64_t high = std::uint64_t(first >> 64), low = std::uint64_t(first);
+    // The 55 bits kept are only uncertain when the ones below them are all
+    // ones: then the low half of the power counts too.
+    if ((high & 0x1FF) == 0x1FF) {
+        const std::uint64_t carry = std::uint64_t((static_cast<unsigned __int128>(w) * p.low) >> 64);
+        low += carry;
+        high += low < carry;
+    }
+    if (low == ~std::uint64_t(0))
+        return false; // the truncated power may be a little short
+    const int top = int(high >> 63);
+    std::uint64_t mantissa = high >> (top + 9);
+    // floor(q log2 10) + 63, the power of two of the product, and the bias.
+    int power2 = int(((152170 + 65536) * q) >> 16) + 63 + top - zeros + 1023;
+    if (power2 <= 0)
+        return false; // subnormal or zero
+    // Exactly halfway between two doubles (only possible for these q): to
+    // the even one.
+    if (low <= 1 && q >= -4 && q <= 23 && (mantissa & 3) == 1 && (mantissa << (top + 9)) == high)
+        mantissa &= ~std::uint64_t(1);
+    mantissa += mantissa & 1;
+    mantissa >>= 1;
+    if (mantissa >= (std::uint64_t(2) << 52)) {
+        mantissa = std::uint64_t(1) << 52;
+        ++power2;
+    }
+    mantissa &= ~(std::uint64_t(1) << 52);
+    if (power2 >= 0x7FF)
+        return false; // too large
+    const std::uint64_t bits = mantissa | (std::uint64_t(power2) << 52);
+    std::memcpy(&out, &bits, sizeof out);
+    return true;
+}
+
 // Numbers of up to 19 digits whose mantissa and power of ten are exact
 // doubles are one correctly rounded product or quotient (Clinger's fast
-// path); the rest go to from_chars.
+// path); other numbers of up to 19 digits go to eiselLemire; the rest, and
+// those it leaves in doubt, to from_chars.
 Number scanNumber(const char *&cursor, const char *last, double &out)
 {
     static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14,
@@ -113,6 +156,13 @@ Number scanNumber(const char *&cursor, const char *last, double &out)
         v = exponent < 0 ? v / powers[-exponent] : v * powers[exponent];
         out = negative ? -v : v;
         return Number::Ok;
+    }
+    if (exact && digits <= 19) {
+        double v;
+        if (detail::eiselLemire(mantissa, exponent, v)) {
+            out = negative ? -v : v;
+            return Number::Ok;
+        }
     }
     auto r = std::from_chars(first, last, out, std::chars_format::general);
     if (r.ptr != last)

@@ -219,6 +219,17 @@ void TstTouchstoneNumbers::edgeCases_data()
     QTest::newRow("a CST angle") << "-179.999999999949" << v;
     QTest::newRow("an HFSS value") << "3.16875439357991E-06" << v;
     QTest::newRow("an analyzer's value") << "-5.759789598330021E-1" << v;
+    QTest::newRow("17 digits, power of ten beyond 22") << "1.2345678901234567e-30" << v;
+    QTest::newRow("16 digits, power of ten -23") << "-9.329912345678901E-8" << v;
+    QTest::newRow("a mantissa above 2^53") << "9.876543210987654E-1" << v;
+    QTest::newRow("19 digits above 2^63") << "9999999999999999999" << v;
+    QTest::newRow("19 digits, a small power of ten") << "9999999999999999999e-300" << v;
+    QTest::newRow("halfway with a power of ten below zero") << "90071992547409930e-1" << v;
+    QTest::newRow("halfway with a power of ten above zero") << "1801439850948199e1" << v;
+    QTest::newRow("halfway above 2^55") << "36028797018963972e0" << v;
+    QTest::newRow("just above halfway") << "9007199254740993.00001" << v;
+    QTest::newRow("rounds to the largest double") << "1.7976931348623158e308" << v;
+    QTest::newRow("just below the smallest normal") << "2.2250738585072011e-308" << v;
     QTest::newRow("largest double") << "1.7976931348623157e308" << v;
     QTest::newRow("smallest normal") << "2.2250738585072014e-308" << v;
     QTest::newRow("smallest subnormal") << "4.9406564584124654e-324" << v;
