@@ -1459,7 +1459,7 @@ void DesignWindow::addPreview(ChartScene &scene, const std::vector<NodeState> &s
     }
     const Design candidate = withSolution(m_design, *solution);
     if (!m_previewValid || m_previewDesign != candidate) {
-        m_previewTrace = inputReflection(candidate, candidate.sweep.frequencies());
+        m_previewTrace = inputReflection(candidate, m_frequencies); // the solution keeps the load and the sweep
         m_previewDesign = candidate;
         m_previewValid = true;
     }
@@ -1475,7 +1475,7 @@ void DesignWindow::refreshPlot()
         return;
     m_plotKey = std::move(key);
     ResponseData d;
-    d.frequencies = m_design.sweep.frequencies();
+    d.frequencies = m_frequencies; // a measured load's own, else the linear sweep
     d.f0 = m_design.f0;
     d.threshold = m_match->threshold();
     d.quantity = m_plotQuantity->currentIndex() == 1 ? ResponseQuantity::Vswr : ResponseQuantity::ReturnLoss;

@@ -5,10 +5,13 @@
 #include "designwindow.h"
 
 #include "design_file.h"
+#include "matchpanel.h"
+#include "responseplot.h"
 #include "smithchartpainter.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QImage>
@@ -17,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -371,6 +375,32 @@ private slots:
             for (std::size_t j = i + 1; j < labels.size(); ++j)
                 QVERIFY2(
                     !labels[i].rect.intersects(labels[j].rect), qPrintable(labels[i].text + " / " + labels[j].text));
+    }
+
+    // The response plot runs over the measured frequencies, the design's
+    // curve and a previewed solution's alike (a curve over other frequencies
+    // than the plot's would not be drawn at all).
+    void responsePlotAtTheMeasuredFrequencies()
+    {
+        auto w = window();
+        openAndWait(*w, file("antenna.s1p"));
+        const ResponseData &d = w->responsePlot()->data();
+        QCOMPARE(d.frequencies, w->frequencies());
+        QCOMPARE(d.design.magnitudes.size(), std::size_t(5));
+        // At f0 the load alone reflects |Γ| = 1/3.
+        QVERIFY(std::abs(d.design.magnitudes[2] - 1.0 / 3) < 1e-5);
+
+        w->findChild<QTabWidget *>("sideTabs")->setCurrentWidget(w->matchPanel());
+        w->findChild<QComboBox *>("matchMethod")->setCurrentIndex(int(MatchMethod::Stub));
+        auto *table = w->findChild<QTableWidget *>("matchSolutions");
+        QVERIFY(table && table->rowCount() > 0);
+        const QRect r = table->visualRect(table->model()->index(0, 1));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        QCOMPARE(w->chartView()->scene().previewTrace.points.size(), std::size_t(5));
+        const ResponseData &p = w->responsePlot()->data();
+        QCOMPARE(p.preview.magnitudes.size(), std::size_t(5));
+        // The solution matches the load at f0.
+        QVERIFY2(p.preview.magnitudes[2] < 1e-9, qPrintable(QString::number(p.preview.magnitudes[2])));
     }
 
     // A long measurement: the design and its panels take it when the read
