@@ -19,28 +19,15 @@ const char *const kNotANumberTip = QT_TRANSLATE_NOOP("Form1", "请输入数字")
 const char *const kTooLargeTip = QT_TRANSLATE_NOOP("Form1", "数值太大，请输入较小的数");
 const char *const kTooLongTip = QT_TRANSLATE_NOOP("Form1", "内容太长，请输入数字");
 
-enum class Refusal { None, NotANumber, TooLarge, TooLong };
-
-// Why a field's text is not taken as a number, if it is not.
-Refusal refusal(const QLineEdit *field)
+// How a field shows the lesson's refusal of its text: a red frame and a
+// tooltip that says why; nothing once the text changes.
+void showRefusal(QLineEdit *field, Refusal why)
 {
-    const QString text = field->text();
-    if (text.size() > Form1::kFieldLimit)
-        return Refusal::TooLong;
-    const auto v = parseNumber(text.toStdString());
-    if (!v)
-        return Refusal::NotANumber;
-    const double limit = field->property("largestMagnitude").toDouble();
-    if (limit > 0 && std::fabs(*v) >= limit)
-        return Refusal::TooLarge;
-    return Refusal::None;
-}
-
-void setMark(QLineEdit *field, const char *tip)
-{
-    field->setProperty("notANumber", true);
-    field->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid rgb(220, 0, 0); }"));
-    field->setToolTip(QCoreApplication::translate("Form1", tip));
+    const char *tip = why == Refusal::TooLarge ? kTooLargeTip : why == Refusal::TooLong ? kTooLongTip : kNotANumberTip;
+    const bool marked = why != Refusal::None;
+    field->setProperty("notANumber", marked);
+    field->setStyleSheet(marked ? QStringLiteral("QLineEdit { border: 2px solid rgb(220, 0, 0); }") : QString());
+    field->setToolTip(marked ? QCoreApplication::translate("Form1", tip) : QString());
 }
 } // namespace
 
@@ -83,7 +70,8 @@ Form1::Form1(QWidget *parent)
     // radius a press.
     Picture1->setKeyboardPointer(
         [this]() -> std::optional<QPointF> {
-            const std::optional<double> m = value(Text5), theta = value(Text6);
+            const std::optional<double> m = lesson.fields.value(Field::Text5),
+                                        theta = lesson.fields.value(Field::Text6);
             if (!m || !theta)
                 return std::nullopt;
             const Point p = gammaPoint(*m, *theta);
@@ -106,18 +94,7 @@ Form1::Form1(QWidget *parent)
     for (QLabel *l : {Label61, Label62, Label63, Label64, Label65, Label66, Label67, Label68})
         Picture1->placeLabel(l, 0, 4920);
 
-    // A field marked as not holding a number is unmarked as soon as it changes.
-    for (QLineEdit *t :
-        {Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9, Text10, Text11, Text12, Text13, Text14}) {
-        t->setMaxLength(kFieldLimit + 1);
-        connect(t, &QLineEdit::textChanged, this, [t] {
-            if (t->property("notANumber").toBool()) {
-                t->setProperty("notANumber", false);
-                t->setStyleSheet(QString());
-                t->setToolTip(QString());
-            }
-        });
-    }
+    bindFields();
     // Beyond 2^52 a double holds no fraction of a turn: the angle of Γ is refused there.
     setLargestMagnitude(Text6, 4503599627370496.0);
     connect(Text5, &QLineEdit::textChanged, this, &Form1::onText5Changed);
@@ -136,33 +113,68 @@ Form1::Form1(QWidget *parent)
     buildMenus();
 }
 
+void Form1::bindFields()
+{
+    Fields &fields = lesson.fields;
+    for (size_t i = 0; i < kFieldCount; ++i) {
+        const Field id = Field(i);
+        QWidget *w = m_controls.value(QString::fromUtf8(fieldName(id)));
+        m_fieldWidgets[i] = w;
+        if (auto *t = qobject_cast<QLineEdit *>(w)) {
+            t->setMaxLength(kFieldLimit + 1);
+            fields.edited(id, t->text().toStdString());
+            // Whatever changes the text, the lesson takes it, and a refusal
+            // mark goes (before the field's own handler runs).
+            connect(t, &QLineEdit::textChanged, this,
+                [&fields, id](const QString &text) { fields.edited(id, text.toStdString()); });
+        } else if (auto *l = qobject_cast<QLabel *>(w)) {
+            fields.setText(id, l->text().toStdString());
+        }
+    }
+    fields.textWritten = [this](Field id) {
+        const QString text = QString::fromStdString(lesson.fields.text(id));
+        if (auto *t = qobject_cast<QLineEdit *>(m_fieldWidgets[size_t(id)])) {
+            t->setText(text);
+            t->setCursorPosition(0); // a long number shows from its first digit
+        } else if (auto *l = qobject_cast<QLabel *>(m_fieldWidgets[size_t(id)])) {
+            l->setText(text);
+        }
+    };
+    fields.markChanged = [this](Field id) {
+        if (auto *t = qobject_cast<QLineEdit *>(m_fieldWidgets[size_t(id)]))
+            showRefusal(t, lesson.fields.mark(id));
+    };
+}
+
+std::optional<Field> Form1::fieldOf(const QWidget *w) const
+{
+    for (size_t i = 0; i < kFieldCount; ++i)
+        if (m_fieldWidgets[i] == w)
+            return Field(i);
+    return std::nullopt;
+}
+
 std::optional<double> Form1::value(const QLabel *label) { return parseNumber(label->text().toStdString()); }
 std::optional<double> Form1::value(const QLineEdit *field)
 {
-    if (refusal(field) != Refusal::None)
+    const std::string text = field->text().toStdString();
+    if (refusalOf(text, field->property("largestMagnitude").toDouble()) != Refusal::None)
         return std::nullopt;
-    return parseNumber(field->text().toStdString());
+    return parseNumber(text);
 }
 
 std::optional<double> Form1::read(QLineEdit *field)
 {
-    switch (refusal(field)) {
-    case Refusal::None:
-        return parseNumber(field->text().toStdString());
-    case Refusal::NotANumber:
-        setMark(field, kNotANumberTip);
-        break;
-    case Refusal::TooLarge:
-        setMark(field, kTooLargeTip);
-        break;
-    case Refusal::TooLong:
-        setMark(field, kTooLongTip);
-        break;
-    }
-    return std::nullopt;
+    const auto id = fieldOf(field);
+    return id ? lesson.fields.read(*id) : value(field);
 }
 
-void Form1::setLargestMagnitude(QLineEdit *field, double limit) { field->setProperty("largestMagnitude", limit); }
+void Form1::setLargestMagnitude(QLineEdit *field, double limit)
+{
+    field->setProperty("largestMagnitude", limit);
+    if (const auto id = fieldOf(field))
+        lesson.fields.setLargestMagnitude(*id, limit);
+}
 
 std::optional<std::vector<double>> Form1::readAll(std::initializer_list<QLineEdit *> fields)
 {
@@ -199,7 +211,8 @@ bool Form1::put(QLabel *label, double v)
 
 void Form1::markNotANumber(QLineEdit *field)
 {
-    setMark(field, refusal(field) == Refusal::TooLong ? kTooLongTip : kNotANumberTip);
+    if (const auto id = fieldOf(field))
+        lesson.fields.markNotANumber(*id);
 }
 
 bool Form1::isMarked(const QLineEdit *field) { return field->property("notANumber").toBool(); }
@@ -208,37 +221,40 @@ void Form1::onText5Changed()
 {
     // The modulus of Γ stays within [0, 1]. Empty text and "." are a number
     // being typed; other text that is not a number is left as typed and marked.
-    const QString text = Text5->text();
-    if (text.isEmpty() || text == QLatin1String("."))
+    const Fields &fields = lesson.fields;
+    const std::string &text = fields.text(Field::Text5);
+    if (text.empty() || text == ".")
         return;
-    auto v = value(Text5);
+    auto v = fields.value(Field::Text5);
     if (!v) {
-        markNotANumber(Text5);
+        lesson.fields.markNotANumber(Field::Text5);
         return;
     }
     if (*v > 1)
         Text5->setText(QStringLiteral("1"));
-    v = value(Text5);
+    v = fields.value(Field::Text5);
     if (v && *v < 0)
         Text5->setText(QStringLiteral("0"));
 }
 
 void Form1::drawChart()
 {
-    FieldPoint cur{value(Text1), value(Text2), value(Text5), value(Text6)};
+    const Fields &f = lesson.fields;
+    FieldPoint cur{f.value(Field::Text1), f.value(Field::Text2), f.value(Field::Text5), f.value(Field::Text6)};
     smith::drawChart(*Picture1, cur, ChartPoint{lesson.t1, lesson.t2, lesson.t3, lesson.t4});
 }
 
 void Form1::storeLastPoint()
 {
     // Only numbers are stored: a field that does not hold one keeps the old value.
-    if (auto v = value(Text1))
+    const Fields &f = lesson.fields;
+    if (auto v = f.value(Field::Text1))
         lesson.t1 = *v;
-    if (auto v = value(Text2))
+    if (auto v = f.value(Field::Text2))
         lesson.t2 = *v;
-    if (auto v = value(Text5))
+    if (auto v = f.value(Field::Text5))
         lesson.t3 = *v;
-    if (auto v = value(Text6))
+    if (auto v = f.value(Field::Text6))
         lesson.t4 = *v;
 }
 

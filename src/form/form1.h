@@ -22,6 +22,7 @@ class QMenu;
 class QMenuBar;
 class QSettings;
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -85,9 +86,11 @@ public:
     QWidget *control(const QString &name) const { return m_controls.value(name); }
 
     // Reading and writing numbers as text.
-    // A field holds at most kFieldLimit characters; it takes one more so that a
-    // longer paste, cut there, is seen and refused rather than read as another number.
-    static constexpr int kFieldLimit = 32767;
+    // The lesson holds the fields' text and their refusal marks; the fields
+    // show them, and a field's change goes back to the lesson at once.
+    static constexpr int kFieldLimit = int(kFieldLengthLimit);
+    // The field a control shows, if it shows one.
+    std::optional<Field> fieldOf(const QWidget *w) const;
     // read(): the field's value, or none after marking the field (not a number,
     // too long, or beyond the field's largest magnitude).
     std::optional<double> read(QLineEdit *field);
@@ -104,7 +107,7 @@ public:
     static bool isMarked(const QLineEdit *field);
     // Values at or beyond `limit` in magnitude are refused like text that is not
     // a number (an angle that large has no remainder of a turn left to show).
-    static void setLargestMagnitude(QLineEdit *field, double limit);
+    void setLargestMagnitude(QLineEdit *field, double limit);
 
     bool admittanceChart() const { return Option2->isChecked(); }
     // The hidden check box "鼠标跟踪" shows whether the point tracks the
@@ -172,10 +175,12 @@ protected:
 
 private:
     void buildMenus();
+    void bindFields();
     void onText5Changed();
     void setChartMode(bool admittance);
 
     QHash<QString, QWidget *> m_controls;
+    std::array<QWidget *, kFieldCount> m_fieldWidgets{};
     QPointer<SecondaryWindow> m_secondary;
     int m_pixmapCacheLimit = 10240; // kB, Qt's own default
     bool m_shownOnce = false;

@@ -16,6 +16,7 @@ void Lesson::reset()
     doubleStub.ct = DoubleStubStep::Off;
     layered.Cc = LayeredStep::Off;
     fuj = 0;
+    fields.resetCaptions();
 }
 
 void Lesson::forgetLastPoint()

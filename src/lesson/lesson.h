@@ -4,6 +4,8 @@
 // shows this state and forwards its input, and a test drives it without one.
 #pragma once
 
+#include "fields.h"
+
 #include <vector>
 
 namespace smith {
@@ -80,8 +82,8 @@ class Lesson
 {
 public:
     // The procedures of a fresh start: the point free, no construction, no
-    // procedure under way. The last point drawn is kept, for the redraw that
-    // erases it.
+    // procedure under way, the results' captions 0. The last point drawn is
+    // kept, for the redraw that erases it.
     void reset();
     // The last point drawn becomes the one the chart starts with (z = 1, Γ = 0).
     void forgetLastPoint();
@@ -108,6 +110,9 @@ public:
         double value;
     };
     std::vector<Variable> variables() const;
+
+    // The fields of the current point and the results' captions, as text.
+    Fields fields;
 
     PointState moud = PointState::Free;
     Tracking tracking = Tracking::On;

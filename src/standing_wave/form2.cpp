@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "constants.h"
 #include "form1.h"
+#include "standing_wave_model.h"
 
 #include <QCoreApplication>
 #include <cmath>
@@ -30,21 +31,6 @@ const std::vector<LayoutRow> &form2Layout()
 // the voltage V (in units of the incident wave) at y = 800 − 400·V.
 constexpr double kLoadX = 5040;
 
-struct Wave {
-    double m, dmax, dmin;
-};
-
-// The point's modulus and extremes as the main window shows them.
-std::optional<Wave> waveOf(const Form1 &f)
-{
-    const auto m = Form1::value(f.Text5), dmax = Form1::value(f.Label11), dmin = Form1::value(f.Label29);
-    // The update keeps them within [0, 1] and [0, 0.5]; anything else is not a
-    // wave this window can draw.
-    if (!m || !dmax || !dmin || !(*m >= 0 && *m <= 1) || !(*dmax >= 0 && *dmax <= 0.5) || !(*dmin >= 0 && *dmin <= 0.5))
-        return std::nullopt;
-    return Wave{*m, *dmax, *dmin};
-}
-
 } // namespace
 
 Form2::Form2(Form1 &form1)
@@ -63,7 +49,7 @@ Form2::Form2(Form1 &form1)
 
 void Form2::drawCurve(Rgb colour)
 {
-    const auto w = waveOf(m_form1);
+    const auto w = standingWave(m_form1.lesson.fields);
     if (!w)
         return;
     // From 1.625 wavelengths beyond the first maximum up to the load; the
@@ -75,7 +61,7 @@ void Form2::drawCurve(Rgb colour)
 
 void Form2::markExtremes()
 {
-    const auto w = waveOf(m_form1);
+    const auto w = standingWave(m_form1.lesson.fields);
     if (!w)
         return;
     Drawing &c = *Pic1;

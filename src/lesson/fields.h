@@ -1,0 +1,132 @@
+// The fields of the current point and the captions of the results, as the
+// text the window shows. A handler reads a number back from this text, so a
+// result written and read again keeps the digits its text has. A field whose
+// text was refused carries the reason, which the window shows as a red frame
+// and a tooltip until the text changes.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace smith {
+
+// The texts the lesson keeps: the fields by the names of their controls, then
+// the result captions of the point and of the line transformation.
+// clang-format off
+enum class Field {
+    Text1, Text2, Text3, Text4, Text5, Text6, Text7,
+    Text8, Text9, Text10, Text11, Text12, Text13, Text14,
+    Label10, // VSWR
+    Label11, // dmax, in wavelengths
+    Label29, // dmin
+    Label35, // the transformed resistance
+    Label36, // the transformed reactance
+};
+// clang-format on
+constexpr std::size_t kFieldCount = std::size_t(Field::Label36) + 1;
+// The name of a field's control ("Text5", "Label11").
+const char *fieldName(Field f);
+// Whether the user types into the field (the captions are written by the program alone).
+constexpr bool isEditable(Field f) { return f <= Field::Text14; }
+
+// Why a field's text is not taken as a number.
+enum class Refusal { None, NotANumber, TooLarge, TooLong };
+
+// A field holds at most this many characters (UTF-16 code units, as the
+// window counts them); it takes one more, so that a longer paste, cut there,
+// is refused rather than read as another number.
+constexpr std::size_t kFieldLengthLimit = 32767;
+// The refusal of `text` in a field whose values must stay below `largest` in
+// magnitude (0: no such limit).
+Refusal refusalOf(const std::string &text, double largest);
+
+class Fields
+{
+public:
+    Fields();
+
+    const std::string &text(Field f) const { return m_text[index(f)]; }
+    // The program writes a field: the window is told, even when the text
+    // stays the same (it shows a field from its first character); a new text
+    // takes the refusal mark away.
+    void setText(Field f, const std::string &text);
+    // v in the general numeric form; a value that is not finite is not
+    // written. Returns whether it was written.
+    bool put(Field f, double v);
+    // The window reports a field's new text: it is taken as it stands, and a
+    // refusal mark goes.
+    void edited(Field f, const std::string &text);
+
+    // The field's number, or none when its text is refused; read() marks it then.
+    std::optional<double> value(Field f) const;
+    std::optional<double> read(Field f);
+    // Reads every field first; none (each refused one marked) unless all hold numbers.
+    std::optional<std::vector<double>> readAll(std::initializer_list<Field> fields);
+
+    Refusal refusal(Field f) const { return refusalOf(text(f), m_largest[index(f)]); }
+    Refusal mark(Field f) const { return m_mark[index(f)]; }
+    // Marks the field as not holding a number (too long, if that is why).
+    void markNotANumber(Field f);
+    // Values at or beyond `limit` in magnitude are refused like text that is not a number.
+    void setLargestMagnitude(Field f, double limit) { m_largest[index(f)] = limit; }
+    double largestMagnitude(Field f) const { return m_largest[index(f)]; }
+
+    // The results' captions as a fresh start shows them: "0".
+    void resetCaptions();
+
+    // What the window listens to: a field's text written by the program, a mark set or gone.
+    std::function<void(Field)> textWritten;
+    std::function<void(Field)> markChanged;
+
+private:
+    static std::size_t index(Field f) { return std::size_t(f); }
+    void setMark(Field f, Refusal r);
+
+    std::array<std::string, kFieldCount> m_text;
+    std::array<Refusal, kFieldCount> m_mark{};
+    std::array<double, kFieldCount> m_largest{};
+};
+
+// The results of one handler, held as the text each field and caption will
+// show until every one of them is known. Later steps read them back from that
+// text, as they would from the field, so the last digits are those of the
+// text round trip. Either all of them are written, in the order of the
+// steps, or none: a field read that holds no number is marked, and a value
+// that is not finite spoils the set.
+class PendingTexts
+{
+public:
+    explicit PendingTexts(Fields &fields)
+        : m_fields(fields)
+    { }
+
+    // A field as the handler sees it: its pending text, or its own, read with the marking read.
+    std::optional<double> read(Field f);
+    // A pending or present text as a number, without marking.
+    std::optional<double> value(Field f) const;
+    const std::string &text(Field f) const;
+
+    // v in the general numeric form. The modulus field takes its clamp at
+    // once: a modulus above 1 (an infinite one too) becomes 1, one below 0 becomes 0.
+    void put(Field f, double v);
+    void setText(Field f, const std::string &text);
+
+    bool ok() const { return m_ok; }
+    bool empty() const { return m_texts.empty(); }
+    // Writes the texts into the fields, in the order they were first set.
+    void commit();
+
+private:
+    const std::string *pending(Field f) const;
+
+    Fields &m_fields;
+    std::vector<std::pair<Field, std::string>> m_texts;
+    bool m_ok = true;
+};
+
+} // namespace smith

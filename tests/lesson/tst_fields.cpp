@@ -1,0 +1,207 @@
+// The point's fields as the lesson's text, without a window: what a field
+// refuses and why, the mark the window shows, the results held back until
+// all are known, and the standing wave read from the fields.
+#include "fields.h"
+#include "standing_wave_model.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+using namespace smith;
+
+Q_DECLARE_METATYPE(Refusal)
+Q_DECLARE_METATYPE(std::string)
+
+namespace {
+
+// The window's side of the fields: what the lesson told it, in order.
+struct Listener {
+    std::vector<Field> written, marks;
+    explicit Listener(Fields &f)
+    {
+        f.textWritten = [this](Field id) { written.push_back(id); };
+        f.markChanged = [this](Field id) { marks.push_back(id); };
+    }
+};
+
+} // namespace
+
+class TestFields : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void refusal_data()
+    {
+        QTest::addColumn<std::string>("text");
+        QTest::addColumn<double>("largest");
+        QTest::addColumn<Refusal>("expected");
+        const double turns = 4503599627370496.0; // 2^52, the angle's limit
+        QTest::newRow("a number") << std::string("0.5") << 0.0 << Refusal::None;
+        QTest::newRow("blanks around a number") << std::string(" 2 ") << 0.0 << Refusal::None;
+        QTest::newRow("empty") << std::string() << 0.0 << Refusal::NotANumber;
+        QTest::newRow("a lone point") << std::string(".") << 0.0 << Refusal::NotANumber;
+        QTest::newRow("a comma for the point") << std::string("1,5") << 0.0 << Refusal::NotANumber;
+        QTest::newRow("beyond a double") << std::string("1e999") << 0.0 << Refusal::NotANumber;
+        QTest::newRow("just below the limit") << std::string("4503599627370495") << turns << Refusal::None;
+        QTest::newRow("at the limit") << std::string("4503599627370496") << turns << Refusal::TooLarge;
+        QTest::newRow("beyond the limit, negative") << std::string("-1e20") << turns << Refusal::TooLarge;
+        QTest::newRow("large without a limit") << std::string("1e300") << 0.0 << Refusal::None;
+        QTest::newRow("one past the length limit")
+            << std::string(kFieldLengthLimit + 1, '1') << 0.0 << Refusal::TooLong;
+        QTest::newRow("too long is said before too large")
+            << std::string(kFieldLengthLimit + 1, '9') << turns << Refusal::TooLong;
+        // Counted as the window counts: "é" is two bytes but one character.
+        QTest::newRow("long in bytes, short in characters") << [] {
+            std::string s;
+            for (std::size_t i = 0; i < kFieldLengthLimit; ++i)
+                s += "\xc3\xa9";
+            return s;
+        }() << 0.0 << Refusal::NotANumber;
+    }
+    void refusal()
+    {
+        QFETCH(std::string, text);
+        QFETCH(double, largest);
+        QFETCH(Refusal, expected);
+        QCOMPARE(refusalOf(text, largest), expected);
+        Fields f;
+        f.setLargestMagnitude(Field::Text6, largest);
+        f.edited(Field::Text6, text);
+        QCOMPARE(f.value(Field::Text6).has_value(), expected == Refusal::None);
+        QCOMPARE(f.mark(Field::Text6), Refusal::None); // value() only looks
+        QCOMPARE(f.read(Field::Text6).has_value(), expected == Refusal::None);
+        QCOMPARE(f.mark(Field::Text6), expected);
+    }
+
+    // A read marks every refused field, not only the first; an edit unmarks
+    // the edited one alone, and the program's own write of the same text does not.
+    void marks()
+    {
+        Fields f;
+        Listener seen(f);
+        f.edited(Field::Text5, "abc");
+        f.edited(Field::Text6, "1");
+        f.edited(Field::Text1, "x");
+        QVERIFY(!f.readAll({Field::Text5, Field::Text6, Field::Text1}));
+        QCOMPARE(f.mark(Field::Text5), Refusal::NotANumber);
+        QCOMPARE(f.mark(Field::Text6), Refusal::None);
+        QCOMPARE(f.mark(Field::Text1), Refusal::NotANumber);
+        QCOMPARE(seen.marks, (std::vector<Field>{Field::Text5, Field::Text1}));
+
+        f.setText(Field::Text1, "x");
+        QCOMPARE(f.mark(Field::Text1), Refusal::NotANumber);
+        f.setText(Field::Text3, "y");
+        QVERIFY(!f.read(Field::Text3));
+        f.setText(Field::Text3, "2");
+        QCOMPARE(f.mark(Field::Text3), Refusal::None);
+        f.edited(Field::Text5, "0.5");
+        QCOMPARE(f.mark(Field::Text5), Refusal::None);
+        QCOMPARE(f.mark(Field::Text1), Refusal::NotANumber);
+        // A second read of a marked field changes nothing the window must show.
+        seen.marks.clear();
+        QVERIFY(!f.read(Field::Text1));
+        QVERIFY(seen.marks.empty());
+        QCOMPARE(*f.readAll({Field::Text5, Field::Text6}), (std::vector<double>{0.5, 1}));
+    }
+
+    void pendingModulus_data()
+    {
+        QTest::addColumn<double>("v");
+        QTest::addColumn<std::string>("text");
+        QTest::newRow("inside") << 0.25 << std::string("0.25");
+        QTest::newRow("above one") << 1.5 << std::string("1");
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << std::string("1");
+        QTest::newRow("just above one, shown as one") << 1.0000000000000002 << std::string("1");
+        QTest::newRow("tiny negative") << -1e-20 << std::string("0");
+    }
+    // The modulus written by a handler is clamped into [0, 1] as its text.
+    void pendingModulus()
+    {
+        QFETCH(double, v);
+        QFETCH(std::string, text);
+        Fields f;
+        PendingTexts out(f);
+        out.put(Field::Text5, v);
+        QVERIFY(out.ok());
+        QCOMPARE(out.text(Field::Text5), text);
+        out.commit();
+        QCOMPARE(f.text(Field::Text5), text);
+    }
+
+    // Nothing reaches the fields before the commit; a later step reads an
+    // earlier result back from its text; a value without text spoils the set.
+    void pendingCommit()
+    {
+        Fields f;
+        f.edited(Field::Text1, "1");
+        Listener seen(f);
+        PendingTexts out(f);
+        out.put(Field::Label10, 1.0 / 3);
+        out.put(Field::Text1, 2.0);
+        out.setText(Field::Label10, "7");
+        QCOMPARE(*out.value(Field::Label10), 7.0);
+        QCOMPARE(*out.read(Field::Text1), 2.0);
+        QCOMPARE(f.text(Field::Text1), std::string("1"));
+        QVERIFY(seen.written.empty());
+        out.commit();
+        // In the order first set, each written once.
+        QCOMPARE(seen.written, (std::vector<Field>{Field::Label10, Field::Text1}));
+        QCOMPARE(f.text(Field::Label10), std::string("7"));
+
+        PendingTexts spoiled(f);
+        spoiled.put(Field::Text2, std::nan(""));
+        QVERIFY(!spoiled.ok());
+        PendingTexts unread(f);
+        f.edited(Field::Text3, "?");
+        QVERIFY(!unread.read(Field::Text3));
+        QVERIFY(!unread.ok());
+        QCOMPARE(f.mark(Field::Text3), Refusal::NotANumber);
+    }
+
+    void standingWave_data()
+    {
+        QTest::addColumn<std::string>("m");
+        QTest::addColumn<std::string>("dmax");
+        QTest::addColumn<std::string>("dmin");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("a wave") << std::string("0.5") << std::string("0.125") << std::string("0.375") << true;
+        QTest::newRow("matched, no wave to speak of")
+            << std::string("0") << std::string("0") << std::string("0.25") << true;
+        QTest::newRow("total reflection") << std::string("1") << std::string("0.5") << std::string("0") << true;
+        QTest::newRow("modulus not a number") << std::string("a") << std::string("0.1") << std::string("0.35") << false;
+        QTest::newRow("modulus above one as typed")
+            << std::string("1.5") << std::string("0.1") << std::string("0.35") << false;
+        QTest::newRow("dmax beyond half a wavelength")
+            << std::string("0.5") << std::string("0.6") << std::string("0.1") << false;
+        QTest::newRow("dmin negative") << std::string("0.5") << std::string("0.1") << std::string("-0.1") << false;
+        QTest::newRow("caption not a number") << std::string("0.5") << std::string("—") << std::string("0.1") << false;
+    }
+    // The wave is read from the modulus field and the two captions.
+    void standingWave()
+    {
+        QFETCH(std::string, m);
+        QFETCH(std::string, dmax);
+        QFETCH(std::string, dmin);
+        QFETCH(bool, drawn);
+        Fields f;
+        f.edited(Field::Text5, m);
+        f.setText(Field::Label11, dmax);
+        f.setText(Field::Label29, dmin);
+        const auto w = smith::standingWave(f);
+        QCOMPARE(w.has_value(), drawn);
+        if (drawn) {
+            QCOMPARE(w->m, std::stod(m));
+            QCOMPARE(w->dmax, std::stod(dmax));
+            QCOMPARE(w->dmin, std::stod(dmin));
+        }
+        QCOMPARE(f.mark(Field::Text5), Refusal::None);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestFields)
+#include "tst_fields.moc"
