@@ -268,6 +268,36 @@ void TestSmithChartView::conventions()
     QVERIFY(m_view->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag);
 }
 
+namespace {
+
+// The chart as the painter alone draws it at the view's size and transform.
+QImage paintedByThePainter(const SmithChartView &view, const ChartOptions &options, const ChartScene &scene)
+{
+    QImage drawn(view.size(), QImage::Format_RGB32);
+    {
+        QPainter p(&drawn);
+        SmithChartPainter painter;
+        painter.setOptions(options);
+        painter.setScene(scene);
+        painter.paint(p, view.transform());
+    }
+    return drawn;
+}
+
+// Pixels of two images of one size whose colours differ by more than rounding.
+int differingPixels(const QImage &shown, const QImage &drawn)
+{
+    int differ = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y), b = drawn.pixel(x, y);
+            differ += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 6;
+        }
+    return differ;
+}
+
+} // namespace
+
 // The widget, its grid kept from one paint to the next, shows the same pixels
 // as the painter drawing the whole chart into an image.
 void TestSmithChartView::showsWhatThePainterPaints()
@@ -288,22 +318,9 @@ void TestSmithChartView::showsWhatThePainterPaints()
     for (int round = 0; round < 2; ++round) { // the second time with the grid from the first
         m_view->setScene(scene);
         const QImage shown = m_view->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QImage drawn(m_view->size(), QImage::Format_RGB32);
-        {
-            QPainter p(&drawn);
-            SmithChartPainter painter;
-            painter.setOptions(options);
-            painter.setScene(scene);
-            painter.paint(p, m_view->transform());
-        }
+        const QImage drawn = paintedByThePainter(*m_view, options, scene);
         QCOMPARE(shown.size(), drawn.size());
-        int differ = 0;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x) {
-                const QRgb a = shown.pixel(x, y), b = drawn.pixel(x, y);
-                differ += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b))
-                    > 6;
-            }
+        const int differ = differingPixels(shown, drawn);
         QVERIFY2(differ == 0, qPrintable(QStringLiteral("%1 pixels differ").arg(differ)));
         scene.nodes[0].gamma = cd(-0.45, 0.25);
     }
@@ -347,21 +364,9 @@ void TestSmithChartView::longTracesShownInPlace()
                              ->grabWindow(m_parent->winId(), place.x(), place.y(), place.width(), place.height())
                              .toImage()
                              .convertToFormat(QImage::Format_RGB32);
-    QImage drawn(m_view->size(), QImage::Format_RGB32);
-    {
-        QPainter p(&drawn);
-        SmithChartPainter painter;
-        painter.setOptions(m_view->options());
-        painter.setScene(scene);
-        painter.paint(p, m_view->transform());
-    }
+    const QImage drawn = paintedByThePainter(*m_view, m_view->options(), scene);
     QCOMPARE(shown.size(), drawn.size());
-    int differ = 0;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x) {
-            const QRgb a = shown.pixel(x, y), b = drawn.pixel(x, y);
-            differ += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 6;
-        }
+    const int differ = differingPixels(shown, drawn);
     QVERIFY2(differ == 0, qPrintable(QStringLiteral("%1 pixels differ").arg(differ)));
 }
 
