@@ -3,6 +3,7 @@
 // marker, files, exports, and the recovery of a design left by a killed
 // process.
 #include "designwindow.h"
+#include "designwindow_fixture.h"
 
 #include "design_file.h"
 #include "engineeringspinbox.h"
@@ -65,14 +66,7 @@ void dragNodeTo(DesignWindow &w, int index, cd to)
 QAction *action(DesignWindow &w, const char *name) { return w.findChild<QAction *>(QLatin1String(name)); }
 
 // A window that asks nothing: the questions take their unattended answers.
-std::unique_ptr<DesignWindow> window()
-{
-    auto w = std::make_unique<DesignWindow>();
-    w->setProperty("unattended", true);
-    w->resize(1100, 720);
-    w->show();
-    return w;
-}
+std::unique_ptr<DesignWindow> window() { return unattendedWindow(); }
 
 Design fourElements()
 {

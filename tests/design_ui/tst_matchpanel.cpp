@@ -2,6 +2,7 @@
 // for each method, their preview on the chart and the plot, "应用" as one
 // undoable step, and the plot and margins of an export.
 #include "designwindow.h"
+#include "designwindow_fixture.h"
 
 #include "matchpanel.h"
 #include "responseplot.h"
@@ -27,10 +28,7 @@ namespace {
 
 std::unique_ptr<DesignWindow> window()
 {
-    auto w = std::make_unique<DesignWindow>();
-    w->setProperty("unattended", true);
-    w->resize(1100, 720);
-    w->show();
+    auto w = unattendedWindow();
     w->findChild<QTabWidget *>("sideTabs")->setCurrentWidget(w->matchPanel());
     return w;
 }

@@ -3,6 +3,7 @@
 // when Z0 changes, saved relative to the design file, dropped on the window,
 // drawn with frequency labels, and sent on as a normalized impedance.
 #include "designwindow.h"
+#include "designwindow_fixture.h"
 
 #include "design_file.h"
 #include "matchpanel.h"
@@ -58,14 +59,7 @@ bool write(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-std::unique_ptr<DesignWindow> window()
-{
-    auto w = std::make_unique<DesignWindow>();
-    w->setProperty("unattended", true);
-    w->resize(1100, 720);
-    w->show();
-    return w;
-}
+std::unique_ptr<DesignWindow> window() { return unattendedWindow(); }
 
 // Opens `path` and waits for the read to end.
 void openAndWait(DesignWindow &w, const QString &path, int port = 1)
