@@ -86,13 +86,13 @@ void draw2(Form1 &f)
 void transformLine(Form1 &f)
 {
     if (!f.lesson.pointReady()) {
-        f.hideStubMarkers();
+        f.hideStubLabels();
         return;
     }
     const Transformation t = lineTransformation(f.lesson);
     if (t == Transformation::Unread)
         return;
-    f.hideStubMarkers();
+    f.hideStubLabels();
     if (t == Transformation::Moved)
         draw2(f);
 }
@@ -104,7 +104,7 @@ bool reflectionUpdate(Form1 &f, ReflectionMember member)
     auto out = reflectionUpdate(f.lesson, member);
     if (!out)
         return false;
-    f.hideStubMarkers();
+    f.hideStubLabels();
     if (member == ReflectionMember::Command2 && f.lesson.constructionShown())
         f.clearDown(Form1::Markers::Skip);
     out->commit();

@@ -278,16 +278,22 @@ void Form1::activationRedraw()
     emit activated();
 }
 
-void Form1::hideStubMarkers()
+void Form1::hideStubLabels()
 {
     for (QLabel *l : {Label64, Label65, Label66, Label67, Label68})
         l->hide();
 }
 
-void Form1::hideLayerMarkers()
+void Form1::hideLayerLabels()
 {
     for (QLabel *l : {Label61, Label62, Label63})
         l->hide();
+}
+
+void Form1::placeLabel(PointLabel label, double x, double y)
+{
+    QLabel *const labels[] = {Label61, Label62, Label63, Label64, Label65, Label66, Label67, Label68};
+    placeMarker(labels[int(label)], x, y);
 }
 
 void Form1::placeMarker(QLabel *label, double x, double y)
@@ -306,10 +312,10 @@ void Form1::clearDown(Markers markers)
     for (QLabel *l : {Label19, Label20, Label17, Label18})
         l->setText(QStringLiteral("0"));
     if (markers == Markers::Before)
-        hideStubMarkers();
+        hideStubLabels();
     drawChart();
     if (markers == Markers::After)
-        hideStubMarkers();
+        hideStubLabels();
 }
 
 void Form1::setGridValuesShown(bool on)

@@ -5,6 +5,7 @@
 
 #include "canvas.h"
 #include "lesson.h"
+#include "lesson_window.h"
 #include "layout.h"
 #include "secondary.h"
 
@@ -42,7 +43,7 @@ namespace smith {
 
 // clang-format on
 
-class Form1 : public QWidget
+class Form1 : public QWidget, public LessonWindow
 {
     Q_OBJECT
 public:
@@ -114,8 +115,13 @@ public:
     // pointer: set from the lesson, and a change of it goes to the lesson.
     void showTracking() { Check1->setChecked(lesson.tracking == Tracking::On); }
 
-    // The chart as the calculators draw on it.
-    Drawing &chart() { return *Picture1; }
+    // The window as the procedures see it: the chart they draw on, the
+    // labels laid on it, and the state shown after a step.
+    Drawing &chart() override { return *Picture1; }
+    void placeLabel(PointLabel label, double x, double y) override;
+    void hideStubLabels() override;  // Label64 .. Label68
+    void hideLayerLabels() override; // Label61 .. Label63
+    void showState() override { showTracking(); }
 
     // The values of the grid written on the chart (off at start).
     void setGridValuesShown(bool on);
@@ -131,8 +137,6 @@ public:
     // where the markers are hidden.
     enum class Markers { Before, After, Skip };
     void clearDown(Markers markers);
-    void hideStubMarkers();  // Label64 .. Label68
-    void hideLayerMarkers(); // Label61 .. Label63
     void placeMarker(QLabel *label, double x, double y);
 
     // Secondary windows: at most one open; Form1 is disabled meanwhile.

@@ -86,7 +86,7 @@ Why stepA(Form1 &f, double er1, double er2, double er3, double theta)
     f.lesson.layered.ra1 = a->ra1;
     c.circle(float(a->ax), float(kChartCentre), 20, kConstruction);
     c.line(float(kChartCentre), float(kChartCentre), float(a->ax), float(kChartCentre), kConstruction);
-    f.placeMarker(f.Label61, a->ax, kChartCentre);
+    f.placeLabel(PointLabel::A, a->ax, kChartCentre);
     f.lesson.mo = a->mo;
     setHeadings(f, QT_TRANSLATE_NOOP("Form1", "A点电阻"), QT_TRANSLATE_NOOP("Form1", "A点电抗"));
     putCut(f.Label57, f.lesson.layered.ra1 * f.lesson.layered.z2);
@@ -118,7 +118,7 @@ Why stepB(Form1 &f, double d)
     c.line(float(kChartCentre), float(kChartCentre), float(p.x), float(p.y), kConstruction);
     c.circle(float(kChartCentre), float(kChartCentre), float(kChartRadius * b->m), Rgb{250, 100, 0});
     c.line(0, float(kChartCentre), float(p.x), float(p.y), Rgb{150, 0, 150});
-    f.placeMarker(f.Label62, p.x, p.y);
+    f.placeLabel(PointLabel::B, p.x, p.y);
     return kTaken;
 }
 
@@ -140,7 +140,7 @@ Why stepC(Form1 &f)
     c.circle(float(p.x), float(p.y), 20, kPointC);
     c.line(float(kChartCentre), float(kChartCentre), float(p.x), float(p.y), kPointC);
     c.circle(float(kChartCentre), float(kChartCentre), float(kChartRadius * f.lesson.mo), Rgb{250, 250, 0});
-    f.placeMarker(f.Label63, p.x, p.y);
+    f.placeLabel(PointLabel::C, p.x, p.y);
     setHeadings(f, QT_TRANSLATE_NOOP("Form1", "C点模"), QT_TRANSLATE_NOOP("Form1", "C点幅角"));
     f.Label69->setText(QString());
     putCut(f.Label57, f.lesson.mo);
@@ -184,7 +184,7 @@ Why stepBack(Form1 &f)
 void stepClear(Form1 &f)
 {
     f.Command14->setText(QCoreApplication::translate("Form1", "计算"));
-    f.hideLayerMarkers();
+    f.hideLayerLabels();
     f.chart().clear();
     f.drawChart();
     f.Label57->setText(QStringLiteral("0"));
@@ -242,7 +242,7 @@ void command14(Form1 &f)
     f.Command14->setStatusTip(told);
     if (why)
         return;
-    f.hideStubMarkers();
+    f.hideStubLabels();
     f.lesson.res = Construction::None;
     f.lesson.layered.Cc = step;
     nameLayeredResults(f, step);

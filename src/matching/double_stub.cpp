@@ -76,14 +76,14 @@ void blindExit(Form1 &f)
     f.lesson.doubleStub.ct = DoubleStubStep::Off;
     f.Command8->setText(QCoreApplication::translate("Form1", "开始"));
     clearResults(f);
-    f.hideStubMarkers();
+    f.hideStubLabels();
 }
 
 void stepClear(Form1 &f)
 {
     begin(f, DoubleStubStep::Off);
     f.Command8->setText(QCoreApplication::translate("Form1", "开始"));
-    f.hideStubMarkers();
+    f.hideStubLabels();
     clearResults(f);
     f.chart().clear();
     f.drawChart();
@@ -113,8 +113,8 @@ bool stepYA(Form1 &f)
     f.lesson.doubleStub.s2 = s2;
     draw3(f);
     f.chart().circle(kUnitRealPartCentreX, kChartCentre, kUnitRealPartRadius, kUnitConductance);
-    f.placeMarker(
-        f.Label64, m * kChartRadius * std::cos(fuj) + kChartCentre, kChartCentre - m * kChartRadius * std::sin(fuj));
+    f.placeLabel(PointLabel::YA, m * kChartRadius * std::cos(fuj) + kChartCentre,
+        kChartCentre - m * kChartRadius * std::sin(fuj));
     return true;
 }
 
@@ -234,8 +234,8 @@ bool stepIntersections(Form1 &f)
     cutCaption(f.Label17);
     cutCaption(f.Label19);
 
-    f.placeMarker(f.Label65, s3 * kChartRadius / 2 + kChartCentre, kChartCentre - s5 * kChartRadius / 2);
-    f.placeMarker(f.Label66, s4 * kChartRadius / 2 + kChartCentre, kChartCentre - s6 * kChartRadius / 2);
+    f.placeLabel(PointLabel::YA1, s3 * kChartRadius / 2 + kChartCentre, kChartCentre - s5 * kChartRadius / 2);
+    f.placeLabel(PointLabel::YA2, s4 * kChartRadius / 2 + kChartCentre, kChartCentre - s6 * kChartRadius / 2);
     return true;
 }
 
@@ -269,7 +269,7 @@ bool stepSecondStub(Form1 &f, bool first)
     QLabel *result = first ? f.Label18 : f.Label20;
     Form1::put(result, -s10);
     cutCaption(result);
-    f.placeMarker(first ? f.Label67 : f.Label68, s7 * kChartRadius * std::cos(s8) + kChartCentre,
+    f.placeLabel(first ? PointLabel::YB1 : PointLabel::YB2, s7 * kChartRadius * std::cos(s8) + kChartCentre,
         kChartCentre - s7 * kChartRadius * std::sin(s8));
     return true;
 }

@@ -75,7 +75,7 @@ void cutCaption(QLabel *label)
 void singleStub(Form1 &f)
 {
     if (!(f.lesson.pointReady() && f.Option1->isChecked())) {
-        f.hideStubMarkers();
+        f.hideStubLabels();
         return;
     }
     const auto in = f.readAll({f.Text5, f.Text6, f.Text1, f.Text2});
@@ -83,7 +83,7 @@ void singleStub(Form1 &f)
         return;
     const double m = (*in)[0], theta = (*in)[1], r = (*in)[2], x = (*in)[3];
 
-    f.hideStubMarkers();
+    f.hideStubLabels();
     if (f.lesson.constructionShown())
         f.clearDown(Form1::Markers::Skip); // abandons a double-stub procedure under way
     f.lesson.res = Construction::Shown;

@@ -200,7 +200,7 @@ private slots:
         m.next(steps);
         m.f.lesson.doubleStub.ct = DoubleStubStep::G2;
         m.f.lesson.res = Construction::Shown;
-        m.f.placeMarker(m.f.Label64, 100, 100);
+        m.f.placeLabel(PointLabel::YA, 100, 100);
         const QStringList before = m.state();
         m.next();
         QCOMPARE(m.state(), before);

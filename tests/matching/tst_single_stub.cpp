@@ -191,8 +191,8 @@ private slots:
         f.lesson.res = Construction::Shown;
         f.lesson.doubleStub.ct = DoubleStubStep::BlindZone;
         f.Command8->setText("下一步");
-        f.placeMarker(f.Label64, 1000, 1000);
-        f.placeMarker(f.Label65, 1200, 1000);
+        f.placeLabel(PointLabel::YA, 1000, 1000);
+        f.placeLabel(PointLabel::YA1, 1200, 1000);
         const Snapshot before = Snapshot::of(f);
         f.Command7->click();
         QVERIFY(Snapshot::of(f) == before);
@@ -211,7 +211,7 @@ private slots:
         f.Command8->setText("下一步");
         f.Label17->setText("2.1");
         f.Label19->setText("0.4");
-        f.placeMarker(f.Label66, 2000, 2000);
+        f.placeLabel(PointLabel::YA2, 2000, 2000);
         f.Command7->click();
         QCOMPARE(f.lesson.doubleStub.ct, DoubleStubStep::Off);
         QCOMPARE(f.lesson.res, Construction::Shown);
@@ -274,7 +274,7 @@ private slots:
         QLineEdit *fields[] = {f.Text1, f.Text2, f.Text5, f.Text6};
         fields[field]->setText("1,5");
         f.lesson.res = Construction::Shown;
-        f.placeMarker(f.Label64, 1000, 1000);
+        f.placeLabel(PointLabel::YA, 1000, 1000);
         const Snapshot before = Snapshot::of(f);
         f.Command7->click();
         QVERIFY(Snapshot::of(f) == before);
