@@ -42,8 +42,8 @@ void track(Form1 &f, QPointF p)
 // single-stub results.
 void press(Form1 &f)
 {
-    for (QLabel *l : {f.Label12, f.Label14, f.Label15, f.Label16})
-        l->setText(QStringLiteral("0"));
+    for (const Field caption : {Field::Label12, Field::Label14, Field::Label15, Field::Label16})
+        f.lesson.fields.setText(caption, "0");
     f.Label15->setEnabled(false);
     f.Label16->setEnabled(false);
     if (f.lesson.constructionShown())

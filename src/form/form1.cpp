@@ -309,8 +309,8 @@ void Form1::clearDown(Markers markers)
     lesson.res = Construction::None;
     lesson.doubleStub.ct = DoubleStubStep::Off;
     Command8->setText(QCoreApplication::translate("Form1", "开始"));
-    for (QLabel *l : {Label19, Label20, Label17, Label18})
-        l->setText(QStringLiteral("0"));
+    for (const Field caption : {Field::Label19, Field::Label20, Field::Label17, Field::Label18})
+        lesson.fields.setText(caption, "0");
     if (markers == Markers::Before)
         hideStubLabels();
     drawChart();

@@ -46,14 +46,14 @@ void begin(Form1 &f, DoubleStubStep step)
 
 void clearResults(Form1 &f)
 {
-    for (QLabel *l : {f.Label19, f.Label20, f.Label17, f.Label18})
-        l->setText(QStringLiteral("0"));
+    for (const Field caption : {Field::Label19, Field::Label20, Field::Label17, Field::Label18})
+        f.lesson.fields.setText(caption, "0");
 }
 
-void cutCaption(QLabel *label)
+void cutCaption(Fields &fields, Field caption)
 {
-    if (auto v = Form1::value(label))
-        Form1::put(label, cut10(*v));
+    if (auto v = parseNumber(fields.text(caption)))
+        fields.put(caption, cut10(*v));
 }
 
 // A result through its caption and cut to ten places, as it will be shown.
@@ -229,10 +229,10 @@ bool stepIntersections(Form1 &f)
     c.line(x2, y2, kChartCentre, kChartCentre, kFirstStub);
 
     f.lesson.mo = mo2; // the modulus of YA1, then of YA2
-    Form1::put(f.Label17, bA1);
-    Form1::put(f.Label19, bA2);
-    cutCaption(f.Label17);
-    cutCaption(f.Label19);
+    f.lesson.fields.put(Field::Label17, bA1);
+    f.lesson.fields.put(Field::Label19, bA2);
+    cutCaption(f.lesson.fields, Field::Label17);
+    cutCaption(f.lesson.fields, Field::Label19);
 
     f.placeLabel(PointLabel::YA1, s3 * kChartRadius / 2 + kChartCentre, kChartCentre - s5 * kChartRadius / 2);
     f.placeLabel(PointLabel::YA2, s4 * kChartRadius / 2 + kChartCentre, kChartCentre - s6 * kChartRadius / 2);
@@ -266,9 +266,9 @@ bool stepSecondStub(Form1 &f, bool first)
     c.line(x, y, kChartCentre, kChartCentre, kSecondStub);
     if (!first)
         f.Command8->setText(QCoreApplication::translate("Form1", "完成"));
-    QLabel *result = first ? f.Label18 : f.Label20;
-    Form1::put(result, -s10);
-    cutCaption(result);
+    const Field result = first ? Field::Label18 : Field::Label20;
+    f.lesson.fields.put(result, -s10);
+    cutCaption(f.lesson.fields, result);
     f.placeLabel(first ? PointLabel::YB1 : PointLabel::YB2, s7 * kChartRadius * std::cos(s8) + kChartCentre,
         kChartCentre - s7 * kChartRadius * std::sin(s8));
     return true;

@@ -64,10 +64,10 @@ std::optional<Lengths> stubLengths(double bA, double theta, double r, double x)
 }
 
 // A caption re-read and cut to ten places.
-void cutCaption(QLabel *label)
+void cutCaption(Fields &fields, Field caption)
 {
-    if (auto v = Form1::value(label))
-        Form1::put(label, cut10(*v));
+    if (auto v = parseNumber(fields.text(caption)))
+        fields.put(caption, cut10(*v));
 }
 
 } // namespace
@@ -91,8 +91,8 @@ void singleStub(Form1 &f)
     if (!(m >= 0 && m < 1))
         return;
 
-    Form1::put(f.Label14, 2 * m / std::sqrt(1 - m * m));
-    const double bA = Form1::value(f.Label14).value_or(0);
+    f.lesson.fields.put(Field::Label14, 2 * m / std::sqrt(1 - m * m));
+    const double bA = parseNumber(f.lesson.fields.text(Field::Label14)).value_or(0);
     Drawing &c = f.chart();
     if (bA > kTiny) {
         const float radius = float(kChartRadius / std::fabs(bA));
@@ -103,7 +103,7 @@ void singleStub(Form1 &f)
     }
     if (bA > -kTiny && bA < kTiny)
         drawAxis(c, colours::pointCircle);
-    Form1::put(f.Label12, -bA);
+    f.lesson.fields.put(Field::Label12, -bA);
 
     // A matched load (bA = 0) has no solution angle: its lengths stay as they
     // were and the length captions are not enabled.
@@ -114,11 +114,11 @@ void singleStub(Form1 &f)
         if (lengths->theta.changed)
             Form1::put(f.Text6, lengths->theta.value);
     }
-    cutCaption(f.Label12);
-    cutCaption(f.Label14);
+    cutCaption(f.lesson.fields, Field::Label12);
+    cutCaption(f.lesson.fields, Field::Label14);
     if (lengths) {
-        Form1::put(f.Label15, lengths->lA);
-        Form1::put(f.Label16, lengths->lB);
+        f.lesson.fields.put(Field::Label15, lengths->lA);
+        f.lesson.fields.put(Field::Label16, lengths->lB);
         f.Label15->setEnabled(true);
         f.Label16->setEnabled(true);
     }
@@ -134,7 +134,7 @@ void showSolution(Form1 &f, StubSolution which)
         return;
     const double m = (*in)[0], r = (*in)[2], x = (*in)[3];
     const bool a = which == StubSolution::A;
-    const auto l = Form1::value(a ? f.Label15 : f.Label16);
+    const auto l = parseNumber(f.lesson.fields.text(a ? Field::Label15 : Field::Label16));
     if (!l)
         return;
 
