@@ -21,7 +21,7 @@ void convert(Form1 &f)
     if (!out)
         return;
     if (f.lesson.constructionShown())
-        f.clearDown(Form1::Markers::Before);
+        f.lesson.clearDown(f, Lesson::Markers::Before);
     out->commit();
     f.drawChart();
     f.storeLastPoint();
@@ -42,12 +42,9 @@ void track(Form1 &f, QPointF p)
 // single-stub results.
 void press(Form1 &f)
 {
-    for (const Field caption : {Field::Label12, Field::Label14, Field::Label15, Field::Label16})
-        f.lesson.fields.setText(caption, "0");
-    f.Label15->setEnabled(false);
-    f.Label16->setEnabled(false);
+    f.lesson.singleStub.clear(f.lesson, f);
     if (f.lesson.constructionShown())
-        f.clearDown(Form1::Markers::After);
+        f.lesson.clearDown(f, Lesson::Markers::After);
     f.lesson.togglePoint();
 }
 
@@ -106,7 +103,7 @@ bool reflectionUpdate(Form1 &f, ReflectionMember member)
         return false;
     f.hideStubLabels();
     if (member == ReflectionMember::Command2 && f.lesson.constructionShown())
-        f.clearDown(Form1::Markers::Skip);
+        f.lesson.clearDown(f, Lesson::Markers::Skip);
     out->commit();
     f.drawChart();
     f.storeLastPoint();

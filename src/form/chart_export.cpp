@@ -98,7 +98,8 @@ std::vector<ChartValue> chartValues(const Form1 &f)
     };
     // Single stub: the lengths become buttons once a computation succeeded;
     // the reset writes "0" into all four and leaves them enabled.
-    if (f.Label15->isEnabledTo(&f) && anyNotZero(f, {Field::Label12, Field::Label14, Field::Label15, Field::Label16})) {
+    if (f.lesson.singleStub.lengthsShown()
+        && anyNotZero(f, {Field::Label12, Field::Label14, Field::Label15, Field::Label16})) {
         v.push_back({QStringLiteral("binA"), captionText(f, Field::Label14)});
         v.push_back({QStringLiteral("binB"), captionText(f, Field::Label12)});
         v.push_back({ChartExport::tr("lA归一化长度"), captionText(f, Field::Label15)});

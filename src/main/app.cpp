@@ -193,7 +193,7 @@ void App::reset()
     f.Command14->setText(QCoreApplication::translate("Form1", "计算"));
     f.Command14->setToolTip(QString());
     f.Command14->setStatusTip(QString());
-    f.Command8->setText(QCoreApplication::translate("Form1", "开始"));
+    f.showState();
     f.drawChart();
     f.lesson.forgetLastPoint();
 }
