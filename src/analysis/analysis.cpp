@@ -21,7 +21,7 @@ void convert(Form1 &f)
     if (!out)
         return;
     if (f.lesson.constructionShown())
-        f.clearDown(Form1::Markers::Before);
+        f.lesson.clearDown(f, Lesson::Markers::Before);
     out->commit();
     f.drawChart();
     f.storeLastPoint();
@@ -42,12 +42,9 @@ void track(Form1 &f, QPointF p)
 // single-stub results.
 void press(Form1 &f)
 {
-    for (QLabel *l : {f.Label12, f.Label14, f.Label15, f.Label16})
-        l->setText(QStringLiteral("0"));
-    f.Label15->setEnabled(false);
-    f.Label16->setEnabled(false);
+    f.lesson.singleStub.clear(f.lesson, f);
     if (f.lesson.constructionShown())
-        f.clearDown(Form1::Markers::After);
+        f.lesson.clearDown(f, Lesson::Markers::After);
     f.lesson.togglePoint();
 }
 
@@ -106,7 +103,7 @@ bool reflectionUpdate(Form1 &f, ReflectionMember member)
         return false;
     f.hideStubLabels();
     if (member == ReflectionMember::Command2 && f.lesson.constructionShown())
-        f.clearDown(Form1::Markers::Skip);
+        f.lesson.clearDown(f, Lesson::Markers::Skip);
     out->commit();
     f.drawChart();
     f.storeLastPoint();

@@ -2,6 +2,7 @@
 
 #include "chart.h"
 #include "form1.h"
+#include "numtext.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -67,10 +68,17 @@ QString complexText(const QLineEdit *re, const QLineEdit *im)
     return r + QStringLiteral(" + j") + x;
 }
 
-bool anyNotZero(std::initializer_list<const QLabel *> labels)
+// A result caption as the lesson holds it.
+QString captionText(const Form1 &f, Field caption)
 {
-    for (const QLabel *l : labels)
-        if (l->text().trimmed() != QLatin1String("0"))
+    const std::string &text = f.lesson.fields.text(caption);
+    return parseNumber(text) ? QString::fromStdString(text).trimmed() : QStringLiteral("—");
+}
+
+bool anyNotZero(const Form1 &f, std::initializer_list<Field> captions)
+{
+    for (const Field c : captions)
+        if (QString::fromStdString(f.lesson.fields.text(c)).trimmed() != QLatin1String("0"))
             return true;
     return false;
 }
@@ -90,20 +98,21 @@ std::vector<ChartValue> chartValues(const Form1 &f)
     };
     // Single stub: the lengths become buttons once a computation succeeded;
     // the reset writes "0" into all four and leaves them enabled.
-    if (f.Label15->isEnabledTo(&f) && anyNotZero({f.Label12, f.Label14, f.Label15, f.Label16})) {
-        v.push_back({QStringLiteral("binA"), labelText(f.Label14)});
-        v.push_back({QStringLiteral("binB"), labelText(f.Label12)});
-        v.push_back({ChartExport::tr("lA归一化长度"), labelText(f.Label15)});
-        v.push_back({ChartExport::tr("lB归一化长度"), labelText(f.Label16)});
+    if (f.lesson.singleStub.lengthsShown()
+        && anyNotZero(f, {Field::Label12, Field::Label14, Field::Label15, Field::Label16})) {
+        v.push_back({QStringLiteral("binA"), captionText(f, Field::Label14)});
+        v.push_back({QStringLiteral("binB"), captionText(f, Field::Label12)});
+        v.push_back({ChartExport::tr("lA归一化长度"), captionText(f, Field::Label15)});
+        v.push_back({ChartExport::tr("lB归一化长度"), captionText(f, Field::Label16)});
     }
     // Double stub: its susceptances once a pass has computed them.
-    if (anyNotZero({f.Label17, f.Label18, f.Label19, f.Label20})) {
+    if (anyNotZero(f, {Field::Label17, Field::Label18, Field::Label19, Field::Label20})) {
         v.push_back({ChartExport::tr("l归一化长度"), fieldText(f.Text13)});
         v.push_back({ChartExport::tr("lAB归一化长度"), fieldText(f.Text14)});
-        v.push_back({QStringLiteral("bA1"), labelText(f.Label17)});
-        v.push_back({QStringLiteral("bB1"), labelText(f.Label18)});
-        v.push_back({QStringLiteral("bA2"), labelText(f.Label19)});
-        v.push_back({QStringLiteral("bB2"), labelText(f.Label20)});
+        v.push_back({QStringLiteral("bA1"), captionText(f, Field::Label17)});
+        v.push_back({QStringLiteral("bB1"), captionText(f, Field::Label18)});
+        v.push_back({QStringLiteral("bA2"), captionText(f, Field::Label19)});
+        v.push_back({QStringLiteral("bB2"), captionText(f, Field::Label20)});
     }
     // Three-section line: while its procedure runs or its markers are on the chart.
     if (f.lesson.layered.Cc != LayeredStep::Off || f.Label61->isVisibleTo(f.Picture1)) {

@@ -237,12 +237,7 @@ void Form1::onText5Changed()
         Text5->setText(QStringLiteral("0"));
 }
 
-void Form1::drawChart()
-{
-    const Fields &f = lesson.fields;
-    FieldPoint cur{f.value(Field::Text1), f.value(Field::Text2), f.value(Field::Text5), f.value(Field::Text6)};
-    smith::drawChart(*Picture1, cur, ChartPoint{lesson.t1, lesson.t2, lesson.t3, lesson.t4});
-}
+void Form1::drawChart() { lesson.drawChart(*Picture1); }
 
 void Form1::storeLastPoint()
 {
@@ -303,19 +298,23 @@ void Form1::placeMarker(QLabel *label, double x, double y)
     label->raise();
 }
 
-void Form1::clearDown(Markers markers)
+void Form1::showState()
 {
-    Picture1->clear();
-    lesson.res = Construction::None;
-    lesson.doubleStub.ct = DoubleStubStep::Off;
-    Command8->setText(QCoreApplication::translate("Form1", "开始"));
-    for (QLabel *l : {Label19, Label20, Label17, Label18})
-        l->setText(QStringLiteral("0"));
-    if (markers == Markers::Before)
-        hideStubLabels();
-    drawChart();
-    if (markers == Markers::After)
-        hideStubLabels();
+    showTracking();
+    const bool lengths = lesson.singleStub.lengthsShown();
+    Label15->setEnabled(lengths);
+    Label16->setEnabled(lengths);
+    switch (lesson.doubleStub.caption()) {
+    case DoubleStub::Caption::Start:
+        Command8->setText(QCoreApplication::translate("Form1", "开始"));
+        break;
+    case DoubleStub::Caption::Next:
+        Command8->setText(QCoreApplication::translate("Form1", "下一步"));
+        break;
+    case DoubleStub::Caption::Done:
+        Command8->setText(QCoreApplication::translate("Form1", "完成"));
+        break;
+    }
 }
 
 void Form1::setGridValuesShown(bool on)

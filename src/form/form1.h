@@ -121,7 +121,9 @@ public:
     void placeLabel(PointLabel label, double x, double y) override;
     void hideStubLabels() override;  // Label64 .. Label68
     void hideLayerLabels() override; // Label61 .. Label63
-    void showState() override { showTracking(); }
+    // Besides the tracking switch: whether the single stub's lengths take
+    // clicks, and the double-stub step button's caption.
+    void showState() override;
 
     // The values of the grid written on the chart (off at start).
     void setGridValuesShown(bool on);
@@ -133,10 +135,6 @@ public:
     // The activation redraw: runs on the first showing and on every hand-off.
     void activationRedraw();
 
-    // The clear-down of a procedure drawing; the point calculators differ in
-    // where the markers are hidden.
-    enum class Markers { Before, After, Skip };
-    void clearDown(Markers markers);
     void placeMarker(QLabel *label, double x, double y);
 
     // Secondary windows: at most one open; Form1 is disabled meanwhile.

@@ -25,9 +25,14 @@ std::size_t utf16Length(const std::string &text)
 
 const char *fieldName(Field f)
 {
-    static const char *const names[kFieldCount]
-        = {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9", "Text10", "Text11",
-            "Text12", "Text13", "Text14", "Label10", "Label11", "Label29", "Label35", "Label36"};
+    // clang-format off
+    static const char *const names[kFieldCount] = {
+        "Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7",
+        "Text8", "Text9", "Text10", "Text11", "Text12", "Text13", "Text14",
+        "Label10", "Label11", "Label29", "Label35", "Label36",
+        "Label12", "Label14", "Label15", "Label16", "Label17", "Label18", "Label19", "Label20",
+    };
+    // clang-format on
     return names[std::size_t(f)];
 }
 
@@ -116,7 +121,9 @@ void Fields::setMark(Field f, Refusal r)
 
 void Fields::resetCaptions()
 {
-    for (const Field f : {Field::Label10, Field::Label11, Field::Label29, Field::Label35, Field::Label36})
+    for (const Field f :
+        {Field::Label10, Field::Label11, Field::Label29, Field::Label35, Field::Label36, Field::Label12, Field::Label14,
+            Field::Label15, Field::Label16, Field::Label17, Field::Label18, Field::Label19, Field::Label20})
         setText(f, "0");
 }
 

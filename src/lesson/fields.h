@@ -16,7 +16,8 @@
 namespace smith {
 
 // The texts the lesson keeps: the fields by the names of their controls, then
-// the result captions of the point and of the line transformation.
+// the result captions of the point, of the line transformation and of the two
+// stub panels.
 // clang-format off
 enum class Field {
     Text1, Text2, Text3, Text4, Text5, Text6, Text7,
@@ -26,9 +27,17 @@ enum class Field {
     Label29, // dmin
     Label35, // the transformed resistance
     Label36, // the transformed reactance
+    Label12, // single stub: the susceptance at B, binB
+    Label14, // single stub: the susceptance at A, binA
+    Label15, // single stub: the length to A, lA (a click shows the turn)
+    Label16, // single stub: the length to B, lB
+    Label17, // double stub: bA1
+    Label18, // double stub: bB1
+    Label19, // double stub: bA2
+    Label20, // double stub: bB2
 };
 // clang-format on
-constexpr std::size_t kFieldCount = std::size_t(Field::Label36) + 1;
+constexpr std::size_t kFieldCount = std::size_t(Field::Label20) + 1;
 // The name of a field's control ("Text5", "Label11").
 const char *fieldName(Field f);
 // Whether the user types into the field (the captions are written by the program alone).
@@ -76,7 +85,8 @@ public:
     void setLargestMagnitude(Field f, double limit) { m_largest[index(f)] = limit; }
     double largestMagnitude(Field f) const { return m_largest[index(f)]; }
 
-    // The results' captions as a fresh start shows them: "0".
+    // The results' captions as a fresh start shows them: "0" (the point's,
+    // the line transformation's and the stub panels').
     void resetCaptions();
 
     // What the window listens to: a field's text written by the program, a mark set or gone.

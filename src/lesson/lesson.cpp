@@ -1,11 +1,9 @@
 #include "lesson.h"
 
-namespace smith {
+#include "chart_figures.h"
+#include "lesson_window.h"
 
-DoubleStubStep next(DoubleStubStep s)
-{
-    return s == DoubleStubStep::SecondMatch ? DoubleStubStep::Off : DoubleStubStep(int(s) + 1);
-}
+namespace smith {
 
 LayeredStep next(LayeredStep s) { return s == LayeredStep::Back ? LayeredStep::Off : LayeredStep(int(s) + 1); }
 
@@ -17,6 +15,26 @@ void Lesson::reset()
     layered.Cc = LayeredStep::Off;
     fuj = 0;
     fields.resetCaptions();
+}
+
+void Lesson::drawChart(Drawing &chart) const
+{
+    const FieldPoint current{
+        fields.value(Field::Text1), fields.value(Field::Text2), fields.value(Field::Text5), fields.value(Field::Text6)};
+    smith::drawChart(chart, current, ChartPoint{t1, t2, t3, t4});
+}
+
+void Lesson::clearDown(LessonWindow &window, Markers markers)
+{
+    window.chart().clear();
+    res = Construction::None;
+    doubleStub.stop(*this);
+    window.showState();
+    if (markers == Markers::Before)
+        window.hideStubLabels();
+    drawChart(window.chart());
+    if (markers == Markers::After)
+        window.hideStubLabels();
 }
 
 void Lesson::forgetLastPoint()
@@ -31,7 +49,7 @@ void Lesson::toggleTracking() { tracking = tracking == Tracking::On ? Tracking::
 
 std::vector<Lesson::Variable> Lesson::variables() const
 {
-    const DoubleStubState &d = doubleStub;
+    const DoubleStub &d = doubleStub;
     const LayeredState &l = layered;
     return {
         {"res", double(res)},

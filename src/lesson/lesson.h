@@ -4,7 +4,9 @@
 // shows this state and forwards its input, and a test drives it without one.
 #pragma once
 
+#include "double_stub.h"
 #include "fields.h"
+#include "single_stub.h"
 
 #include <vector>
 
@@ -20,18 +22,6 @@ enum class Tracking { Off = 0, On = 1 };
 // conversion clears it first.
 enum class Construction { None = 0, Shown = 1 };
 
-// The double-stub procedure: the step last shown (`ct`). After the sixth the
-// next click clears the drawing and starts again.
-enum class DoubleStubStep {
-    Off = 0,
-    LoadAndG1 = 1,     // the point YA and the circle G1 through it
-    G2 = 2,            // the g = 1 circle turned toward the load by lAB
-    BlindZone = 3,     // the boundary of the loads no stub pair matches
-    Intersections = 4, // YA1 and YA2, where G1 meets G2
-    FirstMatch = 5,    // YA1 turned to YB1 on g = 1
-    SecondMatch = 6,   // YA2 turned to YB2
-};
-
 // The three-section line: the step last shown (`Cc`). While it is not Off
 // the chart belongs to that construction and the point does not track.
 enum class LayeredStep {
@@ -44,27 +34,7 @@ enum class LayeredStep {
 };
 
 // The step after `s`, back to Off after the last.
-DoubleStubStep next(DoubleStubStep s);
 LayeredStep next(LayeredStep s);
-
-// What the double-stub procedure keeps between its steps. The intersections
-// are in doubled units, the rim at radius 2.
-struct DoubleStubState {
-    DoubleStubStep ct = DoubleStubStep::Off;
-    double s1 = 0, s2 = 0;           // conductance and susceptance at YA
-    double sx = 0, sy = 0;           // cos and sin of 4π·lAB
-    double sr = 0;                   // the radius of G1, doubled
-    double sa = 0, sb = 0, sc = 0;   // the quadratic whose roots are the intersections
-    double s3 = 0, s5 = 0;           // YA1, the first intersection of G1 and G2
-    double s4 = 0, s6 = 0;           // YA2, the second
-    double s7 = 0, s8 = 0;           // modulus and angle of YB1 (YB2) on g = 1
-    double s10 = 0;                  // its susceptance, which the second stub cancels
-    double s9 = 0, s11 = 0, s12 = 0; // never set: answered by name, always 0
-};
-// What the single-stub calculation keeps: the stubs' lengths of its two solutions.
-struct SingleStubState {
-    double s13 = 0, s14 = 0;
-};
 
 // What the three-section line keeps between its steps.
 struct LayeredState {
@@ -77,6 +47,9 @@ struct LayeredState {
     double f1 = 0, f2 = 0;            // normalized resistance and reactance at B, then at C
     double ac = 0, bc = 0;            // resistance and reactance at C in the first section's terms
 };
+
+class Drawing;
+class LessonWindow;
 
 class Lesson
 {
@@ -104,6 +77,15 @@ public:
     }
     bool constructionShown() const { return res == Construction::Shown; }
 
+    // The chart redraw: the grid, the last point drawn erased, the current
+    // point's figures (a field without a number leaves its figures out).
+    void drawChart(Drawing &chart) const;
+    // The clear-down of a procedure's drawing: the chart cleared and redrawn,
+    // no construction shown, the double-stub procedure stopped. The stub
+    // labels are hidden before the redraw, after it, or left to the caller.
+    enum class Markers { Before, After, Skip };
+    void clearDown(LessonWindow &window, Markers markers);
+
     // A variable by the name the lesson has always given it, as a number.
     struct Variable {
         const char *name;
@@ -122,8 +104,8 @@ public:
     // The last point drawn: r, x, |Γ| and the angle of Γ.
     double t1 = 0, t2 = 0, t3 = 0, t4 = 0;
 
-    DoubleStubState doubleStub;
-    SingleStubState singleStub;
+    DoubleStub doubleStub;
+    SingleStub singleStub;
     LayeredState layered;
 };
 

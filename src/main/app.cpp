@@ -188,15 +188,12 @@ void App::reset()
         {f.Text7, "1"}, {f.Text9, "4"}, {f.Text10, "1"}, {f.Text11, "0.5236"}, {f.Text12, "1.0472"}};
     for (const auto &[field, text] : texts)
         field->setText(QString::fromUtf8(text));
-    for (QLabel *l : {f.Label10, f.Label11, f.Label29, f.Label35, f.Label36, f.Label12, f.Label14, f.Label15, f.Label16,
-             f.Label17, f.Label18, f.Label19, f.Label20})
-        l->setText(QStringLiteral("0"));
     f.Picture1->clear();
     f.lesson.reset();
     f.Command14->setText(QCoreApplication::translate("Form1", "计算"));
     f.Command14->setToolTip(QString());
     f.Command14->setStatusTip(QString());
-    f.Command8->setText(QCoreApplication::translate("Form1", "开始"));
+    f.showState();
     f.drawChart();
     f.lesson.forgetLastPoint();
 }

@@ -509,7 +509,7 @@ private slots:
 
         QTest::mouseClick(form->Option2, Qt::LeftButton);
         QTest::mouseClick(form->Option1, Qt::LeftButton);
-        form->clearDown(Form1::Markers::Skip);
+        form->lesson.clearDown(*form, Lesson::Markers::Skip);
         QCOMPARE(form->Picture1->grab().toImage(), withValues);
 
         form->setGridValuesShown(false);

@@ -13,7 +13,7 @@
 #include "language.h"
 #include "layout.h"
 #include "links.h"
-#include "matching_handlers.h"
+#include "form3.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -209,8 +209,8 @@ private slots:
         // A double-stub procedure under way.
         f.lesson.doubleStub.ct = DoubleStubStep::Intersections;
         f.Command8->setText("下一步");
-        f.Label17->setText("2.1");
-        f.Label19->setText("0.4");
+        f.lesson.fields.setText(Field::Label17, "2.1");
+        f.lesson.fields.setText(Field::Label19, "0.4");
         f.placeLabel(PointLabel::YA2, 2000, 2000);
         f.Command7->click();
         QCOMPARE(f.lesson.doubleStub.ct, DoubleStubStep::Off);
@@ -230,7 +230,7 @@ private slots:
         Window w;
         Form1 &f = *w;
         setPoint(f, {"1", "0", "0", "1"});
-        f.Label15->setText("0");
+        f.lesson.fields.setText(Field::Label15, "0");
         f.Command7->click();
         QCOMPARE(f.Label14->text(), QString("0"));
         QCOMPARE(f.Label12->text(), QString("0"));
@@ -249,7 +249,7 @@ private slots:
         Window w;
         Form1 &f = *w;
         setPoint(f, {"0", "2", "1", "0.927295218001612"});
-        f.Label14->setText("0");
+        f.lesson.fields.setText(Field::Label14, "0");
         f.Command7->click();
         for (QLabel *l : {f.Label12, f.Label14, f.Label15, f.Label16})
             QCOMPARE(l->text(), QString("0"));
@@ -477,7 +477,7 @@ private slots:
         pickLoad(f, 2, 0.7);
         f.Command7->click();
         setPoint(f, {"1", "0", "0", "0"});
-        f.Label15->setText("0");
+        f.lesson.fields.setText(Field::Label15, "0");
         clickLabel(f.Label15);
         const auto arcs = opsOfColour(*f.Picture1, CanvasOp::Arc, kTurnArc);
         QCOMPARE(arcs.size(), size_t(1));

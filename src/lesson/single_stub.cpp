@@ -1,11 +1,9 @@
-// Shunt single-stub matching: the button "计算" of the single-stub panel and
-// the two length captions that show how the load turns to each solution.
-#include "matching_handlers.h"
+#include "single_stub.h"
 
-#include "canvas.h"
-#include "chart.h"
+#include "chart_figures.h"
 #include "constants.h"
-#include "form1.h"
+#include "lesson.h"
+#include "lesson_window.h"
 #include "numtext.h"
 #include "smith.h"
 #include "stubmath.h"
@@ -64,36 +62,38 @@ std::optional<Lengths> stubLengths(double bA, double theta, double r, double x)
 }
 
 // A caption re-read and cut to ten places.
-void cutCaption(QLabel *label)
+void cutCaption(Fields &fields, Field caption)
 {
-    if (auto v = Form1::value(label))
-        Form1::put(label, cut10(*v));
+    if (auto v = parseNumber(fields.text(caption)))
+        fields.put(caption, cut10(*v));
 }
 
 } // namespace
 
-void singleStub(Form1 &f)
+void SingleStub::calculate(Lesson &lesson, LessonWindow &window, bool impedanceChart)
 {
-    if (!(f.lesson.pointReady() && f.Option1->isChecked())) {
-        f.hideStubLabels();
+    if (!(lesson.pointReady() && impedanceChart)) {
+        window.hideStubLabels();
         return;
     }
-    const auto in = f.readAll({f.Text5, f.Text6, f.Text1, f.Text2});
+    Fields &fields = lesson.fields;
+    const auto in = fields.readAll({Field::Text5, Field::Text6, Field::Text1, Field::Text2});
     if (!in)
         return;
     const double m = (*in)[0], theta = (*in)[1], r = (*in)[2], x = (*in)[3];
 
-    f.hideStubLabels();
-    if (f.lesson.constructionShown())
-        f.clearDown(Form1::Markers::Skip); // abandons a double-stub procedure under way
-    f.lesson.res = Construction::Shown;
+    window.hideStubLabels();
+    if (lesson.constructionShown())
+        lesson.clearDown(window, Lesson::Markers::Skip); // abandons a double-stub procedure under way
+    lesson.res = Construction::Shown;
     // A load on the rim has no finite solution: nothing is computed.
     if (!(m >= 0 && m < 1))
         return;
 
-    Form1::put(f.Label14, 2 * m / std::sqrt(1 - m * m));
-    const double bA = Form1::value(f.Label14).value_or(0);
-    Drawing &c = f.chart();
+    // bA is read back from its caption: the figures and the lengths use the digits it shows.
+    fields.put(Field::Label14, 2 * m / std::sqrt(1 - m * m));
+    const double bA = parseNumber(fields.text(Field::Label14)).value_or(0);
+    Drawing &c = window.chart();
     if (bA > kTiny) {
         const float radius = float(kChartRadius / std::fabs(bA));
         c.arc(kChartSize, float(kChartCentre - kChartRadius / bA), radius, kSusceptanceArc,
@@ -103,55 +103,56 @@ void singleStub(Form1 &f)
     }
     if (bA > -kTiny && bA < kTiny)
         drawAxis(c, colours::pointCircle);
-    Form1::put(f.Label12, -bA);
+    fields.put(Field::Label12, -bA);
 
     // A matched load (bA = 0) has no solution angle: its lengths stay as they
     // were and the length captions are not enabled.
     const auto lengths = bA != 0 ? stubLengths(bA, theta, r, x) : std::nullopt;
     if (lengths) {
-        f.lesson.singleStub.s14 = lengths->s14;
-        f.lesson.singleStub.s13 = lengths->s13;
+        s14 = lengths->s14;
+        s13 = lengths->s13;
         if (lengths->theta.changed)
-            Form1::put(f.Text6, lengths->theta.value);
+            fields.put(Field::Text6, lengths->theta.value);
     }
-    cutCaption(f.Label12);
-    cutCaption(f.Label14);
+    cutCaption(fields, Field::Label12);
+    cutCaption(fields, Field::Label14);
     if (lengths) {
-        Form1::put(f.Label15, lengths->lA);
-        Form1::put(f.Label16, lengths->lB);
-        f.Label15->setEnabled(true);
-        f.Label16->setEnabled(true);
+        fields.put(Field::Label15, lengths->lA);
+        fields.put(Field::Label16, lengths->lB);
+        m_lengthsShown = true;
+        window.showState();
     }
     c.circle(kUnitRealPartCentreX, kChartCentre, kUnitRealPartRadius, kUnitConductance);
 }
 
-void showSolution(Form1 &f, StubSolution which)
+void SingleStub::showSolution(Lesson &lesson, LessonWindow &window, Solution which, bool impedanceChart)
 {
-    if (!f.Option1->isChecked())
+    if (!impedanceChart)
         return;
-    const auto in = f.readAll({f.Text5, f.Text6, f.Text1, f.Text2});
+    Fields &fields = lesson.fields;
+    const auto in = fields.readAll({Field::Text5, Field::Text6, Field::Text1, Field::Text2});
     if (!in)
         return;
     const double m = (*in)[0], r = (*in)[2], x = (*in)[3];
-    const bool a = which == StubSolution::A;
-    const auto l = Form1::value(a ? f.Label15 : f.Label16);
+    const bool a = which == Solution::A;
+    const auto l = parseNumber(fields.text(a ? Field::Label15 : Field::Label16));
     if (!l)
         return;
 
-    Drawing &c = f.chart();
-    if (f.lesson.constructionShown()) {
+    Drawing &c = window.chart();
+    if (lesson.constructionShown()) {
         c.clear();
-        f.lesson.res = Construction::None;
-        f.drawChart();
+        lesson.res = Construction::None;
+        lesson.drawChart(c);
     }
-    f.lesson.res = Construction::Shown;
+    lesson.res = Construction::Shown;
     c.circle(kChartCentre, kChartCentre, float(m * kChartRadius), kModulusCircle);
 
     // The arc from the solution point counterclockwise back to the load: the
     // path of the load turning toward the generator.
     if (const auto angle = normalizeInField((*in)[1])) {
         if (angle->changed)
-            Form1::put(f.Text6, angle->value);
+            fields.put(Field::Text6, angle->value);
         const double theta = angle->value;
         const double turned = theta - 4 * kPi * *l;
         double start = turned;
@@ -175,9 +176,17 @@ void showSolution(Form1 &f, StubSolution which)
             c.arc(kChartCentre, kChartCentre, float(radius), kTurnArc, float(start), float(theta));
     }
 
-    const double mark = a ? f.lesson.singleStub.s13 : f.lesson.singleStub.s14;
+    const double mark = a ? s13 : s14;
     c.circle(float(kChartCentre + kChartRadius * m * std::cos(mark)),
         float(kChartCentre + kChartRadius * m * std::sin(mark)), 25, kSolutionMark);
+}
+
+void SingleStub::clear(Lesson &lesson, LessonWindow &window)
+{
+    for (const Field caption : {Field::Label12, Field::Label14, Field::Label15, Field::Label16})
+        lesson.fields.setText(caption, "0");
+    m_lengthsShown = false;
+    window.showState();
 }
 
 } // namespace smith
