@@ -65,8 +65,8 @@ void Form5::handBackSteps()
     Form1 &f = m_form1;
     f.Command14->setText(QCoreApplication::translate("Form1", "计算"));
     f.hideLayerLabels();
-    f.Label57->setText(QStringLiteral("0"));
-    f.Label58->setText(QStringLiteral("0"));
+    f.lesson.fields.setText(Field::Label57, "0");
+    f.lesson.fields.setText(Field::Label58, "0");
     nameLayeredResults(f, LayeredStep::Off);
 }
 

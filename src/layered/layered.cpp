@@ -49,7 +49,7 @@ bool propagates(double er1, double er2, double er3, double theta)
             return false;
     return true;
 }
-void putCut(QLabel *label, double v) { Form1::put(label, cut10(v)); }
+void putCut(Form1 &f, Field field, double v) { f.lesson.fields.put(field, cut10(v)); }
 
 void setHeadings(Form1 &f, const char *left, const char *right)
 {
@@ -89,8 +89,8 @@ Why stepA(Form1 &f, double er1, double er2, double er3, double theta)
     f.placeLabel(PointLabel::A, a->ax, kChartCentre);
     f.lesson.mo = a->mo;
     setHeadings(f, QT_TRANSLATE_NOOP("Form1", "A点电阻"), QT_TRANSLATE_NOOP("Form1", "A点电抗"));
-    putCut(f.Label57, f.lesson.layered.ra1 * f.lesson.layered.z2);
-    f.Label58->setText(QStringLiteral("0"));
+    putCut(f, Field::Label57, f.lesson.layered.ra1 * f.lesson.layered.z2);
+    f.lesson.fields.setText(Field::Label58, "0");
     return kTaken;
 }
 
@@ -110,8 +110,8 @@ Why stepB(Form1 &f, double d)
     f.lesson.layered.f1 = b->f1;
     f.lesson.layered.f2 = b->f2;
     setHeadings(f, QT_TRANSLATE_NOOP("Form1", "B点电阻"), QT_TRANSLATE_NOOP("Form1", "B点电抗"));
-    putCut(f.Label57, f.lesson.layered.f1 * f.lesson.layered.z2);
-    putCut(f.Label58, f.lesson.layered.f2 * f.lesson.layered.z2);
+    putCut(f, Field::Label57, f.lesson.layered.f1 * f.lesson.layered.z2);
+    putCut(f, Field::Label58, f.lesson.layered.f2 * f.lesson.layered.z2);
     Drawing &c = f.chart();
     const Point p = gammaPoint(b->m, b->phi);
     c.circle(float(p.x), float(p.y), 20, kConstruction);
@@ -143,8 +143,8 @@ Why stepC(Form1 &f)
     f.placeLabel(PointLabel::C, p.x, p.y);
     setHeadings(f, QT_TRANSLATE_NOOP("Form1", "C点模"), QT_TRANSLATE_NOOP("Form1", "C点幅角"));
     f.Label69->setText(QString());
-    putCut(f.Label57, f.lesson.mo);
-    putCut(f.Label58, f.lesson.fuj);
+    putCut(f, Field::Label57, f.lesson.mo);
+    putCut(f, Field::Label58, f.lesson.fuj);
     c.line(0, float(kChartCentre), float(p.x), float(p.y), Rgb{150, 100, 150});
     return kTaken;
 }
@@ -162,8 +162,8 @@ Why stepFront(Form1 &f)
     f.Label69->setText(QStringLiteral("+j"));
     f.lesson.layered.ac = ac;
     f.lesson.layered.bc = bc;
-    putCut(f.Label57, g->re);
-    putCut(f.Label58, g->im);
+    putCut(f, Field::Label57, g->re);
+    putCut(f, Field::Label58, g->im);
     return kTaken;
 }
 
@@ -176,8 +176,8 @@ Why stepBack(Form1 &f)
         return kNotPassive;
     f.Command14->setText(QCoreApplication::translate("Form1", "完成"));
     setHeadings(f, QT_TRANSLATE_NOOP("Form1", "Z=d-"), QT_TRANSLATE_NOOP("Form1", "反射系数"));
-    putCut(f.Label57, *g);
-    f.Label58->setText(QStringLiteral("0"));
+    putCut(f, Field::Label57, *g);
+    f.lesson.fields.setText(Field::Label58, "0");
     return kTaken;
 }
 
@@ -187,8 +187,8 @@ void stepClear(Form1 &f)
     f.hideLayerLabels();
     f.chart().clear();
     f.drawChart();
-    f.Label57->setText(QStringLiteral("0"));
-    f.Label58->setText(QStringLiteral("0"));
+    f.lesson.fields.setText(Field::Label57, "0");
+    f.lesson.fields.setText(Field::Label58, "0");
 }
 
 // "计算" / "下一步" / "完成": the next step of the procedure.

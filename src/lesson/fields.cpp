@@ -27,7 +27,7 @@ const char *fieldName(Field f)
 {
     static const char *const names[kFieldCount]
         = {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9", "Text10", "Text11",
-            "Text12", "Text13", "Text14", "Label10", "Label11", "Label29", "Label35", "Label36"};
+            "Text12", "Text13", "Text14", "Label10", "Label11", "Label29", "Label35", "Label36", "Label57", "Label58"};
     return names[std::size_t(f)];
 }
 
@@ -43,7 +43,11 @@ Refusal refusalOf(const std::string &text, double largest)
     return Refusal::None;
 }
 
-Fields::Fields() { resetCaptions(); }
+Fields::Fields()
+{
+    resetCaptions();
+    m_text[index(Field::Label57)] = m_text[index(Field::Label58)] = "0";
+}
 
 void Fields::setText(Field f, const std::string &text)
 {

@@ -16,7 +16,8 @@
 namespace smith {
 
 // The texts the lesson keeps: the fields by the names of their controls, then
-// the result captions of the point and of the line transformation.
+// the result captions of the point, of the line transformation and of the
+// three-section line.
 // clang-format off
 enum class Field {
     Text1, Text2, Text3, Text4, Text5, Text6, Text7,
@@ -26,9 +27,11 @@ enum class Field {
     Label29, // dmin
     Label35, // the transformed resistance
     Label36, // the transformed reactance
+    Label57, // the three-section line's left result
+    Label58, // and its right one
 };
 // clang-format on
-constexpr std::size_t kFieldCount = std::size_t(Field::Label36) + 1;
+constexpr std::size_t kFieldCount = std::size_t(Field::Label58) + 1;
 // The name of a field's control ("Text5", "Label11").
 const char *fieldName(Field f);
 // Whether the user types into the field (the captions are written by the program alone).
@@ -76,7 +79,8 @@ public:
     void setLargestMagnitude(Field f, double limit) { m_largest[index(f)] = limit; }
     double largestMagnitude(Field f) const { return m_largest[index(f)]; }
 
-    // The results' captions as a fresh start shows them: "0".
+    // The point's result captions as a fresh start shows them: "0". The
+    // three-section line's results keep theirs (they start at "0" too).
     void resetCaptions();
 
     // What the window listens to: a field's text written by the program, a mark set or gone.
