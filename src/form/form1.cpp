@@ -237,11 +237,12 @@ void Form1::onText5Changed()
         Text5->setText(QStringLiteral("0"));
 }
 
-void Form1::drawChart()
+void Form1::drawChart() { lesson.drawChart(*Picture1); }
+
+void Form1::showState()
 {
-    const Fields &f = lesson.fields;
-    FieldPoint cur{f.value(Field::Text1), f.value(Field::Text2), f.value(Field::Text5), f.value(Field::Text6)};
-    smith::drawChart(*Picture1, cur, ChartPoint{lesson.t1, lesson.t2, lesson.t3, lesson.t4});
+    showTracking();
+    showLayered();
 }
 
 void Form1::storeLastPoint()

@@ -121,7 +121,9 @@ public:
     void placeLabel(PointLabel label, double x, double y) override;
     void hideStubLabels() override;  // Label64 .. Label68
     void hideLayerLabels() override; // Label61 .. Label63
-    void showState() override { showTracking(); }
+    // What follows from the lesson's state: the tracking switch, and the
+    // three-section line's step button, headings and results' names.
+    void showState() override;
 
     // The values of the grid written on the chart (off at start).
     void setGridValuesShown(bool on);
@@ -182,6 +184,7 @@ private:
     void bindFields();
     void onText5Changed();
     void setChartMode(bool admittance);
+    void showLayered();
 
     QHash<QString, QWidget *> m_controls;
     std::array<QWidget *, kFieldCount> m_fieldWidgets{};
@@ -189,6 +192,8 @@ private:
     int m_pixmapCacheLimit = 10240; // kB, Qt's own default
     bool m_shownOnce = false;
     bool m_gridValuesShown = false;
+    // The step whose meaning Label57 and Label58's accessible names say.
+    LayeredStep m_layeredNamed = LayeredStep::Off;
 };
 
 // The layout table of Form1, what assistive technology calls its fields, and

@@ -1,5 +1,7 @@
 #include "lesson.h"
 
+#include "chart_figures.h"
+
 namespace smith {
 
 DoubleStubStep next(DoubleStubStep s)
@@ -7,14 +9,12 @@ DoubleStubStep next(DoubleStubStep s)
     return s == DoubleStubStep::SecondMatch ? DoubleStubStep::Off : DoubleStubStep(int(s) + 1);
 }
 
-LayeredStep next(LayeredStep s) { return s == LayeredStep::Back ? LayeredStep::Off : LayeredStep(int(s) + 1); }
-
 void Lesson::reset()
 {
     moud = PointState::Free;
     res = Construction::None;
     doubleStub.ct = DoubleStubStep::Off;
-    layered.Cc = LayeredStep::Off;
+    layered.reset();
     fuj = 0;
     fields.resetCaptions();
 }
@@ -25,6 +25,13 @@ void Lesson::forgetLastPoint()
     t2 = t3 = t4 = 0;
 }
 
+void Lesson::drawChart(Drawing &d) const
+{
+    const FieldPoint current{
+        fields.value(Field::Text1), fields.value(Field::Text2), fields.value(Field::Text5), fields.value(Field::Text6)};
+    smith::drawChart(d, current, ChartPoint{t1, t2, t3, t4});
+}
+
 void Lesson::togglePoint() { moud = pointPicked() ? PointState::Free : PointState::Picked; }
 
 void Lesson::toggleTracking() { tracking = tracking == Tracking::On ? Tracking::Off : Tracking::On; }
@@ -32,7 +39,7 @@ void Lesson::toggleTracking() { tracking = tracking == Tracking::On ? Tracking::
 std::vector<Lesson::Variable> Lesson::variables() const
 {
     const DoubleStubState &d = doubleStub;
-    const LayeredState &l = layered;
+    const LayeredLine &l = layered;
     return {
         {"res", double(res)},
         {"ct", double(d.ct)},

@@ -4,7 +4,9 @@
 // shows this state and forwards its input, and a test drives it without one.
 #pragma once
 
+#include "drawing.h"
 #include "fields.h"
+#include "layered_line.h"
 
 #include <vector>
 
@@ -32,20 +34,8 @@ enum class DoubleStubStep {
     SecondMatch = 6,   // YA2 turned to YB2
 };
 
-// The three-section line: the step last shown (`Cc`). While it is not Off
-// the chart belongs to that construction and the point does not track.
-enum class LayeredStep {
-    Off = 0,
-    PointA = 1, // the third section as the second's load
-    PointB = 2, // A moved along the second section by d
-    PointC = 3, // B seen from the first section
-    Front = 4,  // the reflection at z = 0-
-    Back = 5,   // the reflection at z = d-; the wave sketch may follow
-};
-
 // The step after `s`, back to Off after the last.
 DoubleStubStep next(DoubleStubStep s);
-LayeredStep next(LayeredStep s);
 
 // What the double-stub procedure keeps between its steps. The intersections
 // are in doubled units, the rim at radius 2.
@@ -64,18 +54,6 @@ struct DoubleStubState {
 // What the single-stub calculation keeps: the stubs' lengths of its two solutions.
 struct SingleStubState {
     double s13 = 0, s14 = 0;
-};
-
-// What the three-section line keeps between its steps.
-struct LayeredState {
-    LayeredStep Cc = LayeredStep::Off;
-    double k1 = 0, k2 = 0, k3 = 0;    // the wave numbers of the sections
-    double kx = 0;                    // the common tangential wave number
-    double kz1 = 0, kz2 = 0, kz3 = 0; // the normal wave numbers
-    double z1 = 0, z2 = 0, z3 = 0;    // the sections' wave impedances
-    double ra1 = 0;                   // z3 / z2, the load of the second section
-    double f1 = 0, f2 = 0;            // normalized resistance and reactance at B, then at C
-    double ac = 0, bc = 0;            // resistance and reactance at C in the first section's terms
 };
 
 class Lesson
@@ -104,6 +82,10 @@ public:
     }
     bool constructionShown() const { return res == Construction::Shown; }
 
+    // The chart redraw: the grid, the last drawn point erased, the current
+    // point (as its fields hold it) drawn.
+    void drawChart(Drawing &d) const;
+
     // A variable by the name the lesson has always given it, as a number.
     struct Variable {
         const char *name;
@@ -124,7 +106,7 @@ public:
 
     DoubleStubState doubleStub;
     SingleStubState singleStub;
-    LayeredState layered;
+    LayeredLine layered;
 };
 
 } // namespace smith

@@ -193,9 +193,7 @@ void App::reset()
         l->setText(QStringLiteral("0"));
     f.Picture1->clear();
     f.lesson.reset();
-    f.Command14->setText(QCoreApplication::translate("Form1", "计算"));
-    f.Command14->setToolTip(QString());
-    f.Command14->setStatusTip(QString());
+    f.showState();
     f.Command8->setText(QCoreApplication::translate("Form1", "开始"));
     f.drawChart();
     f.lesson.forgetLastPoint();
