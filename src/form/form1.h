@@ -1,6 +1,7 @@
 // Form1: the main window. It is the view of the lesson every calculator
 // shares: the current point in its fields, the lesson's state, the chart
-// redraw and the clear-down. It knows nothing about the calculators.
+// redraw and the clear-down. It computes nothing: what a calculator leaves in
+// the lesson's state (the three-section line's step, say) it only shows.
 #pragma once
 
 #include "canvas.h"
