@@ -301,6 +301,7 @@ void Form1::placeMarker(QLabel *label, double x, double y)
 void Form1::showState()
 {
     showTracking();
+    showLayered();
     const bool lengths = lesson.singleStub.lengthsShown();
     Label15->setEnabled(lengths);
     Label16->setEnabled(lengths);

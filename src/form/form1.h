@@ -1,6 +1,7 @@
 // Form1: the main window. It is the view of the lesson every calculator
 // shares: the current point in its fields, the lesson's state, the chart
-// redraw and the clear-down. It knows nothing about the calculators.
+// redraw and the clear-down. It computes nothing: what a calculator leaves in
+// the lesson's state (the three-section line's step, say) it only shows.
 #pragma once
 
 #include "canvas.h"
@@ -121,8 +122,9 @@ public:
     void placeLabel(PointLabel label, double x, double y) override;
     void hideStubLabels() override;  // Label64 .. Label68
     void hideLayerLabels() override; // Label61 .. Label63
-    // Besides the tracking switch: whether the single stub's lengths take
-    // clicks, and the double-stub step button's caption.
+    // What follows from the lesson's state: the tracking switch, whether the
+    // single stub's lengths take clicks, the double-stub step button's caption,
+    // and the three-section line's step button, headings and results' names.
     void showState() override;
 
     // The values of the grid written on the chart (off at start).
@@ -180,6 +182,7 @@ private:
     void bindFields();
     void onText5Changed();
     void setChartMode(bool admittance);
+    void showLayered();
 
     QHash<QString, QWidget *> m_controls;
     std::array<QWidget *, kFieldCount> m_fieldWidgets{};
@@ -187,6 +190,8 @@ private:
     int m_pixmapCacheLimit = 10240; // kB, Qt's own default
     bool m_shownOnce = false;
     bool m_gridValuesShown = false;
+    // The step whose meaning Label57 and Label58's accessible names say.
+    LayeredStep m_layeredNamed = LayeredStep::Off;
 };
 
 // The layout table of Form1, what assistive technology calls its fields, and

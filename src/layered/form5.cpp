@@ -3,7 +3,6 @@
 #include "canvas.h"
 #include "constants.h"
 #include "form1.h"
-#include "layered.h"
 
 #include <QCoreApplication>
 #include <cmath>
@@ -43,31 +42,22 @@ Form5::Form5(Form1 &form1)
     Picture1->clear();
 }
 
-void Form5::drawSketch(const layered::Sketch &s)
+void Form5::drawSketch(const layered::Sketch &s, const Lesson &lesson)
 {
-    const Form1 &f = m_form1;
     Drawing &c = *Picture1;
     // Medium 1, from the interface to the left: one period is 1000 twips.
     for (int x = 3120; x >= 240; --x)
-        c.pset(float(x), float(600 - 200 * std::sin(kPi * (3120 - x) / 500 + f.lesson.fuj)), kWave);
+        c.pset(x, 600 - 200 * std::sin(kPi * (3120 - x) / 500 + lesson.fuj), kWave);
     Form1::put(Label2, s.rho);
     // Medium 2, from the interface to the right: one period is 1000·k1/k2
     // twips; it meets the wave of medium 1 on the interface.
     for (int x = 3120; x <= 6000; ++x) {
-        const double y = 600 - 200 * std::sin(f.lesson.fuj) + 200 * s.rho * std::sin(s.phi2)
-            - 200 * s.rho * std::sin(kPi * (x - 3120) * f.lesson.layered.k2 / (500 * f.lesson.layered.k1) + s.phi2);
-        c.pset(float(x), float(y), kWave);
+        const double y = 600 - 200 * std::sin(lesson.fuj) + 200 * s.rho * std::sin(s.phi2)
+            - 200 * s.rho * std::sin(kPi * (x - 3120) * lesson.layered.k2 / (500 * lesson.layered.k1) + s.phi2);
+        c.pset(x, y, kWave);
     }
 }
 
-void Form5::handBackSteps()
-{
-    Form1 &f = m_form1;
-    f.Command14->setText(QCoreApplication::translate("Form1", "计算"));
-    f.hideLayerLabels();
-    f.Label57->setText(QStringLiteral("0"));
-    f.Label58->setText(QStringLiteral("0"));
-    nameLayeredResults(f, LayeredStep::Off);
-}
+void Form5::handBackSteps() { m_form1.lesson.layered.closeSketch(m_form1.lesson, m_form1); }
 
 } // namespace smith

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "layered_math.h"
+#include "lesson.h"
 #include "secondary.h"
 
 namespace smith {
@@ -20,11 +21,13 @@ public:
     ClickLabel *Label1 = nullptr;
     ClickLabel *Label2 = nullptr;
 
-    // Draws the wave in medium 1, the ratio and the wave in medium 2 from the
-    // calculator's values as its fifth step left them.
-    void drawSketch(const layered::Sketch &s);
+    // Draws the wave in medium 1, the ratio and the wave in medium 2: the
+    // sketch's numbers, and the angle of ΓC and the wave numbers as the
+    // lesson's fifth step left them.
+    void drawSketch(const layered::Sketch &s, const Lesson &lesson);
 
 protected:
+    // Closed: the lesson's procedure goes back to its start.
     void handBackSteps() override;
 };
 

@@ -1,16 +1,11 @@
 #pragma once
 
-#include "lesson.h"
-
 namespace smith {
 
 class Form1;
 
-// Connects this folder's handlers to the main window's controls.
+// Connects the three-section line's buttons to the lesson: the step button
+// to its calculator, "波形" to the wave sketch window.
 void installLayered(Form1 &form1);
-
-// The accessible names of the two result labels say what they show after the
-// given step; Off, cleared, gives back the names they start with.
-void nameLayeredResults(Form1 &form1, LayeredStep step);
 
 } // namespace smith

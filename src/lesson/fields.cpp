@@ -31,6 +31,7 @@ const char *fieldName(Field f)
         "Text8", "Text9", "Text10", "Text11", "Text12", "Text13", "Text14",
         "Label10", "Label11", "Label29", "Label35", "Label36",
         "Label12", "Label14", "Label15", "Label16", "Label17", "Label18", "Label19", "Label20",
+        "Label57", "Label58",
     };
     // clang-format on
     return names[std::size_t(f)];
@@ -48,7 +49,11 @@ Refusal refusalOf(const std::string &text, double largest)
     return Refusal::None;
 }
 
-Fields::Fields() { resetCaptions(); }
+Fields::Fields()
+{
+    resetCaptions();
+    m_text[index(Field::Label57)] = m_text[index(Field::Label58)] = "0";
+}
 
 void Fields::setText(Field f, const std::string &text)
 {

@@ -16,8 +16,8 @@
 namespace smith {
 
 // The texts the lesson keeps: the fields by the names of their controls, then
-// the result captions of the point, of the line transformation and of the two
-// stub panels.
+// the result captions of the point, of the line transformation, of the two
+// stub panels and of the three-section line.
 // clang-format off
 enum class Field {
     Text1, Text2, Text3, Text4, Text5, Text6, Text7,
@@ -35,9 +35,11 @@ enum class Field {
     Label18, // double stub: bB1
     Label19, // double stub: bA2
     Label20, // double stub: bB2
+    Label57, // the three-section line's left result
+    Label58, // and its right one
 };
 // clang-format on
-constexpr std::size_t kFieldCount = std::size_t(Field::Label20) + 1;
+constexpr std::size_t kFieldCount = std::size_t(Field::Label58) + 1;
 // The name of a field's control ("Text5", "Label11").
 const char *fieldName(Field f);
 // Whether the user types into the field (the captions are written by the program alone).
@@ -86,7 +88,8 @@ public:
     double largestMagnitude(Field f) const { return m_largest[index(f)]; }
 
     // The results' captions as a fresh start shows them: "0" (the point's,
-    // the line transformation's and the stub panels').
+    // the line transformation's and the stub panels'). The three-section
+    // line's results keep theirs (they start at "0" too).
     void resetCaptions();
 
     // What the window listens to: a field's text written by the program, a mark set or gone.

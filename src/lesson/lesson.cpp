@@ -5,14 +5,12 @@
 
 namespace smith {
 
-LayeredStep next(LayeredStep s) { return s == LayeredStep::Back ? LayeredStep::Off : LayeredStep(int(s) + 1); }
-
 void Lesson::reset()
 {
     moud = PointState::Free;
     res = Construction::None;
     doubleStub.ct = DoubleStubStep::Off;
-    layered.Cc = LayeredStep::Off;
+    layered.reset();
     fuj = 0;
     fields.resetCaptions();
 }
@@ -50,7 +48,7 @@ void Lesson::toggleTracking() { tracking = tracking == Tracking::On ? Tracking::
 std::vector<Lesson::Variable> Lesson::variables() const
 {
     const DoubleStub &d = doubleStub;
-    const LayeredState &l = layered;
+    const LayeredLine &l = layered;
     return {
         {"res", double(res)},
         {"ct", double(d.ct)},

@@ -5,7 +5,9 @@
 #pragma once
 
 #include "double_stub.h"
+#include "drawing.h"
 #include "fields.h"
+#include "layered_line.h"
 #include "single_stub.h"
 
 #include <vector>
@@ -22,33 +24,6 @@ enum class Tracking { Off = 0, On = 1 };
 // conversion clears it first.
 enum class Construction { None = 0, Shown = 1 };
 
-// The three-section line: the step last shown (`Cc`). While it is not Off
-// the chart belongs to that construction and the point does not track.
-enum class LayeredStep {
-    Off = 0,
-    PointA = 1, // the third section as the second's load
-    PointB = 2, // A moved along the second section by d
-    PointC = 3, // B seen from the first section
-    Front = 4,  // the reflection at z = 0-
-    Back = 5,   // the reflection at z = d-; the wave sketch may follow
-};
-
-// The step after `s`, back to Off after the last.
-LayeredStep next(LayeredStep s);
-
-// What the three-section line keeps between its steps.
-struct LayeredState {
-    LayeredStep Cc = LayeredStep::Off;
-    double k1 = 0, k2 = 0, k3 = 0;    // the wave numbers of the sections
-    double kx = 0;                    // the common tangential wave number
-    double kz1 = 0, kz2 = 0, kz3 = 0; // the normal wave numbers
-    double z1 = 0, z2 = 0, z3 = 0;    // the sections' wave impedances
-    double ra1 = 0;                   // z3 / z2, the load of the second section
-    double f1 = 0, f2 = 0;            // normalized resistance and reactance at B, then at C
-    double ac = 0, bc = 0;            // resistance and reactance at C in the first section's terms
-};
-
-class Drawing;
 class LessonWindow;
 
 class Lesson
@@ -106,7 +81,7 @@ public:
 
     DoubleStub doubleStub;
     SingleStub singleStub;
-    LayeredState layered;
+    LayeredLine layered;
 };
 
 } // namespace smith

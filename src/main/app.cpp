@@ -190,9 +190,6 @@ void App::reset()
         field->setText(QString::fromUtf8(text));
     f.Picture1->clear();
     f.lesson.reset();
-    f.Command14->setText(QCoreApplication::translate("Form1", "计算"));
-    f.Command14->setToolTip(QString());
-    f.Command14->setStatusTip(QString());
     f.showState();
     f.drawChart();
     f.lesson.forgetLastPoint();

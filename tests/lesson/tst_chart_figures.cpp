@@ -1,6 +1,7 @@
 // The chart's figures through the drawing interface, recorded without a window.
 #include "chart_figures.h"
 #include "constants.h"
+#include "recorded_drawing.h"
 
 #include <QtTest>
 
@@ -12,46 +13,6 @@
 using namespace smith;
 
 namespace {
-
-// Records each figure as its kind and colour, in the order drawn.
-class RecordedDrawing : public Drawing
-{
-public:
-    struct Figure {
-        char kind; // c circle, a arc, l line, b box, p pset
-        Rgb colour;
-        double a, b, c;
-    };
-    std::vector<Figure> figures;
-    std::vector<int> layers;
-    Rgb back{0, 0, 0};
-
-    void setFrame(double, double, double, double) override { }
-    void setPenWidth(int) override { }
-    Rgb background() const override { return back; }
-    void clear() override { figures.clear(); }
-    void circle(double x, double y, double r, Rgb c) override { figures.push_back({'c', c, x, y, r}); }
-    void arc(double x, double y, double r, Rgb c, double, double) override { figures.push_back({'a', c, x, y, r}); }
-    void line(double x1, double y1, double, double, Rgb c) override { figures.push_back({'l', c, x1, y1, 0}); }
-    void box(double x1, double y1, double, double, Rgb c) override { figures.push_back({'b', c, x1, y1, 0}); }
-    void pset(double x, double y, Rgb c) override { figures.push_back({'p', c, x, y, 0}); }
-    void drawLayer(int id, const std::function<void()> &f) override
-    {
-        layers.push_back(id);
-        f();
-    }
-    void addFixedLine(double, double, double, double, Rgb) override { }
-
-    // The kinds of the figures in one colour, in order ("cal").
-    std::string kindsIn(Rgb c) const
-    {
-        std::string s;
-        for (const Figure &f : figures)
-            if (f.colour == c)
-                s += f.kind;
-        return s;
-    }
-};
 
 std::optional<double> field(const char *text)
 {
