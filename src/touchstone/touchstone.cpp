@@ -471,7 +471,7 @@ public:
 #endif
     }
 
-    bool next(double &v, Number &status, std::string_view &token)
+    __attribute__((always_inline)) bool next(double &v, Number &status, std::string_view &token)
     {
         if (k_ == count_)
             return false;
