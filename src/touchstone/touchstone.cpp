@@ -1327,16 +1327,9 @@ private:
         recordOpen_ = false;
         const int n = ports_;
         const std::size_t nn = std::size_t(n) * n;
-        if (format_ != Format::RI) {
-            // Magnitudes (from decibels) and angles to complex values, all
-            // of the record at once.
-            const std::size_t pairs = recordValues_ / 2;
-            polar_.resize(pairs);
-            if (format_ == Format::DB)
-                for (std::size_t k = 0; k < pairs; ++k)
-                    record_[2 * k] = std::pow(10.0, record_[2 * k] / 20.0);
-            detail::fromMagnitudeAngle(record_.data(), pairs, polar_.data());
-        }
+        if (format_ == Format::DB)
+            for (std::size_t k = 0; k < recordValues_ / 2; ++k)
+                record_[2 * k] = std::pow(10.0, record_[2 * k] / 20.0);
         if (network_.frequencies.empty())
             reserveForRecords();
         // S-parameters go straight to their place in the network; the others
@@ -1351,31 +1344,47 @@ private:
             matrix_buf_.assign(nn, Complex(0));
             m = matrix_buf_.data();
         }
-        if (n == 2 && matrix_ == MatrixFormat::Full) {
-            // Version 1 and 21_12: N11 N21 N12 N22.
-            const bool swapped = !v2_ || order21_;
-            m[0] = pair(0);
-            m[swapped ? 2 : 1] = pair(1);
-            m[swapped ? 1 : 2] = pair(2);
-            m[3] = pair(3);
-        } else if (matrix_ == MatrixFormat::Full) {
-            for (std::size_t k = 0; k < nn; ++k)
-                m[k] = pair(k);
+        if (matrix_ == MatrixFormat::Full && n != 2) {
+            // The record's pairs in the matrix's own order.
+            if (format_ == Format::RI)
+                for (std::size_t k = 0; k < nn; ++k)
+                    m[k] = Complex(record_[2 * k], record_[2 * k + 1]);
+            else
+                detail::fromMagnitudeAngle(record_.data(), nn, m);
         } else {
-            std::size_t k = 0;
-            for (int i = 0; i < n; ++i) {
-                const int from = matrix_ == MatrixFormat::Lower ? 0 : i;
-                const int to = matrix_ == MatrixFormat::Lower ? i : n - 1;
-                for (int j = from; j <= to; ++j) {
-                    const Complex v = pair(k++);
-                    m[i * n + j] = v;
-                    m[j * n + i] = v;
+            if (format_ != Format::RI) {
+                // Magnitudes and angles to complex values, all of the record
+                // at once.
+                polar_.resize(recordValues_ / 2);
+                detail::fromMagnitudeAngle(record_.data(), recordValues_ / 2, polar_.data());
+            }
+            if (n == 2 && matrix_ == MatrixFormat::Full) {
+                // Version 1 and 21_12: N11 N21 N12 N22.
+                const bool swapped = !v2_ || order21_;
+                m[0] = pair(0);
+                m[swapped ? 2 : 1] = pair(1);
+                m[swapped ? 1 : 2] = pair(2);
+                m[3] = pair(3);
+            } else {
+                std::size_t k = 0;
+                for (int i = 0; i < n; ++i) {
+                    const int from = matrix_ == MatrixFormat::Lower ? 0 : i;
+                    const int to = matrix_ == MatrixFormat::Lower ? i : n - 1;
+                    for (int j = from; j <= to; ++j) {
+                        const Complex v = pair(k++);
+                        m[i * n + j] = v;
+                        m[j * n + i] = v;
+                    }
                 }
             }
         }
-        for (std::size_t k = 0; k < nn; ++k)
-            if (!finite(m[k]))
-                return fail(recordLine_, "a value of this record is out of range");
+        // Finite numbers read as real and imaginary parts, or as a magnitude
+        // with an angle (a cosine and a sine at most one), give finite values;
+        // only decibels can reach beyond the largest double.
+        if (format_ == Format::DB)
+            for (std::size_t k = 0; k < nn; ++k)
+                if (!finite(m[k]))
+                    return fail(recordLine_, "a value of this record is out of range");
         if (!direct) {
             if (!toS(matrix_buf_))
                 return fail(recordLine_,
