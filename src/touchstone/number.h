@@ -150,42 +150,47 @@ __attribute__((always_inline)) inline bool quickNumber(const char *p, const char
     const int run = __builtin_ctz(~firstDigits); // 16 at most
     if (run == 0)
         return false;
-    if (run <= 8 && (p + run == last || p[run] == ' ' || p[run] == '\t')) {
-        const double v = double(run == 1 ? std::uint64_t(*p - '0') : digitsValue(load8(p) ^ zeros, run));
-        out = negative ? -v : v;
-        end = p + run;
-        return true;
-    }
     if (run < 16 && p[run] == '.') {
         const __m128i after = lessZeros(p + 1);
         const unsigned digitMask = firstDigits | digitBits(after) << 1; // bytes 0 to 16
         const int k = run + __builtin_ctz(~(digitMask >> (run + 1)));   // 16 at most
         const char *q = p + k + 1;
-        int exponent = run - 16;
-        if ((*q | 0x20) == 'e') {
+        const std::uint64_t padded = pointedMantissa(at, after, run, k);
+        double v;
+        if ((*q | 0x20) != 'e') {
+            // Also where the digits go on beyond the 17 bytes looked at.
+            if (q != last && *q != ' ' && *q != '\t')
+                return false;
+            // The power of ten is 10^(run - 16), from 10^-15 to 10^-1.
+            if (padded <= (std::uint64_t(1) << 53))
+                v = double(padded) / powers[16 - run];
+            else if (!eiselLemire(padded, run - 16, v))
+                return false;
+        } else {
             ++q;
             const bool minus = *q == '-';
             q += (*q == '-' || *q == '+');
             int e = 0, n = 0;
             for (; n < 5 && unsigned(*q - '0') < 10; ++n, ++q)
                 e = e * 10 + (*q - '0');
-            if (n == 0 || n == 5)
+            if (n == 0 || n == 5 || (q != last && *q != ' ' && *q != '\t'))
                 return false;
-            exponent += minus ? -e : e;
+            const int exponent = run - 16 + (minus ? -e : e);
+            if (padded <= (std::uint64_t(1) << 53) && exponent >= -22 && exponent <= 22)
+                v = exponent < 0 ? double(padded) / powers[-exponent] : double(padded) * powers[exponent];
+            else if (padded == 0)
+                v = 0.0;
+            else if (!eiselLemire(padded, exponent, v))
+                return false;
         }
-        // Also where the digits go on beyond the 17 bytes looked at.
-        if (q != last && *q != ' ' && *q != '\t')
-            return false;
-        const std::uint64_t padded = pointedMantissa(at, after, run, k);
-        double v;
-        if (padded <= (std::uint64_t(1) << 53) && exponent >= -22 && exponent <= 22)
-            v = exponent < 0 ? double(padded) / powers[-exponent] : double(padded) * powers[exponent];
-        else if (padded == 0)
-            v = 0.0;
-        else if (!eiselLemire(padded, exponent, v))
-            return false;
         out = negative ? -v : v;
         end = q;
+        return true;
+    }
+    if (run <= 8 && (p + run == last || p[run] == ' ' || p[run] == '\t')) {
+        const double v = double(run == 1 ? std::uint64_t(*p - '0') : digitsValue(load8(p) ^ zeros, run));
+        out = negative ? -v : v;
+        end = p + run;
         return true;
     }
 #endif

@@ -1536,15 +1536,15 @@ private:
 const char *firstSpecial(const char *p, const char *e)
 {
 #if defined(__SSE2__)
-    const __m128i below = _mm_set1_epi8(0x20 - 1), del = _mm_set1_epi8(0x7f), bang = _mm_set1_epi8('!');
+    // The ordinary bytes are the space and 0x22 to 0x7E: moved by 0x5E,
+    // that range becomes the lowest 0x5D signed bytes.
+    const __m128i space = _mm_set1_epi8(' '), shift = _mm_set1_epi8(0x5e), range = _mm_set1_epi8(char(0x80 + 0x5d));
     for (; e - p >= 16; p += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        // Signed bytes: 0x80 and above are below zero, so not greater than 0x1F.
-        const int printable = _mm_movemask_epi8(_mm_cmpgt_epi8(v, below));
-        const int odd = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, del), _mm_cmpeq_epi8(v, bang)));
-        const int special = (~printable | odd) & 0xffff;
-        if (special)
-            return p + __builtin_ctz(unsigned(special));
+        const unsigned ordinary = unsigned(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmplt_epi8(_mm_add_epi8(v, shift), range))));
+        if (ordinary != 0xffff)
+            return p + __builtin_ctz(~ordinary);
     }
 #else
     constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
