@@ -1135,9 +1135,6 @@ private:
         recordValues_ = 0;
         inRow_ = 0;
         recordTotal_ = valuesPerRecord();
-        record_.clear();
-        if (record_.capacity() < std::min<std::size_t>(recordTotal_, 4096))
-            record_.reserve(std::min<std::size_t>(recordTotal_, 4096));
         return true;
     }
 
@@ -1152,10 +1149,15 @@ private:
         return 2 * pairs + (recordValues_ == 0 ? 1 : 0);
     }
 
-    // A data line's numbers, split at once where the line allows it.
+    // A data line's numbers, split at once where the line allows it. The
+    // record has room for as many numbers as the line can hold (one in two
+    // bytes at most), so that each goes to its place without a check.
     template <class Handle> bool dataLine(std::string_view t, int number, bool clean, Handle handle)
     {
         const char *b = t.data(), *e = t.data() + t.size();
+        const std::size_t room = (recordOpen_ ? recordValues_ : 0) + t.size() / 2 + 1;
+        if (record_.size() < room)
+            record_.resize(std::max(room, 2 * record_.size()));
         if (clean && SplitNumbers::fits(b, e, readable_)) {
             SplitNumbers numbers(b, e, starts_);
             return handle(numbers, number);
@@ -1303,11 +1305,7 @@ private:
         return true;
     }
 
-    void addValue(double v)
-    {
-        record_.push_back(v);
-        ++recordValues_;
-    }
+    void addValue(double v) { record_[recordValues_++] = v; }
 
     Complex pair(std::size_t k) const
     {
