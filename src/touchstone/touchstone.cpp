@@ -252,6 +252,15 @@ void fromMagnitudeAngle(const double *pairs, std::size_t count, std::complex<dou
             }
             continue;
         }
+        double *o = reinterpret_cast<double *>(out + k);
+        if (_mm_movemask_pd(_mm_cmpeq_pd(deg, _mm_setzero_pd())) == 3) {
+            // Both angles zero (whole rows of unconnected ports have them):
+            // a cosine of one and a sine of zero, as the polynomials give.
+            const __m128d im = mul(mag, _mm_setzero_pd());
+            _mm_storeu_pd(o, _mm_unpacklo_pd(mag, im));
+            _mm_storeu_pd(o + 2, _mm_unpackhi_pd(mag, im));
+            continue;
+        }
         const __m128d q = sub(add(mul(deg, set(1.0 / 90)), set(whole)), set(whole));
         const __m128d x = mul(sub(deg, mul(q, set(90))), set(radiansPerDegree));
         const __m128d z = mul(x, x), w = mul(z, z);
@@ -275,7 +284,6 @@ void fromMagnitudeAngle(const double *pairs, std::size_t count, std::complex<dou
         c = add(_mm_xor_pd(c, _mm_and_pd(negateCos, sign)), set(0.0));
         s = add(_mm_xor_pd(s, _mm_and_pd(negateSin, sign)), set(0.0));
         const __m128d re = mul(mag, c), im = mul(mag, s);
-        double *o = reinterpret_cast<double *>(out + k);
         _mm_storeu_pd(o, _mm_unpacklo_pd(re, im));
         _mm_storeu_pd(o + 2, _mm_unpackhi_pd(re, im));
     }

@@ -474,7 +474,8 @@ void TstTouchstoneNumbers::polarPairsAsOneByOne()
 {
     std::mt19937_64 rng(11);
     std::uniform_real_distribution<double> turn(-360, 360), size(-2, 2);
-    std::vector<double> pairs;
+    // Zero angles two by two first, with magnitudes of either sign.
+    std::vector<double> pairs = {-0.5, 0.0, -0.0, -0.0, 0.0, 0.0, -2.0, -0.0, 1e-300, 0.0, -1e-300, 0.0};
     for (double deg : {0.0, -0.0, 90.0, 180.0, -180.0, 270.0, 2e9, 45.0, -1e12, 1e9, 179.999999999996})
         pairs.insert(pairs.end(), {0.5, deg});
     for (int k = 0; k < 20001; ++k) {
