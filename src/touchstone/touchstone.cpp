@@ -1159,13 +1159,15 @@ private:
 
     // A data line's numbers, split at once where the line allows it. The
     // record has room for as many numbers as the line can hold (one in two
-    // bytes at most), so that each goes to its place without a check.
+    // bytes at most) up to a whole record, so that each goes to its place
+    // without a check.
     template <class Handle> bool dataLine(std::string_view t, int number, bool clean, Handle handle)
     {
         const char *b = t.data(), *e = t.data() + t.size();
-        const std::size_t room = (recordOpen_ ? recordValues_ : 0) + t.size() / 2 + 1;
+        const std::size_t recordSize = valuesPerRecord();
+        const std::size_t room = std::min((recordOpen_ ? recordValues_ : 0) + t.size() / 2 + 1, recordSize);
         if (record_.size() < room)
-            record_.resize(std::max(room, 2 * record_.size()));
+            record_.resize(std::min(std::max(room, 2 * record_.size()), recordSize));
         if (clean && SplitNumbers::fits(b, e, readable_)) {
             SplitNumbers numbers(b, e, starts_);
             return handle(numbers, number);
