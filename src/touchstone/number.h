@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace smith::touchstone::detail {
 
 enum class Number { Ok, NotNumber, OutOfRange };
@@ -64,6 +68,62 @@ extern const PowerOfFive powersOfFive[highestPowerOfFive - lowestPowerOfFive + 1
 // Out of line: the short path below stays small where it is inlined.
 bool eiselLemire(std::uint64_t w, long q, double &out);
 
+#if defined(__SSE2__)
+// Byte masks: the first k bytes all ones, the rest zeros, for k from 0 to 16.
+struct alignas(16) LeadingBytes {
+    unsigned char bytes[17][16];
+};
+constexpr LeadingBytes makeLeadingBytes()
+{
+    LeadingBytes t{};
+    for (int k = 0; k <= 16; ++k)
+        for (int i = 0; i < k; ++i)
+            t.bytes[k][i] = 0xFF;
+    return t;
+}
+inline constexpr LeadingBytes leadingBytes = makeLeadingBytes();
+
+inline __m128i leading(int k) { return _mm_load_si128(reinterpret_cast<const __m128i *>(leadingBytes.bytes[k])); }
+
+// The 16 bytes at p less "0" each: the digits become 0 to 9.
+inline __m128i lessZeros(const char *p)
+{
+    return _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), _mm_set1_epi8('0'));
+}
+
+// Which of the 16 bytes d (as lessZeros gives them) are digits, one bit each,
+// the first byte in the lowest bit.
+inline unsigned digitBits(__m128i d)
+{
+    // Below 10 as an unsigned byte: a signed comparison with the top bits
+    // turned over.
+    return unsigned(
+        _mm_movemask_epi8(_mm_cmplt_epi8(_mm_xor_si128(d, _mm_set1_epi8(char(0x80))), _mm_set1_epi8(char(0x80 + 10)))));
+}
+
+// The mantissa of whole digits, a point and k - whole more digits (k up to
+// 16), from the bytes at p and p + 1 as lessZeros gives them, as one integer
+// with zeros appended to 16 digits: the mantissa's value is that integer
+// times 10^(whole - 16). The whole part is taken from the first bytes, the
+// rest from those one byte on (past the point), and the digits are multiplied
+// out in pairs, fours and eights.
+inline std::uint64_t pointedMantissa(__m128i at, __m128i after, int whole, int k)
+{
+    const __m128i wholePart = leading(whole);
+    const __m128i m
+        = _mm_or_si128(_mm_and_si128(at, wholePart), _mm_andnot_si128(wholePart, _mm_and_si128(after, leading(k))));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tens = _mm_set1_epi32(0x0001000A), hundreds = _mm_set1_epi32(0x00010064),
+                  tenThousands = _mm_set1_epi32(0x00012710);
+    __m128i x = _mm_packs_epi32(
+        _mm_madd_epi16(_mm_unpacklo_epi8(m, zero), tens), _mm_madd_epi16(_mm_unpackhi_epi8(m, zero), tens));
+    x = _mm_madd_epi16(x, hundreds);
+    x = _mm_madd_epi16(_mm_packs_epi32(x, x), tenThousands);
+    const std::uint64_t eights = std::uint64_t(_mm_cvtsi128_si64(x));
+    return (eights & 0xFFFFFFFFu) * 100000000u + (eights >> 32);
+}
+#endif
+
 // The common shapes of a number, read without a branch per digit: an
 // optional "-", 1 to 16 digits, an optional point with up to 16 digits, 19
 // digits in all at most, an optional exponent of 1 to 4 digits, then a blank
@@ -74,7 +134,7 @@ bool eiselLemire(std::uint64_t w, long q, double &out);
 // reads only numbers scanNumber reads, with the same value. Reads up to 48
 // bytes from p, which must all be readable; bytes past last must begin with
 // one that ends a number (a line break, "!").
-inline bool quickNumber(const char *p, const char *last, const char *&end, double &out)
+__attribute__((always_inline)) inline bool quickNumber(const char *p, const char *last, const char *&end, double &out)
 {
     static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14,
         1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -82,6 +142,58 @@ inline bool quickNumber(const char *p, const char *last, const char *&end, doubl
     constexpr std::uint64_t zeros = 0x3030303030303030ULL;
     const bool negative = *p == '-';
     p += negative;
+#if defined(__SSE2__)
+    // A mantissa of up to 16 digits with a point, read at once; short whole
+    // numbers read at once too.
+    const __m128i at = lessZeros(p);
+    const unsigned firstDigits = digitBits(at);
+    const int run = __builtin_ctz(~firstDigits); // 16 at most
+    if (run == 0)
+        return false;
+    if (run < 16 && p[run] == '.') {
+        const __m128i after = lessZeros(p + 1);
+        const unsigned digitMask = firstDigits | digitBits(after) << 1; // bytes 0 to 16
+        const int k = run + __builtin_ctz(~(digitMask >> (run + 1)));   // 16 at most
+        const char *q = p + k + 1;
+        const std::uint64_t padded = pointedMantissa(at, after, run, k);
+        double v;
+        if ((*q | 0x20) != 'e') {
+            // Also where the digits go on beyond the 17 bytes looked at.
+            if (q != last && *q != ' ' && *q != '\t')
+                return false;
+            // The power of ten is 10^(run - 16), from 10^-15 to 10^-1.
+            if (padded <= (std::uint64_t(1) << 53))
+                v = double(padded) / powers[16 - run];
+            else if (!eiselLemire(padded, run - 16, v))
+                return false;
+        } else {
+            ++q;
+            const bool minus = *q == '-';
+            q += (*q == '-' || *q == '+');
+            int e = 0, n = 0;
+            for (; n < 5 && unsigned(*q - '0') < 10; ++n, ++q)
+                e = e * 10 + (*q - '0');
+            if (n == 0 || n == 5 || (q != last && *q != ' ' && *q != '\t'))
+                return false;
+            const int exponent = run - 16 + (minus ? -e : e);
+            if (padded <= (std::uint64_t(1) << 53) && exponent >= -22 && exponent <= 22)
+                v = exponent < 0 ? double(padded) / powers[-exponent] : double(padded) * powers[exponent];
+            else if (padded == 0)
+                v = 0.0;
+            else if (!eiselLemire(padded, exponent, v))
+                return false;
+        }
+        out = negative ? -v : v;
+        end = q;
+        return true;
+    }
+    if (run <= 8 && (p + run == last || p[run] == ' ' || p[run] == '\t')) {
+        const double v = double(run == 1 ? std::uint64_t(*p - '0') : digitsValue(load8(p) ^ zeros, run));
+        out = negative ? -v : v;
+        end = p + run;
+        return true;
+    }
+#endif
     std::uint64_t x = load8(p) ^ zeros;
     int n = digitRun(x);
     if (n == 0)

@@ -252,6 +252,15 @@ void fromMagnitudeAngle(const double *pairs, std::size_t count, std::complex<dou
             }
             continue;
         }
+        double *o = reinterpret_cast<double *>(out + k);
+        if (_mm_movemask_pd(_mm_cmpeq_pd(deg, _mm_setzero_pd())) == 3) {
+            // Both angles zero (whole rows of unconnected ports have them):
+            // a cosine of one and a sine of zero, as the polynomials give.
+            const __m128d im = mul(mag, _mm_setzero_pd());
+            _mm_storeu_pd(o, _mm_unpacklo_pd(mag, im));
+            _mm_storeu_pd(o + 2, _mm_unpackhi_pd(mag, im));
+            continue;
+        }
         const __m128d q = sub(add(mul(deg, set(1.0 / 90)), set(whole)), set(whole));
         const __m128d x = mul(sub(deg, mul(q, set(90))), set(radiansPerDegree));
         const __m128d z = mul(x, x), w = mul(z, z);
@@ -275,7 +284,6 @@ void fromMagnitudeAngle(const double *pairs, std::size_t count, std::complex<dou
         c = add(_mm_xor_pd(c, _mm_and_pd(negateCos, sign)), set(0.0));
         s = add(_mm_xor_pd(s, _mm_and_pd(negateSin, sign)), set(0.0));
         const __m128d re = mul(mag, c), im = mul(mag, s);
-        double *o = reinterpret_cast<double *>(out + k);
         _mm_storeu_pd(o, _mm_unpacklo_pd(re, im));
         _mm_storeu_pd(o + 2, _mm_unpackhi_pd(re, im));
     }
@@ -471,7 +479,7 @@ public:
 #endif
     }
 
-    bool next(double &v, Number &status, std::string_view &token)
+    __attribute__((always_inline)) bool next(double &v, Number &status, std::string_view &token)
     {
         if (k_ == count_)
             return false;
@@ -1135,9 +1143,6 @@ private:
         recordValues_ = 0;
         inRow_ = 0;
         recordTotal_ = valuesPerRecord();
-        record_.clear();
-        if (record_.capacity() < std::min<std::size_t>(recordTotal_, 4096))
-            record_.reserve(std::min<std::size_t>(recordTotal_, 4096));
         return true;
     }
 
@@ -1152,10 +1157,17 @@ private:
         return 2 * pairs + (recordValues_ == 0 ? 1 : 0);
     }
 
-    // A data line's numbers, split at once where the line allows it.
+    // A data line's numbers, split at once where the line allows it. The
+    // record has room for as many numbers as the line can hold (one in two
+    // bytes at most) up to a whole record, so that each goes to its place
+    // without a check.
     template <class Handle> bool dataLine(std::string_view t, int number, bool clean, Handle handle)
     {
         const char *b = t.data(), *e = t.data() + t.size();
+        const std::size_t recordSize = valuesPerRecord();
+        const std::size_t room = std::min((recordOpen_ ? recordValues_ : 0) + t.size() / 2 + 1, recordSize);
+        if (record_.size() < room)
+            record_.resize(std::min(std::max(room, 2 * record_.size()), recordSize));
         if (clean && SplitNumbers::fits(b, e, readable_)) {
             SplitNumbers numbers(b, e, starts_);
             return handle(numbers, number);
@@ -1303,11 +1315,7 @@ private:
         return true;
     }
 
-    void addValue(double v)
-    {
-        record_.push_back(v);
-        ++recordValues_;
-    }
+    void addValue(double v) { record_[recordValues_++] = v; }
 
     Complex pair(std::size_t k) const
     {
@@ -1327,16 +1335,9 @@ private:
         recordOpen_ = false;
         const int n = ports_;
         const std::size_t nn = std::size_t(n) * n;
-        if (format_ != Format::RI) {
-            // Magnitudes (from decibels) and angles to complex values, all
-            // of the record at once.
-            const std::size_t pairs = recordValues_ / 2;
-            polar_.resize(pairs);
-            if (format_ == Format::DB)
-                for (std::size_t k = 0; k < pairs; ++k)
-                    record_[2 * k] = std::pow(10.0, record_[2 * k] / 20.0);
-            detail::fromMagnitudeAngle(record_.data(), pairs, polar_.data());
-        }
+        if (format_ == Format::DB)
+            for (std::size_t k = 0; k < recordValues_ / 2; ++k)
+                record_[2 * k] = std::pow(10.0, record_[2 * k] / 20.0);
         if (network_.frequencies.empty())
             reserveForRecords();
         // S-parameters go straight to their place in the network; the others
@@ -1351,31 +1352,47 @@ private:
             matrix_buf_.assign(nn, Complex(0));
             m = matrix_buf_.data();
         }
-        if (n == 2 && matrix_ == MatrixFormat::Full) {
-            // Version 1 and 21_12: N11 N21 N12 N22.
-            const bool swapped = !v2_ || order21_;
-            m[0] = pair(0);
-            m[swapped ? 2 : 1] = pair(1);
-            m[swapped ? 1 : 2] = pair(2);
-            m[3] = pair(3);
-        } else if (matrix_ == MatrixFormat::Full) {
-            for (std::size_t k = 0; k < nn; ++k)
-                m[k] = pair(k);
+        if (matrix_ == MatrixFormat::Full && n != 2) {
+            // The record's pairs in the matrix's own order.
+            if (format_ == Format::RI)
+                for (std::size_t k = 0; k < nn; ++k)
+                    m[k] = Complex(record_[2 * k], record_[2 * k + 1]);
+            else
+                detail::fromMagnitudeAngle(record_.data(), nn, m);
         } else {
-            std::size_t k = 0;
-            for (int i = 0; i < n; ++i) {
-                const int from = matrix_ == MatrixFormat::Lower ? 0 : i;
-                const int to = matrix_ == MatrixFormat::Lower ? i : n - 1;
-                for (int j = from; j <= to; ++j) {
-                    const Complex v = pair(k++);
-                    m[i * n + j] = v;
-                    m[j * n + i] = v;
+            if (format_ != Format::RI) {
+                // Magnitudes and angles to complex values, all of the record
+                // at once.
+                polar_.resize(recordValues_ / 2);
+                detail::fromMagnitudeAngle(record_.data(), recordValues_ / 2, polar_.data());
+            }
+            if (n == 2 && matrix_ == MatrixFormat::Full) {
+                // Version 1 and 21_12: N11 N21 N12 N22.
+                const bool swapped = !v2_ || order21_;
+                m[0] = pair(0);
+                m[swapped ? 2 : 1] = pair(1);
+                m[swapped ? 1 : 2] = pair(2);
+                m[3] = pair(3);
+            } else {
+                std::size_t k = 0;
+                for (int i = 0; i < n; ++i) {
+                    const int from = matrix_ == MatrixFormat::Lower ? 0 : i;
+                    const int to = matrix_ == MatrixFormat::Lower ? i : n - 1;
+                    for (int j = from; j <= to; ++j) {
+                        const Complex v = pair(k++);
+                        m[i * n + j] = v;
+                        m[j * n + i] = v;
+                    }
                 }
             }
         }
-        for (std::size_t k = 0; k < nn; ++k)
-            if (!finite(m[k]))
-                return fail(recordLine_, "a value of this record is out of range");
+        // Finite numbers read as real and imaginary parts, or as a magnitude
+        // with an angle (a cosine and a sine at most one), give finite values;
+        // only decibels can reach beyond the largest double.
+        if (format_ == Format::DB)
+            for (std::size_t k = 0; k < nn; ++k)
+                if (!finite(m[k]))
+                    return fail(recordLine_, "a value of this record is out of range");
         if (!direct) {
             if (!toS(matrix_buf_))
                 return fail(recordLine_,
@@ -1527,15 +1544,15 @@ private:
 const char *firstSpecial(const char *p, const char *e)
 {
 #if defined(__SSE2__)
-    const __m128i below = _mm_set1_epi8(0x20 - 1), del = _mm_set1_epi8(0x7f), bang = _mm_set1_epi8('!');
+    // The ordinary bytes are the space and 0x22 to 0x7E: moved by 0x5E,
+    // that range becomes the lowest 0x5D signed bytes.
+    const __m128i space = _mm_set1_epi8(' '), shift = _mm_set1_epi8(0x5e), range = _mm_set1_epi8(char(0x80 + 0x5d));
     for (; e - p >= 16; p += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        // Signed bytes: 0x80 and above are below zero, so not greater than 0x1F.
-        const int printable = _mm_movemask_epi8(_mm_cmpgt_epi8(v, below));
-        const int odd = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, del), _mm_cmpeq_epi8(v, bang)));
-        const int special = (~printable | odd) & 0xffff;
-        if (special)
-            return p + __builtin_ctz(unsigned(special));
+        const unsigned ordinary = unsigned(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmplt_epi8(_mm_add_epi8(v, shift), range))));
+        if (ordinary != 0xffff)
+            return p + __builtin_ctz(~ordinary);
     }
 #else
     constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;

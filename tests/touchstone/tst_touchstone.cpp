@@ -149,6 +149,7 @@ void TstTouchstone::refuses_data()
     QTest::newRow("two-port record short") << "e_count_two_port.s2p" << 2 << "expected 9 numbers on this line, found 8";
     QTest::newRow("three-port row short") << "e_count_three_port.s3p" << 3 << "expected 6 numbers on this line, found 5";
     QTest::newRow("record cut by the end") << "e_record_cut.s3p" << 3 << "the record is cut short: 12 of 18 numbers";
+    QTest::newRow("decibels beyond the largest double") << "e_db_out_of_range.s3p" << 3 << "a value of this record is out of range";
     QTest::newRow("frequency going down") << "e_frequency_down.s1p" << 4 << "the frequency 1.5 is lower than the one before";
     QTest::newRow("frequency going down, 2.0 two-port") << "e_frequency_down_v2.ts" << 8 << "the frequency 1 is lower than the one before";
     QTest::newRow("frequency below zero") << "e_negative_frequency.s1p" << 2 << "the frequency -1 is below zero";

@@ -240,6 +240,19 @@ void TstTouchstoneNumbers::edgeCases_data()
     QTest::newRow("huge exponent of zero") << "0e99999" << v;
     QTest::newRow("an exponent of five digits") << "1e00005" << v;
     QTest::newRow("an exponent of many digits") << "1e-000000000000000000022" << v;
+    QTest::newRow("one digit") << "7" << v;
+    QTest::newRow("eight digits") << "12345678" << v;
+    QTest::newRow("nine digits") << "123456789" << v;
+    QTest::newRow("15 digits with a point in 16 bytes") << "1234567.12345678" << v;
+    QTest::newRow("16 digits with a point") << "12345678.12345678" << v;
+    QTest::newRow("16 digits with a point, above 2^53") << "9.999999999999999" << v;
+    QTest::newRow("a point after 15 digits") << "123456789012345.5" << v;
+    QTest::newRow("a point after 16 digits") << "1234567890123456.5" << v;
+    QTest::newRow("minus zero with a point") << "-0.000" << v;
+    QTest::newRow("a point, then an exponent") << "5.e3" << v;
+    QTest::newRow("a point and a large power of ten") << "1.5e300" << v;
+    QTest::newRow("a point and a small power of ten") << "-2.5e-300" << v;
+    QTest::newRow("a point and 10^-22 with 16 digits") << "1.234567890123456e-6" << v;
     QTest::newRow("a sign alone") << "-" << no;
     QTest::newRow("plus alone") << "+" << no;
     QTest::newRow("two minus signs") << "--1" << no;
@@ -461,7 +474,8 @@ void TstTouchstoneNumbers::polarPairsAsOneByOne()
 {
     std::mt19937_64 rng(11);
     std::uniform_real_distribution<double> turn(-360, 360), size(-2, 2);
-    std::vector<double> pairs;
+    // Zero angles two by two first, with magnitudes of either sign.
+    std::vector<double> pairs = {-0.5, 0.0, -0.0, -0.0, 0.0, 0.0, -2.0, -0.0, 1e-300, 0.0, -1e-300, 0.0};
     for (double deg : {0.0, -0.0, 90.0, 180.0, -180.0, 270.0, 2e9, 45.0, -1e12, 1e9, 179.999999999996})
         pairs.insert(pairs.end(), {0.5, deg});
     for (int k = 0; k < 20001; ++k) {
