@@ -51,7 +51,8 @@ int main(int argc, char **argv)
         out = temp.path();
 
     installFontSubstitutions();
-    Form1 form;
+    Lesson lesson;
+    Form1 form{lesson};
     installAnalysis(form);
     installMatching(form);
     form.show();

@@ -17,7 +17,7 @@ namespace {
 // Impedance and admittance conversion ("计算" of the first panel).
 void convert(Form1 &f)
 {
-    auto out = conversion(f.lesson.fields, f.Option1->isChecked());
+    auto out = conversion(f.lesson.fields, f.lesson.impedanceChart());
     if (!out)
         return;
     if (f.lesson.constructionShown())

@@ -31,8 +31,9 @@ void showRefusal(QLineEdit *field, Refusal why)
 }
 } // namespace
 
-Form1::Form1(QWidget *parent)
+Form1::Form1(Lesson &shown, QWidget *parent)
     : QWidget(parent)
+    , lesson(shown)
 {
     setupWindow(
         this, "Form1", QCoreApplication::translate("Form1", "Smith圆图演示"), 11880, 8595, QColor(192, 192, 192));
@@ -326,6 +327,7 @@ void Form1::setGridValuesShown(bool on)
 
 void Form1::setChartMode(bool admittance)
 {
+    lesson.chart = admittance ? ChartMode::Admittance : ChartMode::Impedance;
     Picture1->clear();
     if (admittance)
         setAdmittanceFrame(*Picture1);
@@ -339,6 +341,10 @@ Form1::~Form1()
     // A secondary window is a top-level window of its own, not a child: left
     // open, it would outlive the window it refers to.
     delete m_secondary.data();
+    // The lesson outlives the window: nothing of it may call back into it.
+    lesson.fields.textWritten = nullptr;
+    lesson.fields.markChanged = nullptr;
+    lesson.doubleStub.blindZone = nullptr;
 }
 
 void Form1::openSecondary(SecondaryWindow *window)

@@ -48,7 +48,8 @@ class Form1 : public QWidget, public LessonWindow
 {
     Q_OBJECT
 public:
-    explicit Form1(QWidget *parent = nullptr);
+    // The window shows `lesson`, which its owner keeps beyond the window's life.
+    explicit Form1(Lesson &lesson, QWidget *parent = nullptr);
     // An open secondary window refers to this window and goes with it.
     ~Form1() override;
 
@@ -82,8 +83,9 @@ public:
     void retranslateMenus();
 
     // The lesson this window shows: where the point stands, the procedures'
-    // steps and the calculators' variables (the scenario runner reads them by name).
-    Lesson lesson;
+    // steps and the calculators' variables (the scenario runner reads them by
+    // name). It is not the window's: the application keeps it.
+    Lesson &lesson;
 
     QWidget *control(const QString &name) const { return m_controls.value(name); }
 
@@ -111,7 +113,7 @@ public:
     // a number (an angle that large has no remainder of a turn left to show).
     void setLargestMagnitude(QLineEdit *field, double limit);
 
-    bool admittanceChart() const { return Option2->isChecked(); }
+    bool admittanceChart() const { return lesson.chart == ChartMode::Admittance; }
     // The hidden check box "鼠标跟踪" shows whether the point tracks the
     // pointer: set from the lesson, and a change of it goes to the lesson.
     void showTracking() { Check1->setChecked(lesson.tracking == Tracking::On); }

@@ -20,6 +20,9 @@ enum class PointState { Free = 0, Picked = 1 };
 // Whether the pointer moves a free point ("鼠标跟踪"); on at start.
 enum class Tracking { Off = 0, On = 1 };
 
+// Which chart is drawn: impedances (z) or admittances (y, the z chart turned half a turn).
+enum class ChartMode { Impedance = 0, Admittance = 1 };
+
 // Whether a procedure's construction is on the canvas (`res`): the next
 // conversion clears it first.
 enum class Construction { None = 0, Shown = 1 };
@@ -74,6 +77,9 @@ public:
     PointState moud = PointState::Free;
     Tracking tracking = Tracking::On;
     Construction res = Construction::None;
+    // The chart shown; a fresh start (复位) leaves it as it is.
+    ChartMode chart = ChartMode::Impedance;
+    bool impedanceChart() const { return chart == ChartMode::Impedance; }
     // The angle of Γ the last construction ended at, and the modulus it kept.
     double fuj = 0, mo = 0;
     // The last point drawn: r, x, |Γ| and the angle of Γ.

@@ -50,7 +50,7 @@ App::App()
 {
     installFontSubstitutions();
     installScaledStyle();
-    m_form1 = new Form1;
+    m_form1 = new Form1(m_lesson);
     // The windows that refer to Form1 are the application's, and go before it
     // does, whoever deletes it.
     connect(m_form1, &Form1::secondaryOpened, this, &App::own);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "form6.h"
+#include "lesson.h"
 
 namespace smith {
 
@@ -61,6 +62,8 @@ private:
     void own(QWidget *window);
     void deleteOwnedWindows();
 
+    // The lesson Form1 shows; it outlives Form1, whoever deletes that.
+    Lesson m_lesson;
     QPointer<Form1> m_form1;
     std::vector<QPointer<QWidget>> m_owned;
     QPointer<Form6> m_form6;

@@ -39,7 +39,8 @@ namespace {
 
 // A main window with the point and matching handlers, as the program has it.
 struct Window {
-    std::unique_ptr<Form1> form = std::make_unique<Form1>();
+    Lesson lesson;
+    std::unique_ptr<Form1> form = std::make_unique<Form1>(lesson);
     Window()
     {
         installAnalysis(*form);

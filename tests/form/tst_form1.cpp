@@ -75,11 +75,25 @@ private slots:
     void init()
     {
         installFontSubstitutions();
-        form = std::make_unique<Form1>();
+        lesson = std::make_unique<Lesson>();
+        form = std::make_unique<Form1>(*lesson);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
     void cleanup() { form.reset(); }
+
+    // The lesson is the application's and outlives the window: once the
+    // window is gone, the lesson's own writes and marks reach nothing of it.
+    void lessonOutlivesTheWindow()
+    {
+        form->Text1->setText(QStringLiteral("2"));
+        QCOMPARE(lesson->fields.text(Field::Text1), std::string("2"));
+        form.reset();
+        lesson->fields.put(Field::Text1, 3);
+        lesson->fields.markNotANumber(Field::Text2);
+        QCOMPARE(lesson->fields.text(Field::Text1), std::string("3"));
+        QVERIFY(!lesson->doubleStub.blindZone);
+    }
 
     void firstShowingDrawsTheChart()
     {
@@ -567,6 +581,7 @@ private slots:
     }
 
 private:
+    std::unique_ptr<Lesson> lesson; // a fresh one for every test, as at start
     std::unique_ptr<Form1> form;
 };
 

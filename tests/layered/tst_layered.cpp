@@ -80,7 +80,8 @@ public:
         return s;
     }
 
-    Form1 f;
+    Lesson lesson;
+    Form1 f{lesson};
 };
 
 std::vector<CanvasOp> opsOf(const Canvas &c, QColor colour)

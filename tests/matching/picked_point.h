@@ -19,7 +19,8 @@
 namespace matching_test {
 
 struct Window {
-    std::unique_ptr<smith::Form1> form = std::make_unique<smith::Form1>();
+    smith::Lesson lesson;
+    std::unique_ptr<smith::Form1> form = std::make_unique<smith::Form1>(lesson);
     Window()
     {
         smith::installMatching(*form);

@@ -43,7 +43,8 @@ public:
                 return f2;
         return nullptr;
     }
-    Form1 f;
+    Lesson lesson;
+    Form1 f{lesson};
 };
 
 std::vector<CanvasOp> opsOf(const Canvas &c, CanvasOp::Kind kind, QColor colour)

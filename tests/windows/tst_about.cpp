@@ -42,7 +42,8 @@ private slots:
 
     void captionAndVersionBeforeFirstPaint()
     {
-        Form1 form1;
+        Lesson lesson;
+        Form1 form1{lesson};
         auto *about = new FrmAbout(form1);
         FirstPaint probe;
         about->installEventFilter(&probe);
@@ -56,7 +57,8 @@ private slots:
 
     void backgroundFromTheTopLeftCorner()
     {
-        Form1 form1;
+        Lesson lesson;
+        Form1 form1{lesson};
         FrmAbout about(form1);
         const QImage picture(QStringLiteral(":/art/about.jpg"));
         QVERIFY(!picture.isNull());
@@ -71,7 +73,8 @@ private slots:
 
     void iconIsTheProgramIcon()
     {
-        Form1 form1;
+        Lesson lesson;
+        Form1 form1{lesson};
         FrmAbout about(form1);
         const QPixmap icon = about.findChild<QLabel *>("picIcon")->pixmap();
         QCOMPARE(icon.size(), QSize(32, 32));
@@ -81,7 +84,8 @@ private slots:
     // At twice the size, the picture and the icon grow with the window.
     void followsTheWindowScale()
     {
-        Form1 form1;
+        Lesson lesson;
+        Form1 form1{lesson};
         FrmAbout about(form1);
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
@@ -104,7 +108,8 @@ private slots:
 
     void webEngineStaysUnloaded()
     {
-        Form1 form1;
+        Lesson lesson;
+        Form1 form1{lesson};
         auto *about = new FrmAbout(form1);
         about->open();
         QVERIFY(QTest::qWaitForWindowExposed(about));

@@ -89,7 +89,8 @@ private slots:
     {
         QFETCH(QString, label);
         QFETCH(QByteArray, expected);
-        Form1 form1;
+        Lesson lesson;
+        Form1 form1{lesson};
         Form7 form7(form1);
         auto *l = form7.findChild<QLabel *>(label);
         QVERIFY(l);
@@ -102,7 +103,8 @@ private slots:
     // window's client area (topic 六 is the tallest).
     void textsFitTheWindow()
     {
-        Form1 form1;
+        Lesson lesson;
+        Form1 form1{lesson};
         Form7 form7(form1);
         for (int n = 1; n <= 7; ++n) {
             auto *l = form7.findChild<QLabel *>(QStringLiteral("Label%1").arg(n));

@@ -60,7 +60,8 @@ void inPage(QWebEngineView *view, const QString &code)
 
 // A links window opened with its page shown.
 struct OpenLinks {
-    Form1 form1;
+    Lesson lesson;
+    Form1 form1{lesson};
     QPointer<Form4> form4 = new Form4(form1);
     QWebEngineView *view = form4->findChild<QWebEngineView *>();
 
@@ -94,7 +95,8 @@ private slots:
     void showsItsOwnPage()
     {
         QVERIFY2(!webViewPluginFolders().isEmpty(), "no folders to look in");
-        Form1 form1;
+        Lesson lesson;
+        Form1 form1{lesson};
         auto *form4 = new Form4(form1);
         QPointer<Form4> guard(form4);
         auto *view = form4->findChild<QWebEngineView *>();
@@ -289,7 +291,8 @@ private slots:
     // leaves the plain message in the browser area; the window goes on.
     void pageProcessEndingLeavesAPlainMessage()
     {
-        Form1 form1;
+        Lesson lesson;
+        Form1 form1{lesson};
         auto *form4 = new Form4(form1);
         auto *view = form4->findChild<QWebEngineView *>();
         QVERIFY2(view, "the web view plugin did not load");

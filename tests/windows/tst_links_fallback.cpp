@@ -72,7 +72,8 @@ private slots:
         QCOMPARE(loadWebViewFactory({empty.path()}, &why), nullptr);
         QVERIFY(!why.isEmpty());
 
-        Form1 form1;
+        Lesson lesson;
+        Form1 form1{lesson};
         auto *form4 = new Form4(form1, nullptr, why);
         form4->open();
         QVERIFY(QTest::qWaitForWindowExposed(form4));
@@ -97,7 +98,8 @@ private slots:
         EnvGuard sandbox("QTWEBENGINE_DISABLE_SANDBOX"), flags("QTWEBENGINE_CHROMIUM_FLAGS");
         qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
         qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        Form1 form1;
+        Lesson lesson;
+        Form1 form1{lesson};
         auto *form4 = new Form4(form1);
         form4->open();
         QVERIFY(QTest::qWaitForWindowExposed(form4));
