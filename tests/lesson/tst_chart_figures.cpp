@@ -40,8 +40,8 @@ private slots:
             QCOMPARE(f.kind, 'c');
             QVERIFY(f.colour == colours::gridCircle(i));
             // r = 6/i − 1: each circle reaches the open-circuit point.
-            QVERIFY(std::fabs(f.c - i * kChartRadius / 6) < 1e-9);
-            QVERIFY(std::fabs(f.a + f.c - kChartSize) < 1e-9);
+            QVERIFY(std::fabs(f.r - i * kChartRadius / 6) < 1e-9);
+            QVERIFY(std::fabs(f.x + f.r - kChartSize) < 1e-9);
         }
         // The largest circle, r = 0.2, shares the grid's blue.
         QCOMPARE(d.kindsIn(colours::grid), std::string("cl") + std::string(16, 'a'));

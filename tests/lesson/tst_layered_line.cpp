@@ -24,32 +24,6 @@ Q_DECLARE_METATYPE(Field)
 
 namespace {
 
-// The window as the line sees it: what was drawn, which labels lie where,
-// and how often it was asked to show the state.
-class RecordingWindow : public LessonWindow
-{
-public:
-    Drawing &chart() override { return drawing; }
-    void placeLabel(PointLabel label, double x, double y) override
-    {
-        placed[label] = {x, y};
-        shown.insert(label);
-    }
-    void hideStubLabels() override { ++stubLabelsHidden; }
-    void hideLayerLabels() override
-    {
-        for (PointLabel l : {PointLabel::A, PointLabel::B, PointLabel::C})
-            shown.erase(l);
-    }
-    void showState() override { ++statesShown; }
-
-    RecordedDrawing drawing;
-    std::map<PointLabel, std::pair<double, double>> placed;
-    std::set<PointLabel> shown;
-    int stubLabelsHidden = 0;
-    int statesShown = 0;
-};
-
 struct Inputs {
     const char *er1, *er2, *er3, *theta, *d;
     bool tm;
@@ -226,7 +200,7 @@ private slots:
         QCOMPARE(d.kindsIn(Rgb{150, 100, 150}), std::string("l"));
         for (const RecordedDrawing::Figure &f : d.figures)
             if (f.kind == 'c' && f.colour == Rgb{250, 250, 0})
-                QVERIFY(std::fabs(f.c - kChartRadius * 0.4082493005) < 1e-3);
+                QVERIFY(std::fabs(f.r - kChartRadius * 0.4082493005) < 1e-3);
     }
 
     // The sixth click clears: the normal chart, the labels hidden, the

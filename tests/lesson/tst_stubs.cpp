@@ -4,6 +4,7 @@
 #include "lesson.h"
 #include "lesson_window.h"
 #include "numtext.h"
+#include "recorded_drawing.h"
 
 #include <QtTest>
 
@@ -16,77 +17,6 @@
 using namespace smith;
 
 namespace {
-
-struct Figure {
-    char kind; // 'c' circle, 'a' arc, 'l' line
-    double x, y, r;
-    Rgb colour;
-    double start = 0, end = 0;
-};
-
-// A chart that keeps the figures drawn since it was last cleared.
-class RecordedChart : public Drawing
-{
-public:
-    std::vector<Figure> figures;
-    int clears = 0;
-
-    void setFrame(double, double, double, double) override { }
-    void setPenWidth(int) override { }
-    Rgb background() const override { return {0, 0, 0}; }
-    void clear() override
-    {
-        figures.clear();
-        ++clears;
-    }
-    void circle(double x, double y, double r, Rgb c) override { figures.push_back({'c', x, y, r, c}); }
-    void arc(double x, double y, double r, Rgb c, double start, double end) override
-    {
-        figures.push_back({'a', x, y, r, c, start, end});
-    }
-    void line(double x1, double y1, double, double, Rgb c) override { figures.push_back({'l', x1, y1, 0, c}); }
-    void box(double, double, double, double, Rgb) override { }
-    void pset(double, double, Rgb) override { }
-    void drawLayer(int, const std::function<void()> &f) override { f(); }
-    void addFixedLine(double, double, double, double, Rgb) override { }
-
-    std::vector<Figure> of(char kind, Rgb colour) const
-    {
-        std::vector<Figure> out;
-        for (const Figure &f : figures)
-            if (f.kind == kind && f.colour == colour)
-                out.push_back(f);
-        return out;
-    }
-};
-
-// The window as the calculators see it: the chart, the labels shown on it,
-// and what it would show of the state.
-class RecordingWindow : public LessonWindow
-{
-public:
-    explicit RecordingWindow(const Lesson &l)
-        : lesson(l)
-    { }
-    RecordedChart drawing;
-    std::set<PointLabel> shown;
-    int stateShown = 0;
-    const Lesson &lesson;
-
-    Drawing &chart() override { return drawing; }
-    void placeLabel(PointLabel label, double, double) override { shown.insert(label); }
-    void hideStubLabels() override
-    {
-        for (PointLabel l : {PointLabel::YA, PointLabel::YA1, PointLabel::YA2, PointLabel::YB1, PointLabel::YB2})
-            shown.erase(l);
-    }
-    void hideLayerLabels() override
-    {
-        for (PointLabel l : {PointLabel::A, PointLabel::B, PointLabel::C})
-            shown.erase(l);
-    }
-    void showState() override { ++stateShown; }
-};
 
 constexpr Rgb kUnitConductance{120, 0, 255};
 constexpr Rgb kSusceptanceArc{155, 0, 0};
@@ -162,7 +92,7 @@ private slots:
         QFETCH(double, lA);
         QFETCH(double, lB);
         Lesson l;
-        RecordingWindow w(l);
+        RecordingWindow w;
         pickLoad(l, g, b);
         l.singleStub.calculate(l, w, true);
         QVERIFY(std::fabs(number(l, Field::Label14) - bA) < 1.5e-7);
@@ -170,7 +100,7 @@ private slots:
         QVERIFY(std::fabs(number(l, Field::Label15) - lA) < 1.5e-7);
         QVERIFY(std::fabs(number(l, Field::Label16) - lB) < 1.5e-7);
         QVERIFY(l.singleStub.lengthsShown());
-        QVERIFY(w.stateShown > 0);
+        QVERIFY(w.statesShown > 0);
         QVERIFY(l.constructionShown());
         // The angle of Γ is shown within one turn.
         const double theta = number(l, Field::Text6);
@@ -199,7 +129,7 @@ private slots:
         QFETCH(QStringList, captions);
         QFETCH(bool, axis);
         Lesson l;
-        RecordingWindow w(l);
+        RecordingWindow w;
         const Field fields[] = {Field::Text1, Field::Text2, Field::Text5, Field::Text6};
         for (int i = 0; i < 4; ++i)
             l.fields.edited(fields[i], point[i].toStdString());
@@ -230,7 +160,7 @@ private slots:
         QFETCH(bool, impedanceChart);
         QFETCH(bool, marked);
         Lesson l;
-        RecordingWindow w(l);
+        RecordingWindow w;
         pickLoad(l, 2, 0.7);
         l.fields.edited(Field::Text1, text1.toStdString());
         l.moud = picked ? PointState::Picked : PointState::Free;
@@ -262,7 +192,7 @@ private slots:
         QFETCH(double, b);
         QFETCH(bool, solutionA);
         Lesson l;
-        RecordingWindow w(l);
+        RecordingWindow w;
         pickLoad(l, g, b);
         l.singleStub.calculate(l, w, true);
         const int clears = w.drawing.clears;
@@ -282,7 +212,7 @@ private slots:
         const double swept = std::remainder(turn[0].end - turn[0].start - 4 * kPi * l0, 2 * kPi);
         QVERIFY2(std::fabs(swept) < 1e-5, qPrintable(QString::number(swept)));
         // The solution's mark comes last.
-        const Figure mark = w.drawing.figures.back();
+        const RecordedDrawing::Figure mark = w.drawing.figures.back();
         QCOMPARE(mark.colour, kSolutionMark);
         QCOMPARE(mark.r, 25.0);
         QVERIFY(onUnitConductanceCircle(mark.x, mark.y));
@@ -293,16 +223,16 @@ private slots:
     void pressClearsSingleStub()
     {
         Lesson l;
-        RecordingWindow w(l);
+        RecordingWindow w;
         pickLoad(l, 2, 0.7);
         l.singleStub.calculate(l, w, true);
         QVERIFY(l.singleStub.lengthsShown());
-        const int shown = w.stateShown;
+        const int shown = w.statesShown;
         l.singleStub.clear(l, w);
         QCOMPARE(texts(l, {Field::Label12, Field::Label14, Field::Label15, Field::Label16}),
             QStringList({"0", "0", "0", "0"}));
         QVERIFY(!l.singleStub.lengthsShown());
-        QVERIFY(w.stateShown > shown);
+        QVERIFY(w.statesShown > shown);
     }
 
     // The double stub for y = 1.5 + j1.0 (l = 0.25, lAB = 0.125), click by
@@ -338,7 +268,7 @@ private slots:
         QFETCH(QList<double>, results);
         QFETCH(int, circles);
         Lesson l;
-        RecordingWindow w(l);
+        RecordingWindow w;
         int warnings = 0;
         l.doubleStub.blindZone = [&warnings] { ++warnings; };
         pickLoad(l, 1.5, 1.0);
@@ -364,7 +294,7 @@ private slots:
             kSecondStub, kSecondStub, kConductanceCircle, kConductanceCircle};
         QCOMPARE(int(w.drawing.of('c', colours[clicks]).size()), circles);
         if (clicks == 5 || clicks == 6)
-            for (const Figure &f : w.drawing.of('c', kSecondStub))
+            for (const RecordedDrawing::Figure &f : w.drawing.of('c', kSecondStub))
                 QVERIFY(onUnitConductanceCircle(f.x, f.y));
     }
 
@@ -373,7 +303,7 @@ private slots:
     void blindZone()
     {
         Lesson l;
-        RecordingWindow w(l);
+        RecordingWindow w;
         pickLoad(l, 0.3, -0.2);
         size_t boundaryWhenWarned = 0;
         int warnings = 0;
@@ -411,7 +341,7 @@ private slots:
         QFETCH(QString, lab);
         QFETCH(QString, labAtStepFour);
         Lesson l;
-        RecordingWindow w(l);
+        RecordingWindow w;
         int warnings = 0;
         l.doubleStub.blindZone = [&warnings] { ++warnings; };
         pickLoad(l, g, 0);
@@ -432,7 +362,7 @@ private slots:
     void doubleStubFieldWithoutNumber()
     {
         Lesson l;
-        RecordingWindow w(l);
+        RecordingWindow w;
         pickLoad(l, 1.5, 1.0);
         l.doubleStub.step(l, w);
         l.fields.edited(Field::Text14, "0.1.2");
@@ -450,7 +380,7 @@ private slots:
     void singleStubAbandonsDoubleStub()
     {
         Lesson l;
-        RecordingWindow w(l);
+        RecordingWindow w;
         pickLoad(l, 1.5, 1.0);
         for (int i = 0; i < 5; ++i)
             l.doubleStub.step(l, w);
