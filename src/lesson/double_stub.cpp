@@ -5,6 +5,7 @@
 #include "lesson.h"
 #include "lesson_window.h"
 #include "numtext.h"
+#include "stub_common.h"
 #include "stubmath.h"
 
 #include <cmath>
@@ -17,7 +18,6 @@ namespace {
 constexpr Rgb kConductanceCircle{200, 0, 0}; // G1 and G2
 constexpr Rgb kLoadRadius{255, 255, 255};
 constexpr Rgb kYaRadius{200, 200, 200};
-constexpr Rgb kUnitConductance{120, 0, 255};
 constexpr Rgb kBoundary{100, 0, 0};
 constexpr Rgb kFirstStub{255, 155, 155};
 constexpr Rgb kSecondStub{255, 255, 155};
@@ -29,12 +29,6 @@ bool finite(std::initializer_list<double> values)
         if (!std::isfinite(v))
             return false;
     return true;
-}
-
-void cutCaption(Fields &fields, Field caption)
-{
-    if (auto v = parseNumber(fields.text(caption)))
-        fields.put(caption, cut10(*v));
 }
 
 // A result through its caption and cut to ten places, as it will be shown.
@@ -124,7 +118,7 @@ bool DoubleStub::stepYA(Lesson &lesson, LessonWindow &window)
     s1 = g;
     s2 = b;
     drawLoadAndG1(lesson, window.chart());
-    window.chart().circle(kUnitRealPartCentreX, kChartCentre, kUnitRealPartRadius, kUnitConductance);
+    drawUnitConductance(window.chart());
     window.placeLabel(PointLabel::YA, m * kChartRadius * std::cos(fuj) + kChartCentre,
         kChartCentre - m * kChartRadius * std::sin(fuj));
     return true;

@@ -6,6 +6,7 @@
 #include "lesson_window.h"
 #include "numtext.h"
 #include "smith.h"
+#include "stub_common.h"
 #include "stubmath.h"
 
 #include <cmath>
@@ -20,7 +21,6 @@ constexpr double kArcDown = 1.57079632679;
 constexpr double kTiny = 1e-6; // |bA| below this: the load is matched to within drawing accuracy
 
 constexpr Rgb kSusceptanceArc{155, 0, 0};
-constexpr Rgb kUnitConductance{120, 0, 255};
 constexpr Rgb kModulusCircle{100, 100, 100};
 constexpr Rgb kTurnArc{250, 250, 0};
 constexpr Rgb kSolutionMark{255, 255, 255};
@@ -59,13 +59,6 @@ std::optional<Lengths> stubLengths(double bA, double theta, double r, double x)
     if (!std::isfinite(out.lA) || !std::isfinite(out.lB))
         return std::nullopt;
     return out;
-}
-
-// A caption re-read and cut to ten places.
-void cutCaption(Fields &fields, Field caption)
-{
-    if (auto v = parseNumber(fields.text(caption)))
-        fields.put(caption, cut10(*v));
 }
 
 } // namespace
@@ -122,7 +115,7 @@ void SingleStub::calculate(Lesson &lesson, LessonWindow &window, bool impedanceC
         m_lengthsShown = true;
         window.showState();
     }
-    c.circle(kUnitRealPartCentreX, kChartCentre, kUnitRealPartRadius, kUnitConductance);
+    drawUnitConductance(c);
 }
 
 void SingleStub::showSolution(Lesson &lesson, LessonWindow &window, Solution which, bool impedanceChart)
