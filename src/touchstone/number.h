@@ -266,7 +266,17 @@ __attribute__((always_inline)) inline bool quickNumber(const char *p, const char
 void cosSinDegrees(double deg, double &c, double &s);
 
 // The complex values of count pairs of a magnitude and an angle in degrees
-// (magnitude first), as cosSinDegrees gives them, to the bit.
+// (magnitude first), as cosSinDegrees gives them, to the bit: four at a time
+// where the processor has AVX2, two at a time elsewhere.
 void fromMagnitudeAngle(const double *pairs, std::size_t count, std::complex<double> *out);
+
+// The same two at a time (with SSE2) whatever the processor.
+void fromMagnitudeAngleTwoByTwo(const double *pairs, std::size_t count, std::complex<double> *out);
+
+// The same four at a time for the first pairs, as many as multiples of
+// four allow; returns how many it converted. Only for processors with
+// AVX2 (hasAvx2()).
+std::size_t fromMagnitudeAngleAvx2(const double *pairs, std::size_t count, std::complex<double> *out);
+bool hasAvx2();
 
 } // namespace smith::touchstone::detail

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -230,7 +231,27 @@ void cosSinDegrees(double deg, double &c, double &s)
     }
 }
 
+bool hasAvx2()
+{
+#if defined(SMITH_TOUCHSTONE_AVX2)
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
+
+#if !defined(SMITH_TOUCHSTONE_AVX2)
+std::size_t fromMagnitudeAngleAvx2(const double *, std::size_t, std::complex<double> *) { return 0; }
+#endif
+
 void fromMagnitudeAngle(const double *pairs, std::size_t count, std::complex<double> *out)
+{
+    const std::size_t done = hasAvx2() ? fromMagnitudeAngleAvx2(pairs, count, out) : 0;
+    fromMagnitudeAngleTwoByTwo(pairs + 2 * done, count - done, out + done);
+}
+
+void fromMagnitudeAngleTwoByTwo(const double *pairs, std::size_t count, std::complex<double> *out)
 {
     std::size_t k = 0;
 #if defined(__SSE2__)
@@ -387,7 +408,7 @@ struct Numbers {
     { }
     bool next(double &v, Number &status, std::string_view &token)
     {
-        // Spaces eight at a time: the first byte that is not one ends them.
+        // Spaces four at a time: the first byte that is not one ends them.
         while (readable - p >= 8) {
             const std::uint64_t x = detail::load8(p) ^ 0x2020202020202020ULL;
             if (x != 0) {
@@ -479,10 +500,40 @@ public:
 #endif
     }
 
+    // How many words are left.
+    std::size_t left() const { return count_ - k_; }
+
+    // The next n words (n at most left()) read into out; on the first that
+    // is not a number, false with its status and word.
+    bool readAll(double *out, std::size_t n, Number &status, std::string_view &token)
+    {
+        const std::uint32_t *st = starts_.data();
+        std::size_t k = k_;
+        const std::size_t end = k + n;
+        for (; k < end; ++k, ++out) {
+            const char *p = b_ + st[k];
+            if (detail::quickNumber(p, e_, p, *out))
+                continue;
+            k_ = k;
+            read(*out, status, token);
+            if (status != Number::Ok)
+                return false;
+        }
+        k_ = k;
+        return true;
+    }
+
     __attribute__((always_inline)) bool next(double &v, Number &status, std::string_view &token)
     {
         if (k_ == count_)
             return false;
+        read(v, status, token);
+        return true;
+    }
+
+private:
+    __attribute__((always_inline)) void read(double &v, Number &status, std::string_view &token)
+    {
         const char *start = b_ + starts_[k_++];
         const char *p = start;
         if (detail::quickNumber(p, e_, p, v)) {
@@ -497,10 +548,8 @@ public:
             }
         }
         token = std::string_view(start, std::size_t(p - start));
-        return true;
     }
 
-private:
     const char *b_, *e_;
     std::vector<std::uint32_t> &starts_;
     std::size_t count_ = 0, k_ = 0;
@@ -1181,10 +1230,26 @@ private:
         std::string_view tok;
         double v = 0;
         Number st = Number::Ok;
+        if constexpr (std::is_same_v<Source, SplitNumbers>) {
+            // A line that goes on with a record and has the count of numbers
+            // it must have: read straight into the record.
+            if (recordOpen_ && numbers.left() == expectedOnLine())
+                return restOfLineV1(numbers, number);
+        }
         if (!numbers.next(v, st, tok))
             return true;
         if (st != Number::Ok)
             return badNumber(st, tok, number);
+        if constexpr (std::is_same_v<Source, SplitNumbers>) {
+            if (!recordOpen_ && !noise_
+                && !(ports_ == 2 && !network_.frequencies.empty() && v * unit_ < network_.frequencies.back())) {
+                if (!startRecord(v, number))
+                    return false;
+                if (numbers.left() + 1 == expectedOnLine())
+                    return restOfLineV1(numbers, number);
+                return countFault(numbers, 1, expectedOnLine(), false, number);
+            }
+        }
         // The first number starts a record, continues one or is noise data.
         std::size_t expected = 0;
         std::size_t count = 1;
@@ -1210,18 +1275,49 @@ private:
             if (!noiseLine)
                 addValue(v);
         }
-        if (count != expected) {
-            // Count the rest for the message.
-            while (numbers.next(v, st, tok))
-                ++count;
-            if (noiseLine)
-                return fail(number, "a line of noise parameters has 5 numbers, this one has " + std::to_string(count));
-            return fail(number,
-                "expected " + std::to_string(expected) + " numbers on this line, found " + std::to_string(count));
-        }
+        if (count != expected)
+            return countFault(numbers, count, expected, noiseLine, number);
         if (noiseLine)
             return true;
-        // The line held the pairs it had to: on along the row.
+        return endOfLineV1();
+    }
+
+    // The rest of a line that holds as many numbers as it must, read into
+    // the record at once.
+    bool restOfLineV1(SplitNumbers &numbers, int number)
+    {
+        std::string_view tok;
+        Number st = Number::Ok;
+        const std::size_t n = numbers.left();
+        if (!numbers.readAll(record_.data() + recordValues_, n, st, tok))
+            return badNumber(st, tok, number);
+        recordValues_ += n;
+        return endOfLineV1();
+    }
+
+    // A line with the wrong count of numbers: the rest counted (and each
+    // checked) for the message.
+    template <class Source>
+    bool countFault(Source &numbers, std::size_t count, std::size_t expected, bool noiseLine, int number)
+    {
+        std::string_view tok;
+        double v = 0;
+        Number st = Number::Ok;
+        while (numbers.next(v, st, tok)) {
+            if (st != Number::Ok && count <= expected)
+                return badNumber(st, tok, number);
+            ++count;
+        }
+        if (noiseLine)
+            return fail(number, "a line of noise parameters has 5 numbers, this one has " + std::to_string(count));
+        return fail(
+            number, "expected " + std::to_string(expected) + " numbers on this line, found " + std::to_string(count));
+    }
+
+    // The line held the pairs it had to: on along the row, and the record
+    // closed when it is whole.
+    bool endOfLineV1()
+    {
         if (ports_ > 2) {
             inRow_ += std::min<std::size_t>(4, std::size_t(ports_) - inRow_);
             if (inRow_ == std::size_t(ports_))

@@ -5,10 +5,12 @@
 // changed. Each input must be either read into a sound network or refused
 // with "NAME:LINE: ..." and no data, within a second.
 //
-//   ts_fuzz [--inputs N] [--seed S] [--only K] [--log] DIR...
+//   ts_fuzz [--inputs N] [--seed S] [--only K] [--log] [--digest] DIR...
 //
 // A failure prints the seed and the input's number; --only K replays it and
-// prints the input.
+// prints the input. --digest prints a line for each input: its message, or a
+// digest of every bit of the network read; two builds of the reader that
+// print the same lines read every input alike.
 #include "touchstone.h"
 
 #include <algorithm>
@@ -317,12 +319,31 @@ std::string check(const ReadResult &r, const std::string &name)
 
 } // namespace
 
+// Every bit of a network, folded into 64 (FNV-1a).
+std::string networkDigest(const Network &n)
+{
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    const auto add = [&h](const void *p, std::size_t size) {
+        for (std::size_t i = 0; i < size; ++i)
+            h = (h ^ static_cast<const unsigned char *>(p)[i]) * 0x100000001b3ULL;
+    };
+    add(n.version.data(), n.version.size());
+    const int head[] = {n.ports, int(n.parameter), int(n.format)};
+    add(head, sizeof head);
+    add(n.frequencies.data(), n.frequencies.size() * sizeof(double));
+    add(n.references.data(), n.references.size() * sizeof(double));
+    add(n.s.data(), n.s.size() * sizeof(Complex));
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "read %016llx", static_cast<unsigned long long>(h));
+    return buf;
+}
+
 int main(int argc, char **argv)
 {
     long long inputs = 20000;
     std::uint64_t seed = 1;
     long long only = -1;
-    bool log = false;
+    bool log = false, digest = false;
     std::vector<std::string> dirs;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -334,6 +355,8 @@ int main(int argc, char **argv)
             only = std::atoll(argv[++i]);
         else if (a == "--log")
             log = true;
+        else if (a == "--digest")
+            digest = true;
         else
             dirs.push_back(a);
     }
@@ -367,6 +390,8 @@ int main(int argc, char **argv)
             return 1;
         }
         (r.ok ? read : refused)++;
+        if (digest)
+            std::printf("%lld %s\n", k, r.ok ? networkDigest(r.network).c_str() : r.message.c_str());
         if (log && (k + 1) % 100000 == 0) {
             std::printf("%lld inputs: %lld read, %lld refused, %.1f s\n", k + 1, read, refused,
                 std::chrono::duration<double>(clock::now() - start).count());

@@ -179,6 +179,7 @@ private slots:
     void anglesExact_data();
     void anglesExact();
     void anglesWithinTwoUlps();
+    void polarPairsAsOneByOne_data();
     void polarPairsAsOneByOne();
 };
 
@@ -469,13 +470,24 @@ void TstTouchstoneNumbers::anglesWithinTwoUlps()
 
 // A record's magnitude and angle pairs converted all at once give what each
 // pair gives alone, to the bit: an odd count, quarter turns, large angles
-// (one of two side by side), negative and zero magnitudes.
+// (one of two side by side), negative and zero magnitudes; both with the
+// widest instructions the processor has and two at a time.
+void TstTouchstoneNumbers::polarPairsAsOneByOne_data()
+{
+    QTest::addColumn<bool>("twoByTwo");
+    QTest::newRow("widest") << false;
+    QTest::newRow("two by two") << true;
+}
+
 void TstTouchstoneNumbers::polarPairsAsOneByOne()
 {
+    QFETCH(bool, twoByTwo);
     std::mt19937_64 rng(11);
     std::uniform_real_distribution<double> turn(-360, 360), size(-2, 2);
-    // Zero angles two by two first, with magnitudes of either sign.
-    std::vector<double> pairs = {-0.5, 0.0, -0.0, -0.0, 0.0, 0.0, -2.0, -0.0, 1e-300, 0.0, -1e-300, 0.0};
+    // Zero angles two by two and four by four first (a row of unconnected
+    // ports), with magnitudes of either sign.
+    std::vector<double> pairs = {-0.5, 0.0, -0.0, -0.0, 0.0, 0.0, -2.0, -0.0, 1e-300, 0.0, -1e-300, 0.0, 0.25, 0.0,
+        -0.25, -0.0, 3.0, 0.0, -0.0, 0.0, 0.0, -0.0, 7.0, 0.0};
     for (double deg : {0.0, -0.0, 90.0, 180.0, -180.0, 270.0, 2e9, 45.0, -1e12, 1e9, 179.999999999996})
         pairs.insert(pairs.end(), {0.5, deg});
     for (int k = 0; k < 20001; ++k) {
@@ -484,7 +496,10 @@ void TstTouchstoneNumbers::polarPairsAsOneByOne()
     }
     const std::size_t count = pairs.size() / 2;
     std::vector<Complex> all(count);
-    detail::fromMagnitudeAngle(pairs.data(), count, all.data());
+    if (twoByTwo)
+        detail::fromMagnitudeAngleTwoByTwo(pairs.data(), count, all.data());
+    else
+        detail::fromMagnitudeAngle(pairs.data(), count, all.data());
     for (std::size_t k = 0; k < count; ++k) {
         double c = 0, s = 0;
         detail::cosSinDegrees(pairs[2 * k + 1], c, s);
