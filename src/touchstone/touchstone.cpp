@@ -1338,6 +1338,12 @@ private:
 
     template <class Source> bool dataLineV2(Source &numbers, int number)
     {
+        if constexpr (std::is_same_v<Source, SplitNumbers>) {
+            // A line that goes on with a record and ends inside it or at its
+            // end: read straight into the record.
+            if (recordOpen_ && numbers.left() <= recordTotal_ - recordValues_)
+                return restOfLineV2(numbers, number);
+        }
         std::string_view tok;
         double v = 0;
         Number st = Number::Ok;
@@ -1355,6 +1361,10 @@ private:
                         number, "more network data than [Number of Frequencies] " + std::to_string(frequencyCount_));
                 if (!startRecord(v, number))
                     return false;
+                if constexpr (std::is_same_v<Source, SplitNumbers>) {
+                    if (numbers.left() <= recordTotal_)
+                        return restOfLineV2(numbers, number);
+                }
                 first = false;
                 continue;
             }
@@ -1363,6 +1373,21 @@ private:
             if (recordValues_ == recordTotal_ && !closeRecord())
                 return false;
         }
+        return true;
+    }
+
+    // The rest of a line that ends inside the record or at its end, read
+    // into the record at once.
+    bool restOfLineV2(SplitNumbers &numbers, int number)
+    {
+        std::string_view tok;
+        Number st = Number::Ok;
+        const std::size_t n = numbers.left();
+        if (!numbers.readAll(record_.data() + recordValues_, n, st, tok))
+            return badNumber(st, tok, number);
+        recordValues_ += n;
+        if (recordValues_ == recordTotal_)
+            return closeRecord();
         return true;
     }
 
