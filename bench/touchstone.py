@@ -54,7 +54,7 @@ def main():
     # Interleaved rounds so that both readers see the same load on a shared
     # machine. Wall time there is mostly waiting for a core, so each side is
     # given as its median CPU time and its best (least disturbed) wall time.
-    ours = {f: {"wall": [], "best": [], "cpu": [], "cpu_best": []} for f in files}
+    ours = {f: {"wall": [], "best": [], "cpu": [], "cpu_best": [], "cold": []} for f in files}
     theirs = {f: {"wall": [], "cpu": [], "parse_cpu": []} for f in files}
     for _ in range(args.rounds):
         r = run_json([bench, "read", "--runs", "5", *files])
@@ -63,6 +63,7 @@ def main():
             ours[entry["file"]]["best"].append(entry["best_ms"])
             ours[entry["file"]]["cpu"].append(entry["cpu_median_ms"])
             ours[entry["file"]]["cpu_best"].append(entry["cpu_best_ms"])
+            ours[entry["file"]]["cold"].append(entry["cold_cpu_ms"])
         for f in files:
             for _ in range(3):
                 t0, c0 = time.perf_counter(), time.process_time()
@@ -78,6 +79,9 @@ def main():
         fig = {
             "bytes": os.path.getsize(f),
             "ours_cpu_median_ms": statistics.median(o["cpu"]),
+            # The first read of each process, which also pays for its first
+            # pages of memory and code (scikit-rf's process is long warm).
+            "ours_cold_cpu_median_ms": statistics.median(o["cold"]),
             "ours_wall_median_ms": statistics.median(o["wall"]),
             "ours_wall_best_ms": min(o["best"]),
             "skrf_network_cpu_median_ms": statistics.median(t["cpu"]),
@@ -99,21 +103,22 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         big = os.path.join(tmp, "generated.s4p")
         gen = run_json([bench, "generate", big, "--mb", "50", "--ports", "4"])
-        r = run_json([bench, "read", "--runs", "3", big])["files"][0]
+        r = run_json([bench, "read", "--runs", "3", "--warmup", "0", big])["files"][0]
         figures["generated_50mb"] = {"bytes": gen["bytes"], "frequencies": r["frequencies"],
                                      "median_ms": r["median_ms"], "best_ms": r["best_ms"],
                                      "cpu_median_ms": r["cpu_median_ms"]}
 
     print(f"machine: {os.cpu_count()} CPUs, load average {figures['load_average_at_start']:.2f} at the start")
     print(f"{'file':<34} {'ours CPU':>9} {'skrf CPU':>9} {'ratio':>6} {'ours best':>10} {'skrf best':>10} {'ratio':>6}"
-          f" {'least CPU ratio':>16}  target >= 20 x")
+          f" {'least CPU ratio':>16} {'ours first':>11}  target >= 20 x")
     for name, fig in rows:
         print(f"{name:<34} {fig['ours_cpu_median_ms']:>9.2f} {fig['skrf_network_cpu_median_ms']:>9.2f} "
               f"{fig['ratio_cpu']:>6.1f} {fig['ours_wall_best_ms']:>10.2f} {fig['skrf_network_wall_best_ms']:>10.2f} "
-              f"{fig['ratio_best_wall']:>6.1f} {fig['ratio_cpu_best']:>16.1f}  "
+              f"{fig['ratio_best_wall']:>6.1f} {fig['ratio_cpu_best']:>16.1f} {fig['ours_cold_cpu_median_ms']:>11.2f}  "
               f"{'yes' if min(fig['ratio_cpu'], fig['ratio_best_wall']) >= 20 else 'NO'}")
     print("(ms; CPU: medians of process CPU time; best: fastest wall time; least CPU: the least CPU time of a read on "
-          "each side; scikit-rf: skrf.Network(file))")
+          "each side; ours first: the CPU time of the first read in each of our processes, not in the ratios, as "
+          "scikit-rf's process is warm; scikit-rf: skrf.Network(file))")
     g = figures["generated_50mb"]
     print(f"generated 50 MB 4-port file ({g['frequencies']} frequencies): median {g['median_ms']:.0f} ms, "
           f"best {g['best_ms']:.0f} ms, CPU {g['cpu_median_ms']:.0f} ms  target < 1000 ms  "

@@ -1,8 +1,10 @@
 // touchstone-bench: the Touchstone reader's timings, printed as one JSON object.
 //
-//   touchstone-bench read [--runs N] FILE...
-//       each file read N times (5 by default): median and best wall time,
-//       median and least CPU time, the port and frequency counts
+//   touchstone-bench read [--runs N] [--warmup W] FILE...
+//       each file read W times untimed (1 by default; the CPU time of the
+//       first is given as cold_cpu_ms), then N times (5 by default): median
+//       and best wall time, median and least CPU time, the port and
+//       frequency counts
 //   touchstone-bench generate OUT [--mb M] [--ports N]
 //       writes a version 1 file of about M megabytes (50 by default) of
 //       N-port data (4 by default) in RI, 17 significant digits
@@ -43,12 +45,21 @@ std::string jsonString(const std::string &s)
     return out + "\"";
 }
 
-int readFiles(const std::vector<std::string> &files, int runs)
+int readFiles(const std::vector<std::string> &files, int runs, int warmup)
 {
     std::string out = "{\"files\": [";
     for (std::size_t f = 0; f < files.size(); ++f) {
         std::vector<double> ms, cpu;
         ReadResult r;
+        // The first reads of a process are timed apart: they also pay for
+        // the process's first pages of memory and code.
+        double coldCpu = 0;
+        for (int k = 0; k < warmup; ++k) {
+            const double c0 = cpuMs();
+            r = readFile(files[f]);
+            if (k == 0)
+                coldCpu = cpuMs() - c0;
+        }
         for (int k = 0; k < runs; ++k) {
             r = ReadResult();
             const double t0 = nowMs(), c0 = cpuMs();
@@ -65,9 +76,9 @@ int readFiles(const std::vector<std::string> &files, int runs)
         char buf[400];
         std::snprintf(buf, sizeof buf,
             "%s{\"file\": %s, \"ports\": %d, \"frequencies\": %zu, \"median_ms\": %.4f, \"best_ms\": %.4f, "
-            "\"cpu_median_ms\": %.4f, \"cpu_best_ms\": %.4f}",
+            "\"cpu_median_ms\": %.4f, \"cpu_best_ms\": %.4f, \"cold_cpu_ms\": %.4f}",
             f ? ", " : "", jsonString(files[f]).c_str(), r.network.ports, r.network.count(), ms[ms.size() / 2],
-            ms.front(), cpu[cpu.size() / 2], cpu.front());
+            ms.front(), cpu[cpu.size() / 2], cpu.front(), coldCpu);
         out += buf;
     }
     out += "]}";
@@ -123,20 +134,23 @@ int generate(const std::string &path, double mb, int ports)
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: touchstone-bench read [--runs N] FILE... | generate OUT [--mb M] [--ports N]\n");
+        std::fprintf(stderr,
+            "usage: touchstone-bench read [--runs N] [--warmup W] FILE... | generate OUT [--mb M] [--ports N]\n");
         return 2;
     }
     const std::string mode = argv[1];
     if (mode == "read") {
-        int runs = 5;
+        int runs = 5, warmup = 1;
         std::vector<std::string> files;
         for (int i = 2; i < argc; ++i) {
             if (std::string(argv[i]) == "--runs" && i + 1 < argc)
                 runs = std::max(1, std::atoi(argv[++i]));
+            else if (std::string(argv[i]) == "--warmup" && i + 1 < argc)
+                warmup = std::max(0, std::atoi(argv[++i]));
             else
                 files.push_back(argv[i]);
         }
-        return readFiles(files, runs);
+        return readFiles(files, runs, warmup);
     }
     if (mode == "generate" && argc >= 3) {
         double mb = 50;

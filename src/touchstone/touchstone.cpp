@@ -323,7 +323,10 @@ using detail::scanNumber;
 
 namespace {
 
-constexpr std::size_t chunkSize = std::size_t(1) << 20;
+// A file is read in pieces of this size (a longer line gets a larger piece):
+// small enough to stay in the processor's cache and to cost few fresh pages
+// of memory, large enough that the calls to read it are few.
+constexpr std::size_t chunkSize = std::size_t(1) << 17;
 // Beyond this a port count is taken for a fault rather than a network.
 constexpr long long maxPorts = 1000;
 
