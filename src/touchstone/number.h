@@ -161,9 +161,14 @@ __attribute__((always_inline)) inline bool quickNumber(const char *p, const char
             // Also where the digits go on beyond the 17 bytes looked at.
             if (q != last && *q != ' ' && *q != '\t')
                 return false;
-            // The power of ten is 10^(run - 16), from 10^-15 to 10^-1.
+            // The power of ten is 10^(run - 16), from 10^-15 to 10^-1. Up
+            // to 15 digits the last of the 16 is a zero put there, and
+            // without it they are below 10^15, an exact double (the padded
+            // digits of a number that starts with a 9 are not).
             if (padded <= (std::uint64_t(1) << 53))
                 v = double(padded) / powers[16 - run];
+            else if (k < 16)
+                v = double(padded / 10) / powers[15 - run];
             else if (!eiselLemire(padded, run - 16, v))
                 return false;
         } else {

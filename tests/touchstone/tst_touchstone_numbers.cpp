@@ -223,6 +223,9 @@ void TstTouchstoneNumbers::edgeCases_data()
     QTest::newRow("17 digits, power of ten beyond 22") << "1.2345678901234567e-30" << v;
     QTest::newRow("16 digits, power of ten -23") << "-9.329912345678901E-8" << v;
     QTest::newRow("a mantissa above 2^53") << "9.876543210987654E-1" << v;
+    QTest::newRow("a 9 first, padded above 2^53") << "-90.1445" << v;
+    QTest::newRow("a 9 first, 15 digits") << "99.9999999999999" << v;
+    QTest::newRow("a 9 first, 16 digits") << "9.999999999999999" << v;
     QTest::newRow("19 digits above 2^63") << "9999999999999999999" << v;
     QTest::newRow("19 digits, a small power of ten") << "9999999999999999999e-300" << v;
     QTest::newRow("halfway with a power of ten below zero") << "90071992547409930e-1" << v;
