@@ -346,7 +346,7 @@ bool is(std::string_view token, std::string_view word)
 }
 
 // Without its leading blanks, eight spaces at a time.
-std::string_view skipBlanks(std::string_view s)
+inline __attribute__((always_inline)) std::string_view skipBlanks(std::string_view s)
 {
     const char *p = s.data(), *e = p + s.size();
     while (e - p >= 8) {
@@ -478,7 +478,7 @@ public:
 
     // Splits [b, e); fits(b, e, ...) must hold. A word ends at the first
     // space after its start, which reading it finds.
-    SplitNumbers(const char *b, const char *e, std::vector<std::uint32_t> &starts)
+    __attribute__((always_inline)) SplitNumbers(const char *b, const char *e, std::vector<std::uint32_t> &starts)
         : b_(b)
         , e_(e)
         , starts_(starts)
@@ -508,7 +508,7 @@ public:
 
     // The next n words (n at most left()) read into out; on the first that
     // is not a number, false with its status and word.
-    bool readAll(double *out, std::size_t n, Number &status, std::string_view &token)
+    __attribute__((always_inline)) bool readAll(double *out, std::size_t n, Number &status, std::string_view &token)
     {
         const std::uint32_t *st = starts_.data();
         std::size_t k = k_;
@@ -1172,7 +1172,7 @@ private:
     }
 
     // The number of values (without the frequency) of one record.
-    std::size_t valuesPerRecord() const
+    __attribute__((always_inline)) std::size_t valuesPerRecord() const
     {
         std::size_t n = std::size_t(ports_);
         std::size_t entries = (v2_ && matrix_ != MatrixFormat::Full) ? n * (n + 1) / 2 : n * n;
@@ -1200,7 +1200,7 @@ private:
 
     // Version 1: one line a record for one and two ports; for more, each row
     // of the matrix on lines of its own, at most four pairs a line.
-    std::size_t expectedOnLine() const
+    __attribute__((always_inline)) std::size_t expectedOnLine() const
     {
         std::size_t n = std::size_t(ports_);
         if (n <= 2)
@@ -1209,11 +1209,16 @@ private:
         return 2 * pairs + (recordValues_ == 0 ? 1 : 0);
     }
 
+    // The way of a data line from line() to its numbers is compiled as one
+    // function (the pieces on it are always inlined): a call at each step
+    // cost more than the work of a short line.
+    //
     // A data line's numbers, split at once where the line allows it. The
     // record has room for as many numbers as the line can hold (one in two
     // bytes at most) up to a whole record, so that each goes to its place
     // without a check.
-    template <class Handle> bool dataLine(std::string_view t, int number, bool clean, Handle handle)
+    template <class Handle>
+    __attribute__((always_inline)) bool dataLine(std::string_view t, int number, bool clean, Handle handle)
     {
         const char *b = t.data(), *e = t.data() + t.size();
         const std::size_t recordSize = valuesPerRecord();
@@ -1228,7 +1233,7 @@ private:
         return handle(numbers, number);
     }
 
-    template <class Source> bool dataLineV1(Source &numbers, int number)
+    template <class Source> __attribute__((always_inline)) bool dataLineV1(Source &numbers, int number)
     {
         std::string_view tok;
         double v = 0;
@@ -1287,7 +1292,7 @@ private:
 
     // The rest of a line that holds as many numbers as it must, read into
     // the record at once.
-    bool restOfLineV1(SplitNumbers &numbers, int number)
+    __attribute__((always_inline)) bool restOfLineV1(SplitNumbers &numbers, int number)
     {
         std::string_view tok;
         Number st = Number::Ok;
@@ -1319,7 +1324,7 @@ private:
 
     // The line held the pairs it had to: on along the row, and the record
     // closed when it is whole.
-    bool endOfLineV1()
+    __attribute__((always_inline)) bool endOfLineV1()
     {
         if (ports_ > 2) {
             inRow_ += std::min<std::size_t>(4, std::size_t(ports_) - inRow_);
@@ -1339,7 +1344,7 @@ private:
         return fail(number, quoted(tok) + " is not a number");
     }
 
-    template <class Source> bool dataLineV2(Source &numbers, int number)
+    template <class Source> __attribute__((always_inline)) bool dataLineV2(Source &numbers, int number)
     {
         if constexpr (std::is_same_v<Source, SplitNumbers>) {
             // A line that goes on with a record and ends inside it or at its
@@ -1381,7 +1386,7 @@ private:
 
     // The rest of a line that ends inside the record or at its end, read
     // into the record at once.
-    bool restOfLineV2(SplitNumbers &numbers, int number)
+    __attribute__((always_inline)) bool restOfLineV2(SplitNumbers &numbers, int number)
     {
         std::string_view tok;
         Number st = Number::Ok;
