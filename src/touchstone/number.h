@@ -134,8 +134,20 @@ inline std::uint64_t pointedMantissa(__m128i at, __m128i after, int whole, int k
 // reads only numbers scanNumber reads, with the same value. Reads up to 48
 // bytes from p, which must all be readable; bytes past last must begin with
 // one that ends a number (a line break, "!").
+//
+// Clean: the number is in a line of printable ASCII without "!" that ends
+// at last with a line break. There the bytes up to a space are blanks or the
+// line's end, and one comparison tells that the number ends.
+template <bool Clean = false>
 __attribute__((always_inline)) inline bool quickNumber(const char *p, const char *last, const char *&end, double &out)
 {
+    // Whether the number ends before c (at p, the line's last byte being last).
+    const auto ends = [last](const char *at) {
+        if constexpr (Clean)
+            return static_cast<unsigned char>(*at) <= ' ';
+        else
+            return at == last || *at == ' ' || *at == '\t';
+    };
     static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14,
         1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     static constexpr std::uint64_t scale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
@@ -157,9 +169,9 @@ __attribute__((always_inline)) inline bool quickNumber(const char *p, const char
         const char *q = p + k + 1;
         const std::uint64_t padded = pointedMantissa(at, after, run, k);
         double v;
-        if ((*q | 0x20) != 'e') {
+        if (Clean ? ends(q) : (*q | 0x20) != 'e') {
             // Also where the digits go on beyond the 17 bytes looked at.
-            if (q != last && *q != ' ' && *q != '\t')
+            if (!Clean && !ends(q))
                 return false;
             // The power of ten is 10^(run - 16), from 10^-15 to 10^-1. Up
             // to 15 digits the last of the 16 is a zero put there, and
@@ -172,13 +184,15 @@ __attribute__((always_inline)) inline bool quickNumber(const char *p, const char
             else if (!eiselLemire(padded, run - 16, v))
                 return false;
         } else {
+            if (Clean && (*q | 0x20) != 'e')
+                return false;
             ++q;
             const bool minus = *q == '-';
             q += (*q == '-' || *q == '+');
             int e = 0, n = 0;
             for (; n < 5 && unsigned(*q - '0') < 10; ++n, ++q)
                 e = e * 10 + (*q - '0');
-            if (n == 0 || n == 5 || (q != last && *q != ' ' && *q != '\t'))
+            if (n == 0 || n == 5 || !ends(q))
                 return false;
             const int exponent = run - 16 + (minus ? -e : e);
             if (padded <= (std::uint64_t(1) << 53) && exponent >= -22 && exponent <= 22)
@@ -192,7 +206,7 @@ __attribute__((always_inline)) inline bool quickNumber(const char *p, const char
         end = q;
         return true;
     }
-    if (run <= 8 && (p + run == last || p[run] == ' ' || p[run] == '\t')) {
+    if (run <= 8 && ends(p + run)) {
         const double v = double(run == 1 ? std::uint64_t(*p - '0') : digitsValue(load8(p) ^ zeros, run));
         out = negative ? -v : v;
         end = p + run;
@@ -251,7 +265,7 @@ __attribute__((always_inline)) inline bool quickNumber(const char *p, const char
             return false;
         exponent += minus ? -e : e;
     }
-    if (p != last && *p != ' ' && *p != '\t')
+    if (!ends(p))
         return false;
     double v;
     if (mantissa == 0)

@@ -511,11 +511,12 @@ public:
     __attribute__((always_inline)) bool readAll(double *out, std::size_t n, Number &status, std::string_view &token)
     {
         const std::uint32_t *st = starts_.data();
+        const char *const b = b_, *const e = e_;
         std::size_t k = k_;
         const std::size_t end = k + n;
         for (; k < end; ++k, ++out) {
-            const char *p = b_ + st[k];
-            if (detail::quickNumber(p, e_, p, *out))
+            const char *p = b + st[k];
+            if (detail::quickNumber<true>(p, e, p, *out))
                 continue;
             k_ = k;
             read(*out, status, token);
@@ -539,7 +540,7 @@ private:
     {
         const char *start = b_ + starts_[k_++];
         const char *p = start;
-        if (detail::quickNumber(p, e_, p, v)) {
+        if (detail::quickNumber<true>(p, e_, p, v)) {
             status = Number::Ok;
         } else {
             p = start;

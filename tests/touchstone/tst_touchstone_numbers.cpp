@@ -332,12 +332,19 @@ void TstTouchstoneNumbers::generatedAsFromChars()
         QVERIFY2(sameBits(got, e == Expect::Zero ? std::copysign(0.0, got) : expected),
             qPrintable(QString::fromStdString(n) + ": " + bits(got) + " against " + bits(expected)));
         const char *end = nullptr;
-        if (detail::quickNumber(padded.data(), padded.data() + n.size(), end, got)) {
+        const bool quickRead = detail::quickNumber(padded.data(), padded.data() + n.size(), end, got);
+        if (quickRead) {
             ++quick;
             QVERIFY2(end == padded.data() + n.size(), n.c_str());
             QVERIFY2(sameBits(got, expected),
                 qPrintable(QString::fromStdString(n) + ": " + bits(got) + " against " + bits(expected)));
         }
+        // Read as a clean line's word, the same.
+        const char *cleanEnd = nullptr;
+        double cleanGot = 0;
+        QVERIFY2(detail::quickNumber<true>(padded.data(), padded.data() + n.size(), cleanEnd, cleanGot) == quickRead,
+            n.c_str());
+        QVERIFY2(!quickRead || (cleanEnd == end && sameBits(cleanGot, got)), n.c_str());
     }
     // The short path is the one most numbers take; it must have been tried.
     QVERIFY(quick > numbers.size() / 4);
