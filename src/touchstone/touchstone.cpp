@@ -1677,12 +1677,26 @@ const char *firstSpecial(const char *p, const char *e)
     // The ordinary bytes are the space and 0x22 to 0x7E: moved by 0x5E,
     // that range becomes the lowest 0x5D signed bytes.
     const __m128i space = _mm_set1_epi8(' '), shift = _mm_set1_epi8(0x5e), range = _mm_set1_epi8(char(0x80 + 0x5d));
+    const auto ordinary = [&](const char *at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        return _mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmplt_epi8(_mm_add_epi8(v, shift), range));
+    };
+    // 32 bytes a step, with one test for both halves.
+    if (e - p >= 32) {
+        for (const char *const limit = e - 32; p <= limit; p += 32) {
+            const __m128i first = ordinary(p), second = ordinary(p + 16);
+            if (_mm_movemask_epi8(_mm_and_si128(first, second)) != 0xffff) {
+                const unsigned bits = unsigned(_mm_movemask_epi8(first));
+                if (bits != 0xffff)
+                    return p + __builtin_ctz(~bits);
+                return p + 16 + __builtin_ctz(~unsigned(_mm_movemask_epi8(second)));
+            }
+        }
+    }
     for (; e - p >= 16; p += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const unsigned ordinary = unsigned(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmplt_epi8(_mm_add_epi8(v, shift), range))));
-        if (ordinary != 0xffff)
-            return p + __builtin_ctz(~ordinary);
+        const unsigned bits = unsigned(_mm_movemask_epi8(ordinary(p)));
+        if (bits != 0xffff)
+            return p + __builtin_ctz(~bits);
     }
 #else
     constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
