@@ -3,7 +3,7 @@
 // where the processor has the instructions. The operations are those of
 // cosSinDegrees in the same order (no fused multiply-adds), so the values are
 // the same to the bit.
-#include "number.h"
+#include "angles.h"
 
 #include <immintrin.h>
 
@@ -38,10 +38,11 @@ std::size_t fromMagnitudeAngleAvx2(const double *pairs, std::size_t count, std::
         double *o = reinterpret_cast<double *>(out + k);
         if (_mm256_movemask_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, deg), set(1e9), _CMP_LE_OQ)) != 0xF) {
             // A very large angle, or not a number: each pair alone.
-            for (std::size_t j = k; j < k + 4; ++j) {
+            for (std::size_t j = 0; j < 4; ++j) {
                 double c, s;
-                cosSinDegrees(pairs[2 * j + 1], c, s);
-                out[j] = {pairs[2 * j] * c, pairs[2 * j] * s};
+                cosSinDegrees(pairs[2 * (k + j) + 1], c, s);
+                o[2 * j] = pairs[2 * (k + j)] * c;
+                o[2 * j + 1] = pairs[2 * (k + j)] * s;
             }
             continue;
         }
