@@ -3,7 +3,7 @@
 same run, on the largest multi-port files scikit-rf ships, and our read time of
 a generated 50 MB file. Prints a table against the targets and writes JSON.
 
-    bench/touchstone.py --build build [--out build/bench-touchstone.json] [--rounds N]
+    bench/touchstone.py --build build [--out build/bench-touchstone.json] [--rounds N] [--cpu K]
 """
 
 import argparse
@@ -34,7 +34,14 @@ def main():
     ap.add_argument("--out")
     ap.add_argument("--rounds", type=int, default=5)
     ap.add_argument("--files", type=int, default=4, help="how many of the largest multi-port files")
+    ap.add_argument("--cpu", type=int, help="the processor both readers run on (the first this process may use)")
     args = ap.parse_args()
+    # Both readers on one processor: on a shared machine the processors are
+    # not alike (another guest's load on a sibling thread slows one of them,
+    # and our reader, which keeps the execution units busy, more than
+    # scikit-rf), and a child process could land on either.
+    cpu = args.cpu if args.cpu is not None else min(os.sched_getaffinity(0))
+    os.sched_setaffinity(0, {cpu})
     bench = os.path.join(args.build, "bin", "touchstone-bench")
     out_path = args.out or os.path.join(args.build, "bench-touchstone.json")
 
@@ -49,7 +56,7 @@ def main():
              if (m := re.search(r"\.s(\d+)p$", f, re.I)) and int(m.group(1)) >= 3]
     multi.sort(key=os.path.getsize, reverse=True)
     files = multi[: args.files]
-    figures = {"load_average_at_start": os.getloadavg()[0], "files": {}}
+    figures = {"load_average_at_start": os.getloadavg()[0], "cpu": cpu, "files": {}}
 
     # Interleaved rounds so that both readers see the same load on a shared
     # machine. Wall time there is mostly waiting for a core, so each side is
@@ -108,7 +115,8 @@ def main():
                                      "median_ms": r["median_ms"], "best_ms": r["best_ms"],
                                      "cpu_median_ms": r["cpu_median_ms"]}
 
-    print(f"machine: {os.cpu_count()} CPUs, load average {figures['load_average_at_start']:.2f} at the start")
+    print(f"machine: {os.cpu_count()} CPUs, load average {figures['load_average_at_start']:.2f} at the start; "
+          f"both readers on CPU {cpu}")
     print(f"{'file':<34} {'ours CPU':>9} {'skrf CPU':>9} {'ratio':>6} {'ours best':>10} {'skrf best':>10} {'ratio':>6}"
           f" {'least CPU ratio':>16} {'ours first':>11}  target >= 20 x")
     for name, fig in rows:
