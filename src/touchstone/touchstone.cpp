@@ -181,19 +181,7 @@ Number scanNumber(const char *&cursor, const char *last, double &out)
     return Number::Ok;
 }
 
-namespace {
-
-constexpr double radiansPerDegree = 3.14159265358979323846 / 180;
-// Adding and taking away 1.5 * 2^52 rounds to a whole number.
-constexpr double whole = 6755399441055744.0;
-// |x| <= pi/4: the minimax polynomials of fdlibm's sine and cosine kernels
-// (Sun Microsystems), each within an ulp.
-constexpr double S1 = -1.66666666666666324348e-01, S2 = 8.33333333332248946124e-03, S3 = -1.98412698298579493134e-04,
-                 S4 = 2.75573137070700676789e-06, S5 = -2.50507602534068634195e-08, S6 = 1.58969099521155010221e-10;
-constexpr double C1 = 4.16666666666666019037e-02, C2 = -1.38888888888741095749e-03, C3 = 2.48015872894767294178e-05,
-                 C4 = -2.75573143513906633035e-07, C5 = 2.08757232129817482790e-09, C6 = -1.13596475577881948265e-11;
-
-} // namespace
+using namespace angle;
 
 void cosSinDegrees(double deg, double &c, double &s)
 {
@@ -1291,9 +1279,9 @@ private:
         return endOfLineV1();
     }
 
-    // The rest of a line that holds as many numbers as it must, read into
-    // the record at once.
-    __attribute__((always_inline)) bool restOfLineV1(SplitNumbers &numbers, int number)
+    // The rest of a line read into the record at once (the record has room
+    // for it); false, with the fault, on a word that is not a number.
+    __attribute__((always_inline)) bool restIntoRecord(SplitNumbers &numbers, int number)
     {
         std::string_view tok;
         Number st = Number::Ok;
@@ -1301,7 +1289,13 @@ private:
         if (!numbers.readAll(record_.data() + recordValues_, n, st, tok))
             return badNumber(st, tok, number);
         recordValues_ += n;
-        return endOfLineV1();
+        return true;
+    }
+
+    // The rest of a line that holds as many numbers as it must.
+    __attribute__((always_inline)) bool restOfLineV1(SplitNumbers &numbers, int number)
+    {
+        return restIntoRecord(numbers, number) && endOfLineV1();
     }
 
     // A line with the wrong count of numbers: the rest counted (and each
@@ -1385,16 +1379,11 @@ private:
         return true;
     }
 
-    // The rest of a line that ends inside the record or at its end, read
-    // into the record at once.
+    // The rest of a line that ends inside the record or at its end.
     __attribute__((always_inline)) bool restOfLineV2(SplitNumbers &numbers, int number)
     {
-        std::string_view tok;
-        Number st = Number::Ok;
-        const std::size_t n = numbers.left();
-        if (!numbers.readAll(record_.data() + recordValues_, n, st, tok))
-            return badNumber(st, tok, number);
-        recordValues_ += n;
+        if (!restIntoRecord(numbers, number))
+            return false;
         if (recordValues_ == recordTotal_)
             return closeRecord();
         return true;
