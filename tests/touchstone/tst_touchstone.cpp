@@ -53,6 +53,8 @@ private slots:
     void reportsProgressAndCancels();
     void numbersLinesAcrossPieces_data();
     void numbersLinesAcrossPieces();
+    void lineLongerThanPieces_data();
+    void lineLongerThanPieces();
 };
 
 void TstTouchstone::reads_data()
@@ -340,14 +342,14 @@ void TstTouchstone::numbersLinesAcrossPieces_data()
     QTest::newRow("lone CR") << "\r";
 }
 
-// A file of more than 1 MiB, read in pieces, with a line break across the
-// boundary of the first piece and a fault on its last line: the line number
-// is the same as in one piece.
+// A file of more than one piece (the reader takes 128 KiB at a time), with a
+// line break across the boundary of the first piece and a fault on its last
+// line: the line number is the same as in one piece.
 void TstTouchstone::numbersLinesAcrossPieces()
 {
     QFETCH(QString, newline);
     const std::string nl = newline.toStdString();
-    const std::size_t piece = std::size_t(1) << 20;
+    const std::size_t piece = std::size_t(1) << 17;
     std::string text = "# Hz S RI R 50" + nl;
     int lines = 1;
     std::size_t k = 1;
@@ -376,6 +378,39 @@ void TstTouchstone::numbersLinesAcrossPieces()
     const ReadResult fromFile = readFile(path.toStdString());
     QCOMPARE(fromFile.line, lines);
     QCOMPARE(QString::fromStdString(fromFile.message), path + expected);
+}
+
+// A line several pieces long (the reader makes room for it), between two
+// ordinary records, read from memory and from a file alike.
+void TstTouchstone::lineLongerThanPieces_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a comment") << "comment";
+    QTest::newRow("blanks inside a record") << "blanks";
+    QTest::newRow("a number after blanks") << "number";
+}
+
+void TstTouchstone::lineLongerThanPieces()
+{
+    QFETCH(QString, kind);
+    const std::string longBlanks(700000, ' ');
+    std::string text = "# Hz S RI R 50\n1 0.5 -0.25\n";
+    if (kind == "comment")
+        text += "! " + std::string(700000, 'x') + "\n2 0.25 0.125\n";
+    else if (kind == "blanks")
+        text += "2" + longBlanks + "0.25" + longBlanks + "0.125\n";
+    else
+        text += longBlanks + "2 0.25 0.125\n";
+    text += "3 -0.5 1e-3\n";
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.s1p");
+    write(path, text);
+    for (const ReadResult &r : {readText(text, "long.s1p"), readFile(path.toStdString())}) {
+        QVERIFY2(r.ok, r.message.c_str());
+        QCOMPARE(r.network.frequencies, (std::vector<double>{1, 2, 3}));
+        QCOMPARE(r.network.s, (std::vector<Complex>{{0.5, -0.25}, {0.25, 0.125}, {-0.5, 1e-3}}));
+    }
 }
 
 QTEST_APPLESS_MAIN(TstTouchstone)
