@@ -498,20 +498,19 @@ public:
     // is not a number, false with its status and word.
     __attribute__((always_inline)) bool readAll(double *out, std::size_t n, Number &status, std::string_view &token)
     {
-        const std::uint32_t *st = starts_.data();
+        const std::uint32_t *const st = starts_.data();
         const char *const b = b_, *const e = e_;
-        std::size_t k = k_;
-        const std::size_t end = k + n;
-        for (; k < end; ++k, ++out) {
-            const char *p = b + st[k];
+        const std::uint32_t *s = st + k_;
+        for (const std::uint32_t *const end = s + n; s != end; ++s, ++out) {
+            const char *p = b + *s;
             if (detail::quickNumber<true>(p, e, p, *out))
                 continue;
-            k_ = k;
+            k_ = std::size_t(s - st);
             read(*out, status, token);
             if (status != Number::Ok)
                 return false;
         }
-        k_ = k;
+        k_ = std::size_t(s - st);
         return true;
     }
 
