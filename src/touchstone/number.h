@@ -153,6 +153,10 @@ __attribute__((always_inline)) inline bool quickNumber(const char *p, const char
     static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14,
         1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     static constexpr std::uint64_t scale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    // 10^(16 - run) for run from 0 to 16: the power that goes with 16 digits
+    // of which run are whole.
+    static constexpr double fraction16[]
+        = {1e16, 1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9, 1e8, 1e7, 1e6, 1e5, 1e4, 1e3, 1e2, 1e1, 1e0};
     constexpr std::uint64_t zeros = 0x3030303030303030ULL;
     const bool negative = *p == '-';
     p += negative;
@@ -180,9 +184,9 @@ __attribute__((always_inline)) inline bool quickNumber(const char *p, const char
             // without it they are below 10^15, an exact double (the padded
             // digits of a number that starts with a 9 are not).
             if (padded <= (std::uint64_t(1) << 53))
-                v = double(padded) / powers[16 - run];
+                v = double(padded) / fraction16[run];
             else if (k < 16)
-                v = double(padded / 10) / powers[15 - run];
+                v = double(padded / 10) / fraction16[run + 1];
             else if (!eiselLemire(padded, run - 16, v))
                 return false;
         } else {

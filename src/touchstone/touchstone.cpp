@@ -333,10 +333,22 @@ bool is(std::string_view token, std::string_view word)
     return true;
 }
 
-// Without its leading blanks, eight spaces at a time.
+// Without its leading blanks, spaces 16 at a time.
 inline __attribute__((always_inline)) std::string_view skipBlanks(std::string_view s)
 {
     const char *p = s.data(), *e = p + s.size();
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    while (e - p >= 16) {
+        const unsigned spaces
+            = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), space)));
+        if (spaces != 0xffff) {
+            p += __builtin_ctz(~spaces);
+            break;
+        }
+        p += 16;
+    }
+#else
     while (e - p >= 8) {
         const std::uint64_t x = detail::load8(p) ^ 0x2020202020202020ULL;
         if (x != 0) {
@@ -345,6 +357,7 @@ inline __attribute__((always_inline)) std::string_view skipBlanks(std::string_vi
         }
         p += 8;
     }
+#endif
     while (p != e && isBlank(*p))
         ++p;
     return std::string_view(p, std::size_t(e - p));
@@ -1209,10 +1222,12 @@ private:
     __attribute__((always_inline)) bool dataLine(std::string_view t, int number, bool clean, Handle handle)
     {
         const char *b = t.data(), *e = t.data() + t.size();
-        const std::size_t recordSize = valuesPerRecord();
-        const std::size_t room = std::min((recordOpen_ ? recordValues_ : 0) + t.size() / 2 + 1, recordSize);
-        if (record_.size() < room)
-            record_.resize(std::min(std::max(room, 2 * record_.size()), recordSize));
+        const std::size_t recordSize = recordOpen_ ? recordTotal_ : valuesPerRecord();
+        if (record_.size() < recordSize) {
+            const std::size_t room = std::min((recordOpen_ ? recordValues_ : 0) + t.size() / 2 + 1, recordSize);
+            if (record_.size() < room)
+                record_.resize(std::min(std::max(room, 2 * record_.size()), recordSize));
+        }
         if (clean && SplitNumbers::fits(b, e, readable_)) {
             SplitNumbers numbers(b, e, starts_);
             return handle(numbers, number);
