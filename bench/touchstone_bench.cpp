@@ -1,7 +1,7 @@
 // touchstone-bench: the Touchstone reader's timings, printed as one JSON object.
 //
 //   touchstone-bench read [--runs N] [--warmup W] FILE...
-//       each file read W times untimed (1 by default; the CPU time of the
+//       each file read W times untimed (2 by default; the CPU time of the
 //       first is given as cold_cpu_ms), then N times (5 by default): median
 //       and best wall time, median and least CPU time, the port and
 //       frequency counts
@@ -51,8 +51,10 @@ int readFiles(const std::vector<std::string> &files, int runs, int warmup)
     for (std::size_t f = 0; f < files.size(); ++f) {
         std::vector<double> ms, cpu;
         ReadResult r;
-        // The first reads of a process are timed apart: they also pay for
-        // the process's first pages of memory and code.
+        // The first reads of a process are left out: they also pay for the
+        // process's first pages of memory and code (the second too: the
+        // allocator hands out the network's room from new pages once more
+        // before it keeps it). The first is reported on its own.
         double coldCpu = 0;
         for (int k = 0; k < warmup; ++k) {
             const double c0 = cpuMs();
@@ -140,7 +142,7 @@ int main(int argc, char **argv)
     }
     const std::string mode = argv[1];
     if (mode == "read") {
-        int runs = 5, warmup = 1;
+        int runs = 5, warmup = 2;
         std::vector<std::string> files;
         for (int i = 2; i < argc; ++i) {
             if (std::string(argv[i]) == "--runs" && i + 1 < argc)
