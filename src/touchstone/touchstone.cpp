@@ -412,7 +412,7 @@ struct Numbers {
     { }
     bool next(double &v, Number &status, std::string_view &token)
     {
-        // Spaces four at a time: the first byte that is not one ends them.
+        // Spaces eight at a time: the first byte that is not one ends them.
         while (readable - p >= 8) {
             const std::uint64_t x = detail::load8(p) ^ 0x2020202020202020ULL;
             if (x != 0) {
