@@ -22,6 +22,7 @@
 //   smithchart-design-chart-bench png DIR [--size PX]
 //       the same made-up design drawn in each grid choice (and zoomed in, and
 //       with VSWR circles and Q arcs) into DIR/*.png, to look at.
+#include "answering_prompter.h"
 #include "designwindow.h"
 #include "smithchartpainter.h"
 #include "smithchartview.h"
@@ -187,7 +188,7 @@ void sendMouse(QWidget *w, QEvent::Type type, QPointF pos, Qt::MouseButtons butt
 int drag(int runs, int size, bool events, const QString &picture)
 {
     DesignWindow window;
-    window.setProperty("unattended", true);
+    window.setPrompter(&smith::testing::answeringPrompter());
     window.resize(size + 480, size + 110);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
@@ -198,7 +199,7 @@ int drag(int runs, int size, bool events, const QString &picture)
         design::Element::lumped(design::ElementKind::ShuntC, 4.7e-12),
         design::Element::line(design::ElementKind::Line, 0.125, design::LengthUnit::Wavelength),
         design::Element::line(design::ElementKind::ShortStub, 30, design::LengthUnit::Degree)};
-    window.changeDesign(d, QStringLiteral("design"));
+    window.document()->changeDesign(d, QStringLiteral("design"));
     window.findChild<QComboBox *>(QStringLiteral("grid"))->setCurrentIndex(2);
     SmithChartView *view = window.chartView();
     view->repaint();
@@ -231,8 +232,8 @@ int drag(int runs, int size, bool events, const QString &picture)
     std::printf(
         "{\"chart_px\": %d, \"runs\": %d, \"events\": %s, \"undo_steps\": %d, \"median_ms\": %.4f, \"p99_ms\": %.4f, "
         "\"cpu_median_ms\": %.4f, \"platform\": \"%s\"}\n",
-        std::min(view->width(), view->height()), runs, events ? "true" : "false", window.undoStack()->count(),
-        percentile(wall, 0.5), percentile(wall, 0.99), percentile(cpu, 0.5),
+        std::min(view->width(), view->height()), runs, events ? "true" : "false",
+        window.document()->undoStack()->count(), percentile(wall, 0.5), percentile(wall, 0.99), percentile(cpu, 0.5),
         qPrintable(QGuiApplication::platformName()));
     return 0;
 }

@@ -5,7 +5,9 @@
 // into the design and drawn are printed, with the read's wall time.
 //
 //   smithchart-measured-bench [--mb M] [--ports N] [--runs R]
+#include "answering_prompter.h"
 #include "designwindow.h"
+#include "smithchartview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -66,7 +68,7 @@ struct Run {
 Run runOnce(const QString &path)
 {
     DesignWindow w;
-    w.setProperty("unattended", true);
+    w.setPrompter(&smith::testing::answeringPrompter());
     w.resize(1100, 720);
     w.show();
     QApplication::processEvents();
@@ -82,7 +84,7 @@ Run runOnce(const QString &path)
         const double now = clock.nsecsElapsed() / 1e6;
         const double gap = now - last;
         last = now;
-        if (reading && w.readingMeasured()) {
+        if (reading && w.document()->readingMeasured()) {
             run.readGapMs = std::max(run.readGapMs, gap);
             run.readMs = now;
         } else {
@@ -92,8 +94,8 @@ Run runOnce(const QString &path)
     });
     clock.start();
     tick.start();
-    w.openMeasuredFile(path, 1);
-    while (w.readingMeasured())
+    w.document()->openMeasuredFile(path, 1);
+    while (w.document()->readingMeasured())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     // The hand-over: the design takes the load and the chart follows; a few more ticks see it through.
     while (w.chartPending())
@@ -102,8 +104,8 @@ Run runOnce(const QString &path)
     while (clock.nsecsElapsed() / 1e6 < end + 100)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     run.totalMs = end;
-    if (const auto *m = std::get_if<design::MeasuredLoad>(&w.design().load))
-        run.frequencies = m->frequencies.size();
+    if (const auto *m = std::get_if<design::MeasuredLoad>(&w.document()->design().load))
+        run.frequencies = m->hasSamples() ? m->samples->frequencies.size() : 0;
     return run;
 }
 

@@ -178,10 +178,13 @@ std::optional<Problem> designProblem(const Design &d)
             return Problem{"\"load\", \"touchstone\"", "must name a file"};
         if (m->port < 1)
             return Problem{"\"load\", \"port\"", "must be a whole number from 1"};
-        if (m->hasSamples() && !(d.f0 >= m->frequencies.front() && d.f0 <= m->frequencies.back()))
-            return Problem{"\"frequency\", \"design\"",
-                "must lie inside the measured range, " + formatEngineering(m->frequencies.front(), "Hz", 6) + " to "
-                    + formatEngineering(m->frequencies.back(), "Hz", 6)};
+        if (m->hasSamples()) {
+            const auto &f = m->samples->frequencies;
+            if (!(d.f0 >= f.front() && d.f0 <= f.back()))
+                return Problem{"\"frequency\", \"design\"",
+                    "must lie inside the measured range, " + formatEngineering(f.front(), "Hz", 6) + " to "
+                        + formatEngineering(f.back(), "Hz", 6)};
+        }
     }
     for (std::size_t i = 0; i < d.elements.size(); ++i)
         if (auto p = elementProblem(d.elements[i]))

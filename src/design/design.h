@@ -10,6 +10,7 @@
 #pragma once
 
 #include <complex>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -29,20 +30,31 @@ struct ImpedanceLoad {
     bool operator==(const ImpedanceLoad &o) const { return r == o.r && x == o.x; }
 };
 
+// A measurement's reflection of one port, renormalized to one reference
+// impedance: what a measured load evaluates. Immutable once made, and shared
+// by every copy of a design (the undo steps, previews, traces), so that a copy
+// of a design with a large measurement costs a pointer.
+struct MeasuredSamples {
+    std::vector<double> frequencies;  // Hz, non-decreasing
+    std::vector<Complex> reflections; // one per frequency, relative to `reference`
+    double reference = 50.0;          // ohms
+};
+
 // The load as measured data: the reflection of one port of a network-analyzer
 // file. The design file holds only `path` (relative to the design file's folder)
 // and `port`; the functions of measured.h read the measurement and fill in the
-// samples. Between two
-// samples the reflection is interpolated linearly in its real and imaginary
-// parts; outside the measured range the load has no value.
+// samples. Between two samples the reflection is interpolated linearly in its
+// real and imaginary parts; outside the measured range the load has no value.
 struct MeasuredLoad {
     std::string path;
     int port = 1; // 1-based
-    // Filled in from the measurement (empty until then):
-    std::vector<double> frequencies;  // Hz, non-decreasing
-    std::vector<Complex> reflections; // one per frequency, relative to `reference`
-    double reference = 50.0;          // ohms, the measurement's reference impedance
-    bool hasSamples() const { return !frequencies.empty() && frequencies.size() == reflections.size(); }
+    // Filled in from the measurement (none until then).
+    std::shared_ptr<const MeasuredSamples> samples;
+    bool hasSamples() const
+    {
+        return samples && !samples->frequencies.empty() && samples->frequencies.size() == samples->reflections.size();
+    }
+    // The same file and port (the samples follow from them).
     bool operator==(const MeasuredLoad &o) const { return path == o.path && port == o.port; }
 };
 

@@ -190,8 +190,11 @@ std::optional<NodeState> loadState(const Load &load, double f)
 {
     if (const auto *z = std::get_if<ImpedanceLoad>(&load))
         return NodeState::fromImpedance({z->r, z->x});
-    const auto &m = std::get<MeasuredLoad>(load);
-    if (!m.hasSamples() || !(f >= m.frequencies.front() && f <= m.frequencies.back()))
+    const auto &measured = std::get<MeasuredLoad>(load);
+    if (!measured.hasSamples())
+        return std::nullopt;
+    const MeasuredSamples &m = *measured.samples;
+    if (!(f >= m.frequencies.front() && f <= m.frequencies.back()))
         return std::nullopt;
     auto hi = std::lower_bound(m.frequencies.begin(), m.frequencies.end(), f);
     std::size_t k = hi - m.frequencies.begin();
@@ -225,13 +228,13 @@ std::vector<NodeState> chainFrom(const Design &d, const NodeState &load, double 
 // The measured load when it is evaluated at exactly its own frequencies: then
 // the i-th frequency takes the i-th sample as it stands, so that a frequency
 // the file repeats keeps each of its values.
-const MeasuredLoad *ownSamples(const Design &d, const std::vector<double> &frequencies)
+const MeasuredSamples *ownSamples(const Design &d, const std::vector<double> &frequencies)
 {
     const auto *m = std::get_if<MeasuredLoad>(&d.load);
-    return m && m->hasSamples() && m->frequencies == frequencies ? m : nullptr;
+    return m && m->hasSamples() && m->samples->frequencies == frequencies ? m->samples.get() : nullptr;
 }
 
-std::optional<NodeState> loadAt(const Design &d, const MeasuredLoad *own, std::size_t i, double f)
+std::optional<NodeState> loadAt(const Design &d, const MeasuredSamples *own, std::size_t i, double f)
 {
     if (own)
         return NodeState::fromReflection(own->reflections[i], own->reference);
@@ -260,7 +263,7 @@ std::vector<Complex> inputReflection(const Design &d, const std::vector<double> 
 {
     std::vector<Complex> gammas;
     gammas.reserve(frequencies.size());
-    const MeasuredLoad *own = ownSamples(d, frequencies);
+    const MeasuredSamples *own = ownSamples(d, frequencies);
     for (std::size_t i = 0; i < frequencies.size(); ++i) {
         const double f = frequencies[i];
         auto load = loadAt(d, own, i, f);
@@ -279,7 +282,7 @@ SweepTable evaluateSweep(const Design &d)
     SweepTable table;
     table.frequencies = sweepFrequencies(d);
     table.nodes.reserve(table.frequencies.size());
-    const MeasuredLoad *own = ownSamples(d, table.frequencies);
+    const MeasuredSamples *own = ownSamples(d, table.frequencies);
     for (std::size_t i = 0; i < table.frequencies.size(); ++i) {
         const double f = table.frequencies[i];
         auto load = loadAt(d, own, i, f);

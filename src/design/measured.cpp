@@ -28,9 +28,11 @@ std::optional<std::string> measuredSamples(
     if (!gamma)
         return name + ": port " + std::to_string(load.port) + " cannot be renormalized to " + formatNumber(z0, 17)
             + " ohms";
-    load.frequencies = network.frequencies;
-    load.reflections = std::move(*gamma);
-    load.reference = z0;
+    auto samples = std::make_shared<MeasuredSamples>();
+    samples->frequencies = network.frequencies;
+    samples->reflections = std::move(*gamma);
+    samples->reference = z0;
+    load.samples = std::move(samples);
     return std::nullopt;
 }
 
@@ -64,7 +66,7 @@ std::vector<double> sweepFrequencies(const Design &d)
 {
     if (const auto *m = std::get_if<MeasuredLoad>(&d.load))
         if (m->hasSamples())
-            return m->frequencies;
+            return m->samples->frequencies;
     return d.sweep.frequencies();
 }
 

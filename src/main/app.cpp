@@ -152,6 +152,7 @@ void App::showDesign()
         // A closed window is gone: the next opening starts from a new design.
         m_design = new DesignWindow;
         m_design->setAttribute(Qt::WA_DeleteOnClose);
+        m_design->setPrompter(m_prompter);
         own(m_design);
         linkDesign();
     }

@@ -51,7 +51,7 @@ void App::openMeasured(const QString &path)
 {
     showDesign();
     if (m_design)
-        m_design->openMeasuredFile(path);
+        m_design->document()->openMeasuredFile(path);
 }
 
 bool App::eventFilter(QObject *watched, QEvent *event)

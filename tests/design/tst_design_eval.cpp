@@ -254,9 +254,8 @@ private slots:
     {
         MeasuredLoad m;
         m.path = "antenna.s1p";
-        m.frequencies = {1e8, 2e8};
-        m.reflections = {Complex(0.2, 0), Complex(0, 0.4)};
-        m.reference = 75;
+        m.samples
+            = std::make_shared<MeasuredSamples>(MeasuredSamples{{1e8, 2e8}, {Complex(0.2, 0), Complex(0, 0.4)}, 75});
         auto mid = loadState(m, 1.5e8);
         QVERIFY(mid);
         QVERIFY(std::abs(mid->reflection(75) - Complex(0.1, 0.2)) < 1e-15);

@@ -192,15 +192,16 @@ private slots:
         MeasuredLoad m;
         m.path = "lab.s1p";
         QVERIFY(!measuredSamples(m, r.network, 50, "lab.s1p"));
-        QCOMPARE(m.frequencies, (std::vector<double>{1e6, 2e6}));
-        QCOMPARE(m.reference, 50.0);
-        QVERIFY(std::abs(m.reflections[0] - renormalized(0.5, 25, 50)) < 1e-15);
+        QVERIFY(m.hasSamples());
+        QCOMPARE(m.samples->frequencies, (std::vector<double>{1e6, 2e6}));
+        QCOMPARE(m.samples->reference, 50.0);
+        QVERIFY(std::abs(m.samples->reflections[0] - renormalized(0.5, 25, 50)) < 1e-15);
         MeasuredLoad other;
         other.path = "lab.s1p";
         other.port = 2;
         QCOMPARE(QString::fromStdString(*measuredSamples(other, r.network, 50, "lab.s1p")),
             "lab.s1p: port 2 does not exist (the file has 1 port)");
-        QCOMPARE(other.frequencies.size(), std::size_t(0));
+        QVERIFY(!other.samples);
     }
 
     void resolvedPath_data()

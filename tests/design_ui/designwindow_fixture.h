@@ -1,7 +1,10 @@
 // The design window as the window tests use it.
 #pragma once
 
+#include "answering_prompter.h"
+#include "designreport.h"
 #include "designwindow.h"
+#include "smithchartview.h"
 
 #include <QVariant>
 
@@ -9,11 +12,11 @@
 
 namespace smith {
 
-// A shown window that asks nothing: its questions take their unattended answers.
+// A shown window that asks nothing: its questions take the answers that lose nothing.
 inline std::unique_ptr<DesignWindow> unattendedWindow()
 {
     auto w = std::make_unique<DesignWindow>();
-    w->setProperty("unattended", true);
+    w->setPrompter(&smith::testing::answeringPrompter());
     w->resize(1100, 720);
     w->show();
     return w;

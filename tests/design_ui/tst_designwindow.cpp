@@ -84,12 +84,12 @@ int recoveryChild(int argc, char **argv)
 {
     QApplication app(argc, argv);
     DesignWindow w;
-    w.setProperty("unattended", true);
-    w.setRecoveryDelay(20);
+    w.setPrompter(&smith::testing::answeringPrompter());
+    w.document()->setRecoveryDelay(20);
     action(w, "actionAddSeriesC")->trigger();
-    for (int i = 0; i < 500 && !QFile::exists(w.recoveryFile()); ++i)
+    for (int i = 0; i < 500 && !QFile::exists(w.document()->recoveryFile()); ++i)
         QTest::qWait(10);
-    std::printf("%s\n", QFile::exists(w.recoveryFile()) ? "ready" : "no recovery file");
+    std::printf("%s\n", QFile::exists(w.document()->recoveryFile()) ? "ready" : "no recovery file");
     std::fflush(stdout);
     for (;;)
         QTest::qWait(1000);
@@ -114,7 +114,7 @@ private slots:
     void startsEmptyAndUnmodified()
     {
         auto w = window();
-        QCOMPARE(w->design(), Design());
+        QCOMPARE(w->document()->design(), Design());
         QCOMPARE(w->windowTitle(), QString("未命名[*] — 匹配设计"));
         QVERIFY(!w->isWindowModified());
         QCOMPARE(w->nodeTable()->rowCount(), 1);
@@ -145,12 +145,12 @@ private slots:
         auto w = window();
         Design start;
         start.load = ImpedanceLoad{25, -30};
-        QVERIFY(w->changeDesign(start, "load"));
+        QVERIFY(w->document()->changeDesign(start, "load"));
         QAction *a = action(*w, actionName.toLatin1().constData());
         QVERIFY(a);
         a->trigger();
-        QCOMPARE(int(w->design().elements.size()), 1);
-        QCOMPARE(int(w->design().elements[0].kind), kind);
+        QCOMPARE(int(w->document()->design().elements.size()), 1);
+        QCOMPARE(int(w->document()->design().elements[0].kind), kind);
         QCOMPARE(w->chainTable()->rowCount(), 1);
         QCOMPARE(w->nodeTable()->rowCount(), 2);
         QCOMPARE(int(w->chartView()->scene().paths.size()), 1);
@@ -160,7 +160,7 @@ private slots:
             ElementKind(kind) <= ElementKind::SeriesC || ElementKind(kind) == ElementKind::Line ? "z′" : "y′")));
         QVERIFY(w->isWindowModified());
         action(*w, "actionUndo")->trigger();
-        QCOMPARE(w->design(), start);
+        QCOMPARE(w->document()->design(), start);
         QCOMPARE(w->chainTable()->rowCount(), 0);
         action(*w, "actionUndo")->trigger();
         QVERIFY(!w->isWindowModified());
@@ -174,25 +174,25 @@ private slots:
         action(*w, "actionAddSeriesL")->trigger();
         auto *box = qobject_cast<EngineeringSpinBox *>(w->chainTable()->cellWidget(0, 1));
         QVERIFY(box);
-        const double before = w->design().elements[0].value;
+        const double before = w->document()->design().elements[0].value;
         auto *edit = box->findChild<QLineEdit *>();
         edit->selectAll();
         QTest::keyClicks(edit, "20 nH");
         QTest::keyClick(edit, Qt::Key_Return);
-        QCOMPARE(w->design().elements[0].value, 20e-9);
+        QCOMPARE(w->document()->design().elements[0].value, 20e-9);
         QCOMPARE(box->text(), QString("20 nH"));
-        QCOMPARE(w->undoStack()->count(), 2);
+        QCOMPARE(w->document()->undoStack()->count(), 2);
         // An inductance of 0 is refused with a message.
         box->setValue(0.0);
-        QCOMPARE(w->design().elements[0].value, 20e-9);
-        QVERIFY(w->lastMessage().contains("must be a positive number"));
-        QCOMPARE(w->undoStack()->count(), 2);
+        QCOMPARE(w->document()->design().elements[0].value, 20e-9);
+        QVERIFY(w->document()->lastMessage().contains("must be a positive number"));
+        QCOMPARE(w->document()->undoStack()->count(), 2);
         // A wheel notch steps the third significant digit.
         box->stepBy(1);
-        QCOMPARE(w->design().elements[0].value, 20.1e-9);
+        QCOMPARE(w->document()->design().elements[0].value, 20.1e-9);
         action(*w, "actionUndo")->trigger();
         action(*w, "actionUndo")->trigger();
-        QCOMPARE(w->design().elements[0].value, before);
+        QCOMPARE(w->document()->design().elements[0].value, before);
     }
 
     void dragNode_data()
@@ -217,21 +217,21 @@ private slots:
         start.load = ImpedanceLoad{50, 0};
         if (ElementKind(kind) == ElementKind::Line)
             start.load = ImpedanceLoad{200, 0}; // |Γ| = 0.6 about a 50 Ω line
-        QVERIFY(w->changeDesign(start, "load"));
+        QVERIFY(w->document()->changeDesign(start, "load"));
         action(*w,
             kind == int(ElementKind::ShuntC)        ? "actionAddShuntC"
                 : kind == int(ElementKind::SeriesL) ? "actionAddSeriesL"
                                                     : "actionAddLine")
             ->trigger();
-        const Design added = w->design();
-        const int steps = w->undoStack()->count();
+        const Design added = w->document()->design();
+        const int steps = w->document()->undoStack()->count();
         dragNodeTo(*w, 1, target);
-        QCOMPARE(w->undoStack()->count(), steps + 1);
+        QCOMPARE(w->document()->undoStack()->count(), steps + 1);
         const cd reached = w->chartView()->scene().nodes.at(1).gamma;
         QVERIFY2(std::abs(reached - target) < 1e-9,
             qPrintable(QString("reached %1%2j").arg(reached.real()).arg(reached.imag())));
-        w->undoStack()->undo();
-        QCOMPARE(w->design(), added);
+        w->document()->undoStack()->undo();
+        QCOMPARE(w->document()->design(), added);
     }
 
     void panelsFollowADrag_data()
@@ -256,7 +256,7 @@ private slots:
         QFETCH(QString, when);
         QFETCH(int, node);
         auto w = window();
-        QVERIFY(w->changeDesign(fourElements(), "design"));
+        QVERIFY(w->document()->changeDesign(fourElements(), "design"));
         SmithChartView *view = w->chartView();
         const cd start = view->scene().nodes.at(node).gamma;
         const cd y0 = (1.0 - start) / (1.0 + start);
@@ -282,11 +282,11 @@ private slots:
         else if (when == "copy table")
             action(*w, "actionCopyTable")->trigger();
         else
-            QVERIFY2(w->exportTo(dir.filePath("chart.png")), qPrintable(w->lastMessage()));
+            QVERIFY2(w->exportTo(dir.filePath("chart.png")), qPrintable(w->document()->lastMessage()));
 
         auto fresh = window();
-        QVERIFY(fresh->changeDesign(w->design(), "dragged"));
-        fresh->selectElement(w->selectedElement());
+        QVERIFY(fresh->document()->changeDesign(w->document()->design(), "dragged"));
+        fresh->document()->selectElement(w->document()->selectedElement());
         QCOMPARE(w->tableText(), fresh->tableText());
         // The columns fitted to the new numbers (the load's drag gives them
         // other widths than before).
@@ -308,7 +308,7 @@ private slots:
         QCOMPARE(box->text(), freshBox->text());
         if (when != "release")
             sendMouse(view, QEvent::MouseButtonRelease, view->transform().toDevice(along(0.4)), Qt::NoButton);
-        QCOMPARE(w->undoStack()->count(), 2);
+        QCOMPARE(w->document()->undoStack()->count(), 2);
     }
 
     // The load's node follows the pointer anywhere inside the chart.
@@ -316,10 +316,10 @@ private slots:
     {
         auto w = window();
         dragNodeTo(*w, 0, cd(0.3, 0.4));
-        const auto load = std::get<ImpedanceLoad>(w->design().load);
+        const auto load = std::get<ImpedanceLoad>(w->document()->design().load);
         const cd gamma = (cd(load.r, load.x) - 50.0) / (cd(load.r, load.x) + 50.0);
         QVERIFY(std::abs(gamma - cd(0.3, 0.4)) < 1e-9);
-        QCOMPARE(w->undoStack()->count(), 1);
+        QCOMPARE(w->document()->undoStack()->count(), 1);
     }
 
     // Many kinds of change undone one by one lead back to the start, and
@@ -327,33 +327,33 @@ private slots:
     void undoRedoBackToTheStart()
     {
         auto w = window();
-        std::vector<Design> seen{w->design()};
+        std::vector<Design> seen{w->document()->design()};
         w->findChild<EngineeringSpinBox *>("loadR")->setValue(25);
-        seen.push_back(w->design());
+        seen.push_back(w->document()->design());
         w->findChild<EngineeringSpinBox *>("loadX")->setValue(-30);
-        seen.push_back(w->design());
+        seen.push_back(w->document()->design());
         for (const char *a : {"actionAddSeriesL", "actionAddShuntC", "actionAddLine", "actionAddShortStub"}) {
             action(*w, a)->trigger();
-            seen.push_back(w->design());
+            seen.push_back(w->document()->design());
         }
         // Node 2, the shunt capacitor's input, up its circle of constant g.
         const cd g2 = w->chartView()->scene().nodes.at(2).gamma;
         const cd y2 = (1.0 - g2) / (1.0 + g2) + cd(0, 0.3);
         dragNodeTo(*w, 2, (1.0 - y2) / (1.0 + y2));
-        seen.push_back(w->design());
-        w->selectElement(0);
+        seen.push_back(w->document()->design());
+        w->document()->selectElement(0);
         action(*w, "actionRemoveElement")->trigger();
-        seen.push_back(w->design());
-        QCOMPARE(w->undoStack()->count(), int(seen.size()) - 1);
+        seen.push_back(w->document()->design());
+        QCOMPARE(w->document()->undoStack()->count(), int(seen.size()) - 1);
         for (int i = int(seen.size()) - 2; i >= 0; --i) {
             action(*w, "actionUndo")->trigger();
-            QCOMPARE(w->design(), seen[i]);
+            QCOMPARE(w->document()->design(), seen[i]);
         }
         QVERIFY(!w->isWindowModified());
         QVERIFY(!action(*w, "actionUndo")->isEnabled());
         for (std::size_t i = 1; i < seen.size(); ++i) {
             action(*w, "actionRedo")->trigger();
-            QCOMPARE(w->design(), seen[i]);
+            QCOMPARE(w->document()->design(), seen[i]);
         }
         QCOMPARE(w->chainTable()->rowCount(), 3);
     }
@@ -363,23 +363,23 @@ private slots:
     void frequencyMarker()
     {
         auto w = window();
-        QVERIFY(w->changeDesign(fourElements(), "design"));
-        QCOMPARE(w->markerIndex(), 100);
+        QVERIFY(w->document()->changeDesign(fourElements(), "design"));
+        QCOMPARE(w->document()->markerIndex(), 100);
         QCOMPARE(w->findChild<QLabel *>("markerLabel")->text(), QString("f = 100 MHz"));
         w->markerSlider()->setValue(0);
         QCOMPARE(w->findChild<QLabel *>("markerLabel")->text(), QString("f = 50 MHz"));
         w->chartView()->setFocus();
         QTest::keyClick(w->chartView(), Qt::Key_Right);
         QTest::keyClick(w->chartView(), Qt::Key_Right);
-        QCOMPARE(w->markerIndex(), 2);
-        QCOMPARE(w->markerFrequency(), 51e6);
-        const auto in = inputReflection(w->design(), {51e6});
+        QCOMPARE(w->document()->markerIndex(), 2);
+        QCOMPARE(w->document()->markerFrequency(), 51e6);
+        const auto in = inputReflection(w->document()->design(), {51e6});
         QVERIFY(w->chartView()->scene().marker);
         QCOMPARE(*w->chartView()->scene().marker, in[0]);
-        const auto values = evaluateNodes(w->design(), 51e6);
+        const auto values = evaluateNodes(w->document()->design(), 51e6);
         QCOMPARE(w->nodeTable()->item(4, 5)->text(), QString::fromStdString(formatNumber(values[4].vswr, 4)));
         // The marker is a view, not a change of the design.
-        QCOMPARE(w->undoStack()->count(), 1);
+        QCOMPARE(w->document()->undoStack()->count(), 1);
     }
 
     void saveThenOpen()
@@ -387,21 +387,21 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("four.json");
         auto w = window();
-        QVERIFY(w->changeDesign(fourElements(), "design"));
+        QVERIFY(w->document()->changeDesign(fourElements(), "design"));
         QVERIFY(w->isWindowModified());
-        w->setProperty("nextFile", path);
+        smith::testing::answeringPrompter().setNextFile(path);
         action(*w, "actionSave")->trigger(); // untitled: asks for a name
         QVERIFY(QFile::exists(path));
         QVERIFY(!w->isWindowModified());
         QCOMPARE(w->windowTitle(), QString("four.json[*] — 匹配设计"));
 
         auto other = window();
-        other->setProperty("nextFile", path);
+        smith::testing::answeringPrompter().setNextFile(path);
         action(*other, "actionOpen")->trigger();
-        QCOMPARE(other->design(), fourElements());
-        QCOMPARE(other->filePath(), QFileInfo(path).absoluteFilePath());
+        QCOMPARE(other->document()->design(), fourElements());
+        QCOMPARE(other->document()->filePath(), QFileInfo(path).absoluteFilePath());
         QVERIFY(!other->isWindowModified());
-        QCOMPARE(other->undoStack()->count(), 0);
+        QCOMPARE(other->document()->undoStack()->count(), 0);
         QCOMPARE(other->chainTable()->rowCount(), 4);
     }
 
@@ -416,10 +416,10 @@ private slots:
         f.close();
         auto w = window();
         action(*w, "actionAddShuntL")->trigger();
-        const Design before = w->design();
-        QVERIFY(!w->openFile(path));
-        QCOMPARE(w->lastMessage(), path + ": element 1, \"value\": must be a positive number");
-        QCOMPARE(w->design(), before);
+        const Design before = w->document()->design();
+        QVERIFY(!w->document()->openFile(path));
+        QCOMPARE(w->document()->lastMessage(), path + ": element 1, \"value\": must be a positive number");
+        QCOMPARE(w->document()->design(), before);
         QVERIFY(w->isWindowModified());
     }
 
@@ -430,20 +430,20 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("design.json");
         auto w = window();
-        QVERIFY(w->saveTo(path));
+        QVERIFY(w->document()->saveTo(path));
         const QByteArray old = readAll(path);
-        QVERIFY(w->changeDesign(fourElements(), "design"));
+        QVERIFY(w->document()->changeDesign(fourElements(), "design"));
         struct rlimit saved { };
         QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
         auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit small = saved;
         small.rlim_cur = old.size() + 10;
         QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
-        const bool ok = w->saveTo(path);
+        const bool ok = w->document()->saveTo(path);
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, oldHandler);
         QVERIFY(!ok);
-        QVERIFY(w->lastMessage().contains("File too large"));
+        QVERIFY2(w->document()->lastMessage().contains("File too large"), qPrintable(w->document()->lastMessage()));
         QCOMPARE(readAll(path), old);
         QVERIFY(w->isWindowModified());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"design.json"});
@@ -464,8 +464,8 @@ private slots:
         QFETCH(QByteArray, start);
         QTemporaryDir dir;
         auto w = window();
-        QVERIFY(w->changeDesign(fourElements(), "design"));
-        w->setProperty("nextFile", dir.filePath(name));
+        QVERIFY(w->document()->changeDesign(fourElements(), "design"));
+        smith::testing::answeringPrompter().setNextFile(dir.filePath(name));
         action(*w, "actionExport")->trigger();
         const QByteArray bytes = readAll(dir.filePath(name));
         QVERIFY2(bytes.startsWith(start), bytes.left(16).constData());
@@ -478,8 +478,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("in.s1p");
         auto w = window();
-        QVERIFY(w->changeDesign(fourElements(), "design"));
-        w->setProperty("nextFile", path);
+        QVERIFY(w->document()->changeDesign(fourElements(), "design"));
+        smith::testing::answeringPrompter().setNextFile(path);
         action(*w, "actionExportTouchstone")->trigger();
         const QList<QByteArray> lines = readAll(path).split('\n');
         QVERIFY(lines.contains("# Hz S RI R 50"));
@@ -494,7 +494,7 @@ private slots:
     void copyTable()
     {
         auto w = window();
-        QVERIFY(w->changeDesign(fourElements(), "design"));
+        QVERIFY(w->document()->changeDesign(fourElements(), "design"));
         action(*w, "actionCopyTable")->trigger();
         const QStringList rows = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
         QCOMPARE(rows.size(), 6);
@@ -522,15 +522,15 @@ private slots:
 
         const QByteArray savedData = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
-        const QStringList left = QDir(DesignWindow::recoveryFolder()).entryList(QDir::Files);
+        const QStringList left = QDir(DesignDocument::recoveryFolder()).entryList(QDir::Files);
         QCOMPARE(left.size(), 1);
         auto w = window();
         QVERIFY(w->offerRecovery());
-        QCOMPARE(int(w->design().elements.size()), 1);
-        QCOMPARE(w->design().elements[0].kind, ElementKind::SeriesC);
+        QCOMPARE(int(w->document()->design().elements.size()), 1);
+        QCOMPARE(w->document()->design().elements[0].kind, ElementKind::SeriesC);
         QVERIFY(w->isWindowModified());
-        QVERIFY(w->filePath().isEmpty());
-        QVERIFY(QDir(DesignWindow::recoveryFolder()).entryList(QDir::Files).isEmpty());
+        QVERIFY(w->document()->filePath().isEmpty());
+        QVERIFY(QDir(DesignDocument::recoveryFolder()).entryList(QDir::Files).isEmpty());
         // Offered once only.
         auto again = window();
         QVERIFY(!again->offerRecovery());
@@ -586,13 +586,13 @@ private slots:
                 w->markerSlider()->setValue(pick(w->markerSlider()->maximum() + 1));
                 break;
             case 4:
-                w->selectElement(pick(int(w->design().elements.size()) + 1) - 1);
+                w->document()->selectElement(pick(int(w->document()->design().elements.size()) + 1) - 1);
                 break;
             default:
-                w->openFile(pick(2) ? good : bad);
+                w->document()->openFile(pick(2) ? good : bad);
                 break;
             }
-            QVERIFY2(!designProblem(w->design()), qPrintable(QString("step %1").arg(step)));
+            QVERIFY2(!designProblem(w->document()->design()), qPrintable(QString("step %1").arg(step)));
             for (int r = 0; r < w->nodeTable()->rowCount(); ++r)
                 for (int c = 0; c < w->nodeTable()->columnCount(); ++c) {
                     const QString t = w->nodeTable()->item(r, c)->text().toLower();
@@ -645,15 +645,15 @@ private slots:
     void recoveryFileGoesWithTheChange()
     {
         auto w = window();
-        w->setRecoveryDelay(10);
+        w->document()->setRecoveryDelay(10);
         action(*w, "actionAddShuntC")->trigger();
-        QTRY_VERIFY(QFile::exists(w->recoveryFile()));
+        QTRY_VERIFY(QFile::exists(w->document()->recoveryFile()));
         action(*w, "actionUndo")->trigger(); // back to the saved state
-        QVERIFY(!QFile::exists(w->recoveryFile()));
+        QVERIFY(!QFile::exists(w->document()->recoveryFile()));
         action(*w, "actionRedo")->trigger();
-        QTRY_VERIFY(QFile::exists(w->recoveryFile()));
+        QTRY_VERIFY(QFile::exists(w->document()->recoveryFile()));
         QVERIFY(w->close()); // unattended: the changes are discarded
-        QVERIFY(!QFile::exists(w->recoveryFile()));
+        QVERIFY(!QFile::exists(w->document()->recoveryFile()));
     }
 };
 

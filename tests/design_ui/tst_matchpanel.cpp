@@ -129,7 +129,7 @@ private slots:
         QFETCH(int, count);
         QFETCH(QString, reasonPart);
         auto w = window();
-        QVERIFY(w->changeDesign(withLoad(r, x), "load"));
+        QVERIFY(w->document()->changeDesign(withLoad(r, x), "load"));
         chooseMethod(*w, method);
         w->findChild<QDoubleSpinBox *>("matchSpacing")->setValue(spacing);
         auto *table = w->findChild<QTableWidget *>("matchSolutions");
@@ -138,7 +138,7 @@ private slots:
         QVERIFY2(reason->text().contains(reasonPart), qPrintable(reason->text()));
         QCOMPARE(reason->isVisible(), count == 0);
         // Nothing to add: the one solution is not a step to take.
-        if (count == 1 && inputMagnitudeAtF0(w->design()) < 1e-9) {
+        if (count == 1 && inputMagnitudeAtF0(w->document()->design()) < 1e-9) {
             clickRow(table, 0);
             QVERIFY(!w->findChild<QPushButton *>("matchApply")->isEnabled());
         }
@@ -164,8 +164,8 @@ private slots:
         QFETCH(MatchMethod, method);
         QTemporaryDir dir;
         auto w = window();
-        QVERIFY(w->changeDesign(start, "start"));
-        QVERIFY(w->saveTo(dir.filePath("before.json")));
+        QVERIFY(w->document()->changeDesign(start, "start"));
+        QVERIFY(w->document()->saveTo(dir.filePath("before.json")));
         chooseMethod(*w, method);
         auto *table = w->findChild<QTableWidget *>("matchSolutions");
         auto *apply = w->findChild<QPushButton *>("matchApply");
@@ -174,11 +174,11 @@ private slots:
             clickRow(table, row);
             QVERIFY(apply->isEnabled());
             const std::vector<Element> added = w->matchPanel()->result().solutions.at(size_t(row)).elements;
-            const int steps = w->undoStack()->index();
+            const int steps = w->document()->undoStack()->index();
             QTest::mouseClick(apply, Qt::LeftButton);
-            QCOMPARE(w->undoStack()->index(), steps + 1);
-            QCOMPARE(w->undoStack()->count(), steps + 1);
-            const Design &now = w->design();
+            QCOMPARE(w->document()->undoStack()->index(), steps + 1);
+            QCOMPARE(w->document()->undoStack()->count(), steps + 1);
+            const Design &now = w->document()->design();
             QCOMPARE(now.elements.size(), start.elements.size() + added.size());
             QVERIFY(std::equal(added.begin(), added.end(), now.elements.end() - long(added.size())));
             QCOMPARE(w->chainTable()->rowCount(), int(now.elements.size()));
@@ -187,10 +187,10 @@ private slots:
             QCOMPARE(table->rowCount(), 1);
             QVERIFY(!apply->isEnabled());
 
-            w->undoStack()->undo();
-            QVERIFY(w->saveTo(dir.filePath("after.json")));
+            w->document()->undoStack()->undo();
+            QVERIFY(w->document()->saveTo(dir.filePath("after.json")));
             QCOMPARE(readAll(dir.filePath("after.json")), readAll(dir.filePath("before.json")));
-            QVERIFY(w->undoStack()->canRedo());
+            QVERIFY(w->document()->undoStack()->canRedo());
         }
     }
 
@@ -199,7 +199,7 @@ private slots:
     void previewFollowsPointerAndSelection()
     {
         auto w = window();
-        QVERIFY(w->changeDesign(withLoad(20, 35), "load"));
+        QVERIFY(w->document()->changeDesign(withLoad(20, 35), "load"));
         chooseMethod(*w, MatchMethod::Stub);
         auto *table = w->findChild<QTableWidget *>("matchSolutions");
         QVERIFY(w->chartView()->scene().previewPaths.empty());
@@ -208,11 +208,11 @@ private slots:
         clickRow(table, 0);
         const ChartScene &scene = w->chartView()->scene();
         QCOMPARE(scene.previewPaths.size(), size_t(2)); // a line, then a stub
-        QCOMPARE(int(scene.previewTrace.points.size()), w->design().sweep.points);
+        QCOMPARE(int(scene.previewTrace.points.size()), w->document()->design().sweep.points);
         // The marker stands at f0: the preview runs from the load to the centre.
         QVERIFY(std::abs(scene.previewPaths.front().points.front() - scene.nodes.back().gamma) < 1e-12);
         QVERIFY(std::abs(scene.previewPaths.back().points.back()) < 1e-9);
-        QCOMPARE(int(w->responsePlot()->data().preview.magnitudes.size()), w->design().sweep.points);
+        QCOMPARE(int(w->responsePlot()->data().preview.magnitudes.size()), w->document()->design().sweep.points);
         const auto selectedTrace = scene.previewTrace.points;
 
         moveOverRow(table, 3);
@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(w->matchPanel()->previewIndex(), 0);
         QVERIFY(w->chartView()->scene().previewTrace.points == selectedTrace);
         // The preview is no step of the design.
-        QCOMPARE(w->undoStack()->count(), 1);
+        QCOMPARE(w->document()->undoStack()->count(), 1);
     }
 
     // The list follows the design: a change of the load gives new solutions.
@@ -232,12 +232,12 @@ private slots:
         auto w = window();
         chooseMethod(*w, MatchMethod::L);
         auto *table = w->findChild<QTableWidget *>("matchSolutions");
-        QVERIFY(w->changeDesign(withLoad(20, 35), "load"));
+        QVERIFY(w->document()->changeDesign(withLoad(20, 35), "load"));
         QCOMPARE(table->rowCount(), 4);
         const QString first = table->item(0, 1)->text();
-        QVERIFY(w->changeDesign(withLoad(100, 0), "load"));
+        QVERIFY(w->document()->changeDesign(withLoad(100, 0), "load"));
         QCOMPARE(table->rowCount(), 2);
-        w->undoStack()->undo();
+        w->document()->undoStack()->undo();
         QCOMPARE(table->item(0, 1)->text(), first);
     }
 
@@ -249,13 +249,13 @@ private slots:
         auto *tabs = w->findChild<QTabWidget *>("sideTabs");
         auto *table = w->findChild<QTableWidget *>("matchSolutions");
         chooseMethod(*w, MatchMethod::L);
-        QVERIFY(w->changeDesign(withLoad(20, 35), "load"));
+        QVERIFY(w->document()->changeDesign(withLoad(20, 35), "load"));
         clickRow(table, 0);
         QVERIFY(!w->chartView()->scene().previewPaths.empty());
         tabs->setCurrentIndex(0);
         QVERIFY(w->chartView()->scene().previewPaths.empty());
         QVERIFY(w->responsePlot()->data().preview.magnitudes.empty());
-        QVERIFY(w->changeDesign(withLoad(100, 0), "load"));
+        QVERIFY(w->document()->changeDesign(withLoad(100, 0), "load"));
         tabs->setCurrentWidget(w->matchPanel());
         QCOMPARE(table->rowCount(), 2);
     }
@@ -317,13 +317,13 @@ private slots:
     {
         auto w = window();
         Design d = halfBuilt();
-        QVERIFY(w->changeDesign(d, "design"));
+        QVERIFY(w->document()->changeDesign(d, "design"));
         const double width = 900;
         QImage image(int(width), int(width * 2), QImage::Format_RGB32);
         image.fill(Qt::white);
         {
             QPainter p(&image);
-            w->paintReport(p, QRectF(0, 0, width, image.height()));
+            w->report().paint(p, QRectF(0, 0, width, image.height()));
         }
         const double rowHeight = width / 45.0;
         int inked = 0;

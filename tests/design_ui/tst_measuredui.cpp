@@ -64,11 +64,11 @@ std::unique_ptr<DesignWindow> window() { return unattendedWindow(); }
 // Opens `path` and waits for the read to end.
 void openAndWait(DesignWindow &w, const QString &path, int port = 1)
 {
-    w.openMeasuredFile(path, port);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.readingMeasured(), 30000);
+    w.document()->openMeasuredFile(path, port);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.document()->readingMeasured(), 30000);
 }
 
-const MeasuredLoad *measured(const DesignWindow &w) { return std::get_if<MeasuredLoad>(&w.design().load); }
+const MeasuredLoad *measured(const DesignWindow &w) { return std::get_if<MeasuredLoad>(&w.document()->design().load); }
 
 // The load in ohms from a reflection at reference r.
 cd impedance(cd s, double r) { return r * (1.0 + s) / (1.0 - s); }
@@ -108,25 +108,25 @@ private slots:
         auto w = window();
         auto *progress = w->findChild<QProgressBar *>("measuredProgress");
         QVERIFY(progress);
-        w->openMeasuredFile(file("antenna.s1p"), 1);
-        QVERIFY(w->readingMeasured());
+        w->document()->openMeasuredFile(file("antenna.s1p"), 1);
+        QVERIFY(w->document()->readingMeasured());
         QVERIFY(w->property("busy").toBool());
         QVERIFY(progress->isVisible());
-        QVERIFY(std::holds_alternative<ImpedanceLoad>(w->design().load));
-        QTRY_VERIFY(!w->readingMeasured());
+        QVERIFY(std::holds_alternative<ImpedanceLoad>(w->document()->design().load));
+        QTRY_VERIFY(!w->document()->readingMeasured());
         QVERIFY(!progress->isVisible());
         QVERIFY(!w->property("busy").toBool());
 
         const MeasuredLoad *m = measured(*w);
         QVERIFY(m);
-        QCOMPARE(w->frequencies(), (std::vector<double>{90e6, 95e6, 100e6, 105e6, 110e6}));
-        QCOMPARE(w->undoStack()->count(), 1);
+        QCOMPARE(w->document()->frequencies(), (std::vector<double>{90e6, 95e6, 100e6, 105e6, 110e6}));
+        QCOMPARE(w->document()->undoStack()->count(), 1);
         // The marker stands at f0 = 100 MHz, where the load is 25 Ω.
-        QCOMPARE(w->markerFrequency(), 100e6);
+        QCOMPARE(w->document()->markerFrequency(), 100e6);
         QCOMPARE(w->nodeTable()->item(0, 1)->text(), QString("25 + j0"));
-        w->undoStack()->undo();
-        QVERIFY(std::holds_alternative<ImpedanceLoad>(w->design().load));
-        QCOMPARE(w->frequencies().size(), std::size_t(201));
+        w->document()->undoStack()->undo();
+        QVERIFY(std::holds_alternative<ImpedanceLoad>(w->document()->design().load));
+        QCOMPARE(w->document()->frequencies().size(), std::size_t(201));
     }
 
     // Cancelled, or replaced by another read, a read leaves no trace.
@@ -138,24 +138,24 @@ private slots:
         QVERIFY(write(file("big.s1p"), big));
 
         auto w = window();
-        w->changeDesign(withOneElement(), "start");
-        const Design before = w->design();
-        w->openMeasuredFile(file("big.s1p"), 1);
-        QVERIFY(w->readingMeasured());
+        w->document()->changeDesign(withOneElement(), "start");
+        const Design before = w->document()->design();
+        w->document()->openMeasuredFile(file("big.s1p"), 1);
+        QVERIFY(w->document()->readingMeasured());
         w->findChild<QPushButton *>("measuredCancel")->click();
-        QVERIFY(!w->readingMeasured());
+        QVERIFY(!w->document()->readingMeasured());
         QTest::qWait(300);
-        QCOMPARE(w->design(), before);
-        QCOMPARE(w->undoStack()->count(), 1);
-        QVERIFY(w->lastMessage().isEmpty());
+        QCOMPARE(w->document()->design(), before);
+        QCOMPARE(w->document()->undoStack()->count(), 1);
+        QVERIFY(w->document()->lastMessage().isEmpty());
 
         // A second file while the first is read: only the second is taken.
-        w->openMeasuredFile(file("big.s1p"), 1);
+        w->document()->openMeasuredFile(file("big.s1p"), 1);
         openAndWait(*w, file("antenna.s1p"));
         QTest::qWait(300);
         QVERIFY(measured(*w));
         QCOMPARE(QFileInfo(QString::fromStdString(measured(*w)->path)).fileName(), QString("antenna.s1p"));
-        QCOMPARE(w->undoStack()->count(), 2);
+        QCOMPARE(w->document()->undoStack()->count(), 2);
     }
 
     void badFileKeepsTheDesign_data()
@@ -185,15 +185,15 @@ private slots:
         if (name != "missing.s1p")
             QVERIFY(write(path, text));
         auto w = window();
-        w->changeDesign(withOneElement(), "start");
-        const Design before = w->design();
+        w->document()->changeDesign(withOneElement(), "start");
+        const Design before = w->document()->design();
         openAndWait(*w, path, port);
-        QCOMPARE(w->design(), before);
-        QCOMPARE(w->undoStack()->count(), 1);
+        QCOMPARE(w->document()->design(), before);
+        QCOMPARE(w->document()->undoStack()->count(), 1);
         // One message, naming the file (and its line where there is one).
-        QVERIFY2(w->lastMessage().startsWith(path), qPrintable(w->lastMessage()));
-        QVERIFY2(w->lastMessage().contains(message), qPrintable(w->lastMessage()));
-        QVERIFY(!w->lastMessage().contains("nan"));
+        QVERIFY2(w->document()->lastMessage().startsWith(path), qPrintable(w->document()->lastMessage()));
+        QVERIFY2(w->document()->lastMessage().contains(message), qPrintable(w->document()->lastMessage()));
+        QVERIFY(!w->document()->lastMessage().contains("nan"));
     }
 
     // A new Z0 keeps the measured load's impedance in ohms: its reflection is
@@ -227,21 +227,21 @@ private slots:
         QCOMPARE(measured(*w)->port, port);
         const auto check = [&](double reference) {
             const MeasuredLoad *m = measured(*w);
-            QCOMPARE(m->reflections.size(), loads.size());
+            QCOMPARE(m->samples->reflections.size(), loads.size());
             for (std::size_t i = 0; i < loads.size(); ++i) {
                 const cd expected = (loads[i] - reference) / (loads[i] + reference);
-                QVERIFY2(std::abs(m->reflections[i] - expected) < 1e-12,
-                    qPrintable(QString("%1 at %2").arg(std::abs(m->reflections[i] - expected)).arg(i)));
+                QVERIFY2(std::abs(m->samples->reflections[i] - expected) < 1e-12,
+                    qPrintable(QString("%1 at %2").arg(std::abs(m->samples->reflections[i] - expected)).arg(i)));
             }
         };
         check(50.0);
-        Design next = w->design();
+        Design next = w->document()->design();
         next.z0 = z0;
-        QVERIFY(w->changeDesign(next, "Z0"));
+        QVERIFY(w->document()->changeDesign(next, "Z0"));
         check(z0);
         // The chart's load trace follows.
-        QCOMPARE(w->chartView()->scene().loadTrace.points, measured(*w)->reflections);
-        w->undoStack()->undo();
+        QCOMPARE(w->chartView()->scene().loadTrace.points, measured(*w)->samples->reflections);
+        w->document()->undoStack()->undo();
         QVERIFY(measured(*w));
         check(50.0);
     }
@@ -254,31 +254,31 @@ private slots:
         QVERIFY(write(folder.filePath("project/data/load.s1p"), antenna));
         auto w = window();
         openAndWait(*w, folder.filePath("project/data/load.s1p"));
-        QVERIFY(w->saveTo(folder.filePath("project/design.json")));
+        QVERIFY(w->document()->saveTo(folder.filePath("project/design.json")));
         QFile saved(folder.filePath("project/design.json"));
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY2(saved.readAll().contains("\"touchstone\": \"data/load.s1p\""), "relative path");
 
         QVERIFY(QDir().rename(folder.filePath("project"), folder.filePath("moved")));
         auto other = window();
-        QVERIFY(other->openFile(folder.filePath("moved/design.json")));
-        QTRY_VERIFY(!other->readingMeasured());
+        QVERIFY(other->document()->openFile(folder.filePath("moved/design.json")));
+        QTRY_VERIFY(!other->document()->readingMeasured());
         QVERIFY(measured(*other));
         QVERIFY(measured(*other)->hasSamples());
-        QCOMPARE(other->filePath(), folder.filePath("moved/design.json"));
-        QCOMPARE(other->undoStack()->count(), 0);
+        QCOMPARE(other->document()->filePath(), folder.filePath("moved/design.json"));
+        QCOMPARE(other->document()->undoStack()->count(), 0);
         QCOMPARE(other->nodeTable()->item(0, 1)->text(), QString("25 + j0"));
 
         // Without its measurement the design does not open, and the one open stays.
         QVERIFY(QFile::remove(folder.filePath("moved/data/load.s1p")));
         auto third = window();
-        third->changeDesign(withOneElement(), "start");
-        const Design before = third->design();
-        third->openFile(folder.filePath("moved/design.json"));
-        QTRY_VERIFY(!third->readingMeasured());
-        QCOMPARE(third->design(), before);
-        QVERIFY(third->filePath().isEmpty());
-        QVERIFY2(third->lastMessage().contains("load.s1p"), qPrintable(third->lastMessage()));
+        third->document()->changeDesign(withOneElement(), "start");
+        const Design before = third->document()->design();
+        third->document()->openFile(folder.filePath("moved/design.json"));
+        QTRY_VERIFY(!third->document()->readingMeasured());
+        QCOMPARE(third->document()->design(), before);
+        QVERIFY(third->document()->filePath().isEmpty());
+        QVERIFY2(third->document()->lastMessage().contains("load.s1p"), qPrintable(third->document()->lastMessage()));
     }
 
     // A design frequency outside the measured range moves into it.
@@ -286,10 +286,10 @@ private slots:
     {
         QVERIFY(write(file("ghz.s1p"), "# GHz S RI R 50\n1 0.1 0\n1.5 0.2 0\n2 0.3 0\n"));
         auto w = window();
-        QCOMPARE(w->design().f0, 100e6);
+        QCOMPARE(w->document()->design().f0, 100e6);
         openAndWait(*w, file("ghz.s1p"));
-        QCOMPARE(w->design().f0, 1.5e9);
-        QCOMPARE(w->markerFrequency(), 1.5e9);
+        QCOMPARE(w->document()->design().f0, 1.5e9);
+        QCOMPARE(w->document()->markerFrequency(), 1.5e9);
         QCOMPARE(w->findChild<QSlider *>("marker")->maximum(), 2);
     }
 
@@ -303,8 +303,8 @@ private slots:
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(w.get(), &drop);
-        QVERIFY(w->readingMeasured());
-        QTRY_VERIFY(!w->readingMeasured());
+        QVERIFY(w->document()->readingMeasured());
+        QTRY_VERIFY(!w->document()->readingMeasured());
         QVERIFY(measured(*w));
 
         // Another kind of file is not taken.
@@ -379,7 +379,7 @@ private slots:
         auto w = window();
         openAndWait(*w, file("antenna.s1p"));
         const ResponseData &d = w->responsePlot()->data();
-        QCOMPARE(d.frequencies, w->frequencies());
+        QCOMPARE(d.frequencies, w->document()->frequencies());
         QCOMPARE(d.design.magnitudes.size(), std::size_t(5));
         // At f0 the load alone reflects |Γ| = 1/3.
         QVERIFY(std::abs(d.design.magnitudes[2] - 1.0 / 3) < 1e-5);
@@ -413,24 +413,24 @@ private slots:
         QVERIFY(write(file("long.s1p"), text));
         auto w = window();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        w->changeDesign(withOneElement(), "start");
+        w->document()->changeDesign(withOneElement(), "start");
         const QString loadBefore = w->nodeTable()->item(0, 1)->text();
         openAndWait(*w, file("long.s1p"));
         QVERIFY(measured(*w));
-        QCOMPARE(w->frequencies().size(), std::size_t(n));
-        QCOMPARE(w->markerFrequency(), 100e6);
+        QCOMPARE(w->document()->frequencies().size(), std::size_t(n));
+        QCOMPARE(w->document()->markerFrequency(), 100e6);
         QVERIFY(w->nodeTable()->item(0, 1)->text() != loadBefore);
         // An export whenever it comes draws the chart as the design is.
         QVERIFY(w->exportTo(m_home.filePath("long.png")));
-        QCOMPARE(w->chartView()->scene().loadTrace.points, measured(*w)->reflections);
+        QCOMPARE(w->chartView()->scene().loadTrace.points, measured(*w)->samples->reflections);
         QTRY_VERIFY(!w->chartPending());
-        QCOMPARE(w->chartView()->scene().loadTrace.points, measured(*w)->reflections);
+        QCOMPARE(w->chartView()->scene().loadTrace.points, measured(*w)->samples->reflections);
         QCOMPARE(w->chartView()->scene().trace.points.size(), std::size_t(n));
 
-        w->undoStack()->undo();
+        w->document()->undoStack()->undo();
         QVERIFY(w->chartView()->scene().loadTrace.points.empty());
-        w->undoStack()->redo();
-        QCOMPARE(w->chartView()->scene().loadTrace.points, measured(*w)->reflections);
+        w->document()->undoStack()->redo();
+        QCOMPARE(w->chartView()->scene().loadTrace.points, measured(*w)->samples->reflections);
     }
 
     // Labels crowded at one spot: those that find no place are left out.
@@ -467,9 +467,9 @@ private slots:
         });
         openAndWait(*w, file("antenna.s1p"));
         // A quarter-wave line at f0 inverts the load: z = 0.5 gives 2.
-        Design next = w->design();
+        Design next = w->document()->design();
         next.elements = {Element::line(ElementKind::Line, 0.25, LengthUnit::Wavelength)};
-        QVERIFY(w->changeDesign(next, "line"));
+        QVERIFY(w->document()->changeDesign(next, "line"));
         QVERIFY(w->sendToMain(false));
         QVERIFY(w->sendToMain(true));
         QCOMPARE(sent.size(), std::size_t(2));
@@ -480,15 +480,15 @@ private slots:
         // The main window may refuse: the window says why and nothing else happens.
         w->setMainLink([](double, double) { return QString("busy elsewhere"); });
         QVERIFY(!w->sendToMain(false));
-        QCOMPARE(w->lastMessage(), QString("busy elsewhere"));
+        QCOMPARE(w->document()->lastMessage(), QString("busy elsewhere"));
         // A short circuit a quarter wave away is an open circuit: no finite impedance to send.
         w->setMainLink([&](double r, double x) {
             sent.emplace_back(r, x);
             return QString();
         });
-        Design shorted = w->design();
+        Design shorted = w->document()->design();
         shorted.load = ImpedanceLoad{0, 0};
-        QVERIFY(w->changeDesign(shorted, "short"));
+        QVERIFY(w->document()->changeDesign(shorted, "short"));
         QVERIFY(!w->sendToMain(true));
         QCOMPARE(sent.size(), std::size_t(2));
         QVERIFY(w->sendToMain(false));

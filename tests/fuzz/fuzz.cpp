@@ -33,9 +33,12 @@
 // (--no-design leaves the design window alone, to tell its part from the rest)
 // A failure prints the seed, the action number and the last actions; the same
 // seed and count replay it exactly.
+#include "answering_prompter.h"
 #include "app.h"
+#include "identity.h"
 #include "canvas.h"
 #include "designwindow.h"
+#include "smithchartview.h"
 #include "form1.h"
 #include "layout.h"
 #include "quiet_qt.h"
@@ -772,7 +775,7 @@ private:
         if (r < 16) {
             QToolBar *bar = d->findChild<QToolBar *>(QStringLiteral("elementBar"));
             if (d->chainTable()->rowCount() >= 12 || !bar || bar->actions().isEmpty()) {
-                d->selectElement(below(std::max(1, d->chainTable()->rowCount())));
+                d->document()->selectElement(below(std::max(1, d->chainTable()->rowCount())));
                 trigger(d, "actionRemoveElement");
             } else {
                 QAction *a = pick(bar->actions());
@@ -781,7 +784,7 @@ private:
             }
         } else if (r < 22) {
             if (d->chainTable()->rowCount() > 0)
-                d->selectElement(below(d->chainTable()->rowCount()));
+                d->document()->selectElement(below(d->chainTable()->rowCount()));
             trigger(d, "actionRemoveElement");
         } else if (r < 46) {
             typeIntoDesign(d);
@@ -798,7 +801,7 @@ private:
         } else if (r < 90) {
             const QString file = pick(m_designFiles);
             note("Design.actionOpen " + QFileInfo(file).fileName());
-            d->setProperty("nextFile", file);
+            testing::answeringPrompter().setNextFile(file);
             trigger(d, "actionOpen");
         } else if (r < 96) {
             trigger(d, "actionNew");
@@ -1171,8 +1174,9 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     for (const char *dir : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         qputenv(dir, QFile::encodeName(home.filePath(QString::fromLatin1(dir))));
-    qapp.setProperty("designUnattended", true);
+    setApplicationIdentity();
     App app;
+    app.setPrompter(&testing::answeringPrompter());
     app.start();
     QCoreApplication::processEvents();
     // Into the main window: the click on the splash picture.

@@ -5,6 +5,7 @@
 #include "about.h"
 #include "app.h"
 #include "designwindow.h"
+#include "smithchartview.h"
 #include "form6.h"
 #include "form1.h"
 #include "form2.h"

@@ -1,8 +1,10 @@
 // Form1 and the design window together: a measured-data file dropped on Form1
 // opens the design window with it, and a point sent from the design window is
 // typed into Form1 and converted there as the student would.
+#include "answering_prompter.h"
 #include "app.h"
 #include "designwindow.h"
+#include "smithchartview.h"
 #include "form1.h"
 
 #include <QMimeData>
@@ -27,7 +29,6 @@ private slots:
         QVERIFY(m_home.isValid());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath("config")));
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath("data")));
-        qApp->setProperty("designUnattended", true);
         QFile f(loadFile());
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("# MHz S RI R 50\n90 0.2 -0.3\n100 0.1 -0.2\n110 0 0.1\n");
@@ -35,6 +36,7 @@ private slots:
     void init()
     {
         app = std::make_unique<App>();
+        app->setPrompter(&testing::answeringPrompter());
         app->start();
         QTest::mouseClick(app->form6()->Picture1, Qt::LeftButton, {}, QPoint(8, 8));
         QVERIFY(QTest::qWaitForWindowExposed(app->form1()));
@@ -54,10 +56,10 @@ private slots:
         DesignWindow *w = app->designWindow();
         QVERIFY(w);
         QVERIFY(w->isVisible());
-        QTRY_VERIFY(!w->readingMeasured());
-        const auto *m = std::get_if<design::MeasuredLoad>(&w->design().load);
+        QTRY_VERIFY(!w->document()->readingMeasured());
+        const auto *m = std::get_if<design::MeasuredLoad>(&w->document()->design().load);
         QVERIFY(m);
-        QCOMPARE(m->frequencies.size(), std::size_t(3));
+        QCOMPARE(m->samples->frequencies.size(), std::size_t(3));
         // Form1 itself is as it was.
         QCOMPARE(app->form1()->Text1->text(), QString("1"));
         QVERIFY(app->form1()->isEnabled());

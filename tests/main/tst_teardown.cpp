@@ -3,6 +3,7 @@
 // open, the application object destroyed with windows open or closing.
 #include "app.h"
 #include "designwindow.h"
+#include "smithchartview.h"
 #include "form1.h"
 #include "form6.h"
 

@@ -1,9 +1,11 @@
 // smithchart-scenario: drives the program's real windows the way a user does,
 // from a file of commands (or standard input), and checks what the user sees.
+#include "answering_prompter.h"
 #include "app.h"
 #include "canvas.h"
 #include "form1.h"
 #include "form6.h"
+#include "identity.h"
 #include "language.h"
 #include "layout.h"
 #include "numtext.h"
@@ -592,8 +594,10 @@ private:
             // What the user cannot reach does nothing: a disabled window or action.
             if (!w->isVisible() || !w->isEnabled() || !a->isEnabled())
                 return true;
-            if (!file.isEmpty())
+            if (!file.isEmpty()) {
                 w->setProperty("nextFile", filePath(file));
+                smith::testing::answeringPrompter().setNextFile(filePath(file));
+            }
             // A checkable action toggles; one of an exclusive group is chosen as
             // from its menu (choosing the chosen one again changes nothing).
             const QActionGroup *group = a->actionGroup();
@@ -602,6 +606,7 @@ private:
             else
                 a->trigger();
             w->setProperty("nextFile", QVariant());
+            smith::testing::answeringPrompter().clearNextFile();
             // A window that reads a file in the background says so while it
             // reads: the next command sees the file read (a minute at most).
             QPointer<QWidget> reading(w);
@@ -849,15 +854,15 @@ int main(int argc, char **argv)
     }
     QApplication qapp(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setOrganizationName(QStringLiteral("smithchart"));
+    smith::setApplicationIdentity();
     // No scenario reads or writes the user's settings or data: both live in a
     // fresh folder for the run, and the design window asks no questions (it
     // takes the answer that loses nothing of the run: discard, recover).
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsDir.isEmpty() ? home.filePath("config") : settingsDir));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("data")));
-    qapp.setProperty("designUnattended", true);
     App app;
+    app.setPrompter(&smith::testing::answeringPrompter());
     app.start();
     QCoreApplication::processEvents();
 

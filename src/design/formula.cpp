@@ -1,0 +1,99 @@
+#include "formula.h"
+
+#include "text.h"
+
+#include <cmath>
+
+namespace smith::design {
+
+namespace {
+
+constexpr double twoPi = 6.283185307179586;
+
+// "%1 … %2": each placeholder replaced by its value, in order.
+std::string fill(std::string pattern, const std::vector<std::string> &values)
+{
+    for (std::size_t i = values.size(); i-- > 0;) {
+        const std::string key = "%" + std::to_string(i + 1);
+        for (std::size_t at = pattern.find(key); at != std::string::npos; at = pattern.find(key, at + values[i].size()))
+            pattern.replace(at, key.size(), values[i]);
+    }
+    return pattern;
+}
+
+} // namespace
+
+std::optional<Formula> stepFormula(const Design &d, const std::vector<NodeState> &states, int selected, double f)
+{
+    if (states.empty())
+        return std::nullopt;
+    const double z0 = d.z0;
+    const double w = twoPi * f;
+    auto n = [](double v) { return formatNumber(v, 5); };
+    auto c = [](const Immittance &v) { return formatComplex(v, 5); };
+    Formula out;
+    out.z0 = z0;
+    out.frequency = f;
+    if (selected < 0 || selected + 1 >= int(states.size())) {
+        const NodeValues v = nodeValues(states[0], z0);
+        out.lines.push_back("z = Z/Z0 = " + c(v.zNormalized(z0)));
+        out.lines.push_back(fill("Γ = (z − 1)/(z + 1) = %1 ∠ %2°", {n(v.magnitude()), n(v.angleDegrees())}));
+        return out;
+    }
+    const Element &e = d.elements[std::size_t(selected)];
+    const NodeValues before = nodeValues(states[std::size_t(selected)], z0);
+    const NodeValues after = nodeValues(states[std::size_t(selected) + 1], z0);
+    out.element = selected + 1;
+    out.kind = e.kind;
+    out.magnitude = after.magnitude();
+    out.vswr = after.vswr;
+    const std::string zIn = c(after.zNormalized(z0)), yIn = c(after.yNormalized(z0));
+    const std::string zOut = c(before.zNormalized(z0)), yOut = c(before.yNormalized(z0));
+    auto &lines = out.lines;
+    switch (e.kind) {
+    case ElementKind::SeriesR:
+        lines.push_back(fill("z′ = z + R/Z0 = (%1) + %2 = %3", {zOut, n(e.value / z0), zIn}));
+        break;
+    case ElementKind::SeriesL:
+        lines.push_back(fill("ωL = %1 Ω", {n(w * e.value)}));
+        lines.push_back(fill("z′ = z + jωL/Z0 = (%1) + j%2 = %3", {zOut, n(w * e.value / z0), zIn}));
+        break;
+    case ElementKind::SeriesC:
+        lines.push_back(fill("1/(ωC) = %1 Ω", {n(1.0 / (w * e.value))}));
+        lines.push_back(fill("z′ = z − j/(ωC·Z0) = (%1) − j%2 = %3", {zOut, n(1.0 / (w * e.value * z0)), zIn}));
+        break;
+    case ElementKind::ShuntR:
+        lines.push_back(fill("y′ = y + Z0/R = (%1) + %2 = %3", {yOut, n(z0 / e.value), yIn}));
+        break;
+    case ElementKind::ShuntL:
+        lines.push_back(fill("y′ = y − jZ0/(ωL) = (%1) − j%2 = %3", {yOut, n(z0 / (w * e.value)), yIn}));
+        break;
+    case ElementKind::ShuntC:
+        lines.push_back(fill("y′ = y + jωC·Z0 = (%1) + j%2 = %3", {yOut, n(w * e.value * z0), yIn}));
+        break;
+    case ElementKind::Line: {
+        const double zc = lineImpedance(e, z0);
+        out.lineZ0 = zc;
+        out.electricalDegrees = electricalLength(e, f, d.f0) * 360.0 / twoPi;
+        lines.push_back("z_c = Z/Zc = " + c(before.zNormalized(zc)));
+        lines.push_back("z_c′ = (z_c + j tan βl)/(1 + j z_c tan βl) = " + c(after.zNormalized(zc)));
+        lines.push_back("z′ = z_c′·Zc/Z0 = " + zIn);
+        break;
+    }
+    case ElementKind::OpenStub:
+    case ElementKind::ShortStub: {
+        const double zc = lineImpedance(e, z0);
+        const double theta = electricalLength(e, f, d.f0);
+        out.lineZ0 = zc;
+        out.electricalDegrees = theta * 360.0 / twoPi;
+        const bool open = e.kind == ElementKind::OpenStub;
+        const double b = z0 / zc * (open ? std::tan(theta) : -1.0 / std::tan(theta));
+        lines.push_back(fill("y′ = y %1 = (%2) %3 j%4 = %5",
+            {open ? "+ j(Z0/Zc)·tan βl" : "− j(Z0/Zc)·cot βl", yOut, b < 0 ? "−" : "+", n(std::abs(b)), yIn}));
+        break;
+    }
+    }
+    return out;
+}
+
+} // namespace smith::design

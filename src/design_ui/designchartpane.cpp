@@ -1,0 +1,312 @@
+#include "designchartpane.h"
+
+#include "designdocument.h"
+#include "designpanel.h"
+#include "designtext.h"
+#include "matchpanel.h"
+#include "responseplot.h"
+#include "smithchartview.h"
+#include "text.h"
+#include "tune.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QVBoxLayout>
+
+namespace smith {
+
+using namespace design;
+
+namespace {
+
+QString qs(const std::string &s) { return QString::fromStdString(s); }
+
+// A previewed solution's sweep on the chart (drawn lighter there) and on the plot.
+const QColor previewTraceColour{0, 100, 200};
+const QColor previewPlotColour{90, 150, 215};
+
+// Labels at the ends and at a few frequencies between them, evenly spread.
+constexpr int labelledPoints = 7;
+
+// Numbers listed by the user: "2, 3 5"; what is not a number is left out.
+std::vector<double> numberList(const QString &text)
+{
+    std::vector<double> out;
+    for (const QString &t : text.split(QRegularExpression("[,;\\s]+"), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const double v = QLocale::c().toDouble(t, &ok);
+        if (ok && std::isfinite(v))
+            out.push_back(v);
+    }
+    return out;
+}
+
+} // namespace
+
+DesignChartPane::DesignChartPane(DesignDocument *document, MatchPanel *match, QWidget *parent)
+    : QSplitter(Qt::Vertical, parent)
+    , m_document(document)
+    , m_match(match)
+{
+    setObjectName(QStringLiteral("chartSplitter"));
+    m_view = new SmithChartView(this);
+    m_view->setObjectName(QStringLiteral("chart"));
+    m_view->installEventFilter(this);
+    connect(m_view, &SmithChartView::nodePressed, this, &DesignChartPane::nodePressed);
+    connect(m_view, &SmithChartView::nodeDragged, this, &DesignChartPane::nodeDragged);
+    connect(m_view, &SmithChartView::nodeReleased, this, [this] {
+        m_dragSession = 0;
+        emit dragEnded();
+    });
+
+    auto *centre = new QWidget(this);
+    auto *centreLayout = new QVBoxLayout(centre);
+    centreLayout->setContentsMargins(0, 0, 0, 0);
+    centreLayout->addWidget(m_view, 1);
+    centreLayout->addWidget(buildOptions(centre));
+    auto *markerRow = new QHBoxLayout;
+    m_markerLabel = new QLabel(centre);
+    m_markerLabel->setObjectName(QStringLiteral("markerLabel"));
+    m_markerLabel->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("f = 000.00 MHz  ")));
+    m_marker = new QSlider(Qt::Horizontal, centre);
+    m_marker->setObjectName(QStringLiteral("marker"));
+    m_marker->setToolTip(DesignText::tr("频率标记：← → 键移动"));
+    markerRow->addWidget(new QLabel(DesignText::tr("频率标记"), centre));
+    markerRow->addWidget(m_marker, 1);
+    markerRow->addWidget(m_markerLabel);
+    centreLayout->addLayout(markerRow);
+    connect(m_marker, &QSlider::valueChanged, m_document, &DesignDocument::setMarkerIndex);
+
+    // The plot's choice of quantity joins the marker's row.
+    m_plot = new ResponsePlotView(this);
+    m_plot->setObjectName(QStringLiteral("responsePlot"));
+    m_plotQuantity = new QComboBox(this);
+    m_plotQuantity->setObjectName(QStringLiteral("plotQuantity"));
+    m_plotQuantity->addItems({DesignText::tr("回波损耗 (dB)"), DesignText::tr("驻波比")});
+    m_plotQuantity->setToolTip(DesignText::tr("圆图下方的曲线画什么"));
+    markerRow->addWidget(m_plotQuantity);
+    connect(m_plotQuantity, &QComboBox::currentIndexChanged, this, &DesignChartPane::refreshPlot);
+
+    // The chart above, the plot of the return loss below, the user sharing the height between them.
+    addWidget(centre);
+    addWidget(m_plot);
+    setStretchFactor(0, 4);
+    setStretchFactor(1, 1);
+    setChildrenCollapsible(false);
+    setSizes({520, 170});
+}
+
+// What the chart shows besides the design, in one row under it.
+QWidget *DesignChartPane::buildOptions(QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("chartOptions"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(4, 2, 4, 0);
+    m_grid = new QComboBox(row);
+    m_grid->setObjectName(QStringLiteral("grid"));
+    m_grid->addItems({DesignText::tr("阻抗圆图"), DesignText::tr("导纳圆图"), DesignText::tr("阻抗与导纳")});
+    m_gridValues = new QCheckBox(DesignText::tr("网格数值"), row);
+    m_gridValues->setObjectName(QStringLiteral("gridValues"));
+    m_gridValues->setChecked(true);
+    m_vswrList = new QLineEdit(row);
+    m_vswrList->setObjectName(QStringLiteral("vswrCircles"));
+    m_vswrList->setPlaceholderText(DesignText::tr("例如 1.5, 2"));
+    m_qList = new QLineEdit(row);
+    m_qList->setObjectName(QStringLiteral("qArcs"));
+    m_qList->setPlaceholderText(DesignText::tr("例如 1, 3"));
+    layout->addWidget(new QLabel(DesignText::tr("网格"), row));
+    layout->addWidget(m_grid);
+    layout->addWidget(m_gridValues);
+    layout->addSpacing(8);
+    layout->addWidget(new QLabel(DesignText::tr("等驻波比圆"), row));
+    layout->addWidget(m_vswrList, 1);
+    layout->addWidget(new QLabel(DesignText::tr("等 Q 弧"), row));
+    layout->addWidget(m_qList, 1);
+    connect(m_grid, &QComboBox::currentIndexChanged, this, &DesignChartPane::optionsEdited);
+    connect(m_gridValues, &QCheckBox::toggled, this, &DesignChartPane::optionsEdited);
+    connect(m_vswrList, &QLineEdit::textChanged, this, &DesignChartPane::optionsEdited);
+    connect(m_qList, &QLineEdit::textChanged, this, &DesignChartPane::optionsEdited);
+    return row;
+}
+
+void DesignChartPane::optionsEdited()
+{
+    ChartOptions o;
+    o.grid = ChartGrid(std::clamp(m_grid->currentIndex(), 0, 2));
+    o.gridValues = m_gridValues->isChecked();
+    for (double v : numberList(m_vswrList->text()))
+        if (v > 1 && v < 1e6)
+            o.vswrCircles.push_back(v);
+    for (double v : numberList(m_qList->text()))
+        if (v > 0 && v < 1e6)
+            o.qArcs.push_back(v);
+    m_view->setOptions(o);
+}
+
+void DesignChartPane::refreshMarker()
+{
+    const QSignalBlocker block(m_marker);
+    m_marker->setRange(0, int(m_document->frequencies().size()) - 1);
+    m_marker->setValue(m_document->markerIndex());
+    m_markerLabel->setText(QStringLiteral("f = %1").arg(qs(formatEngineering(m_document->markerFrequency(), "Hz", 6))));
+}
+
+void DesignChartPane::refreshChart()
+{
+    const Design &d = m_document->design();
+    const auto states = m_document->markerStates();
+    ChartScene scene;
+    const double f = m_document->markerFrequency();
+    for (int k = 1; k < int(states.size()); ++k) {
+        const Element &e = d.elements[std::size_t(k - 1)];
+        scene.paths.push_back({elementPath(e, states[std::size_t(k - 1)], f, d.z0, d.f0), kindInfo(e.kind).colour});
+    }
+    for (int k = 0; k < int(states.size()); ++k)
+        scene.nodes.push_back({states[std::size_t(k)].reflection(d.z0), k,
+            k == 0 ? QColor() : kindInfo(d.elements[std::size_t(k - 1)].kind).colour});
+    scene.trace.points = *m_document->trace();
+    if (!states.empty())
+        scene.marker = states.back().reflection(d.z0);
+    const int selected = m_document->selectedElement();
+    scene.selectedNode = selected >= 0 && selected + 1 < int(states.size()) ? selected + 1 : -1;
+    addMeasured(scene);
+    addPreview(scene, states);
+    m_view->setScene(std::move(scene));
+}
+
+// The previewed solution's paths from the end of the chain at the marker's
+// frequency, and its sweep; the painter draws both lighter, beneath the design.
+void DesignChartPane::addPreview(ChartScene &scene, const std::vector<NodeState> &states)
+{
+    const MatchSolution *solution = m_match->previewSolution();
+    if (!solution || solution->elements.empty() || states.empty()) {
+        m_previewDesign.reset();
+        return;
+    }
+    const Design &d = m_document->design();
+    const double f = m_document->markerFrequency();
+    NodeState s = states.back();
+    for (const Element &e : solution->elements) {
+        scene.previewPaths.push_back({elementPath(e, s, f, d.z0, d.f0), kindInfo(e.kind).colour});
+        s = applyElement(e, s, f, d.z0, d.f0);
+    }
+    Design candidate = withSolution(d, *solution);
+    if (!m_previewDesign || *m_previewDesign != candidate) {
+        // The solution keeps the load and the sweep.
+        m_previewTrace = inputReflection(candidate, m_document->frequencies());
+        m_previewDesign = std::move(candidate);
+    }
+    scene.previewTrace.points = m_previewTrace;
+    scene.previewTrace.colour = previewTraceColour;
+}
+
+void DesignChartPane::addMeasured(ChartScene &scene) const
+{
+    const auto *m = std::get_if<MeasuredLoad>(&m_document->design().load);
+    if (!m || !m->hasSamples())
+        return;
+    // The samples are relative to the design's Z0 (filled again when it changes).
+    const MeasuredSamples &samples = *m->samples;
+    scene.loadTrace.points = samples.reflections;
+    const std::size_t n = samples.frequencies.size();
+    const std::size_t count = std::min<std::size_t>(n, labelledPoints);
+    // Both ends first, so that they keep their labels when the chart is crowded.
+    std::vector<std::size_t> order;
+    if (count >= 1)
+        order.push_back(0);
+    if (count >= 2)
+        order.push_back(n - 1);
+    for (std::size_t k = 1; k + 1 < count; ++k)
+        order.push_back(k * (n - 1) / (count - 1));
+    std::size_t last = n;
+    for (std::size_t i : order) {
+        if (i == last)
+            continue;
+        last = i;
+        scene.traceLabels.push_back({samples.reflections[i], qs(formatEngineering(samples.frequencies[i], "Hz", 4))});
+    }
+}
+
+void DesignChartPane::refreshPlot()
+{
+    PlotKey key{m_document->revision(), m_previewDesign, m_match->threshold(), m_plotQuantity->currentIndex()};
+    if (m_plotKey && *m_plotKey == key)
+        return;
+    m_plotKey = std::move(key);
+    ResponseData d;
+    d.frequencies = m_document->frequencies(); // a measured load's own, else the linear sweep
+    d.f0 = m_document->design().f0;
+    d.threshold = m_match->threshold();
+    d.quantity = m_plotQuantity->currentIndex() == 1 ? ResponseQuantity::Vswr : ResponseQuantity::ReturnLoss;
+    const auto magnitudes = [&](const std::vector<std::complex<double>> &gammas) {
+        std::vector<double> out;
+        if (gammas.size() == d.frequencies.size()) {
+            out.reserve(gammas.size());
+            for (const auto &g : gammas)
+                out.push_back(std::abs(g));
+        }
+        return out;
+    };
+    d.design = {magnitudes(*m_document->trace()), designcolours::trace};
+    if (m_previewDesign)
+        d.preview = {magnitudes(m_previewTrace), previewPlotColour};
+    m_plot->setData(std::move(d));
+}
+
+// ---------------------------------------------------------------- tuning
+
+void DesignChartPane::nodePressed(int index)
+{
+    m_dragSession = ++m_sessionCount;
+    if (index > 0)
+        m_document->selectElement(index - 1);
+}
+
+void DesignChartPane::nodeDragged(int index, std::complex<double> gamma)
+{
+    const Design &d = m_document->design();
+    if (m_dragSession == 0 || index < 0 || index > int(d.elements.size()))
+        return;
+    Design next = d;
+    if (index == 0) {
+        if (!std::holds_alternative<ImpedanceLoad>(next.load))
+            return;
+        next.load = loadAt(gamma, next.z0);
+        m_document->changeDesign(
+            next, [] { return DesignText::tr("拖动负载"); }, m_dragSession);
+        return;
+    }
+    const double f = m_document->markerFrequency();
+    const auto states = chainStates(d, f);
+    if (int(states.size()) <= index)
+        return;
+    const auto tuned
+        = tunedElement(d.elements[std::size_t(index - 1)], states[std::size_t(index - 1)], gamma, f, d.z0, d.f0);
+    if (!tuned)
+        return;
+    next.elements[std::size_t(index - 1)] = *tuned;
+    m_document->changeDesign(
+        next, [kind = tuned->kind] { return DesignText::tr("调整%1").arg(kindCaption(kind)); }, m_dragSession);
+}
+
+bool DesignChartPane::eventFilter(QObject *watched, QEvent *event)
+{
+    // The arrow keys over the chart move the frequency marker.
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
+            m_marker->setValue(m_marker->value() + (key->key() == Qt::Key_Right ? 1 : -1));
+            return true;
+        }
+    }
+    return QSplitter::eventFilter(watched, event);
+}
+
+} // namespace smith

@@ -1,0 +1,93 @@
+// The design window's left side: the chart with what it shows besides the
+// design (grid, values, VSWR circles, Q arcs), the frequency marker, and the
+// response plot beneath. Nodes dragged on the chart tune the design through
+// the document; a solution previewed in the matching panel is drawn lighter.
+#pragma once
+
+#include "design.h"
+#include "evaluate.h"
+#include "smithchartpainter.h"
+
+#include <QSplitter>
+
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSlider;
+
+namespace smith {
+
+class DesignDocument;
+class MatchPanel;
+class ResponsePlotView;
+class SmithChartView;
+
+class DesignChartPane : public QSplitter
+{
+    Q_OBJECT
+
+public:
+    DesignChartPane(DesignDocument *document, MatchPanel *match, QWidget *parent = nullptr);
+
+    SmithChartView *chartView() const { return m_view; }
+    ResponsePlotView *responsePlot() const { return m_plot; }
+    QSlider *markerSlider() const { return m_marker; }
+    // Whether a node is being dragged (the panels beside then wait).
+    bool dragging() const { return m_dragSession != 0; }
+
+    // Shows the document again: the chart's scene and the marker; the plot
+    // too unless `plotLater`.
+    void refreshChart();
+    void refreshPlot();
+    void refreshMarker();
+
+signals:
+    // A drag ended: the panels beside may follow now.
+    void dragEnded();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildOptions(QWidget *parent);
+    void optionsEdited();
+    void nodePressed(int index);
+    void nodeDragged(int index, std::complex<double> gamma);
+    void addPreview(ChartScene &scene, const std::vector<design::NodeState> &states);
+    void addMeasured(ChartScene &scene) const;
+
+    DesignDocument *m_document;
+    MatchPanel *m_match;
+    SmithChartView *m_view = nullptr;
+    ResponsePlotView *m_plot = nullptr;
+    QSlider *m_marker = nullptr;
+    QLabel *m_markerLabel = nullptr;
+    QComboBox *m_plotQuantity = nullptr;
+    QComboBox *m_grid = nullptr;
+    QCheckBox *m_gridValues = nullptr;
+    QLineEdit *m_vswrList = nullptr;
+    QLineEdit *m_qList = nullptr;
+    int m_dragSession = 0;
+    int m_sessionCount = 0;
+    // The previewed solution and its sweep, evaluated once for each candidate.
+    std::optional<design::Design> m_previewDesign;
+    std::vector<std::complex<double>> m_previewTrace;
+    // What the plot shows: drawn again only when one of these changes, not
+    // when the marker moves.
+    struct PlotKey {
+        quint64 revision = 0;
+        std::optional<design::Design> preview;
+        double threshold = 0;
+        int quantity = -1;
+        bool operator==(const PlotKey &o) const
+        {
+            return revision == o.revision && preview == o.preview && threshold == o.threshold && quantity == o.quantity;
+        }
+    };
+    std::optional<PlotKey> m_plotKey;
+};
+
+} // namespace smith

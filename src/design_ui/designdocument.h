@@ -1,0 +1,156 @@
+// The matching design being worked on: the design itself and its undo stack,
+// the file it belongs to, recent files, the recovery file of unsaved changes,
+// measured loads read in the background, the sweep with its marker and the
+// selected element. Windows show it and turn what the user does into calls
+// here; every change of the design is a step on the stack. No widget in here.
+#pragma once
+
+#include "design.h"
+#include "design_file.h"
+#include "evaluate.h"
+
+#include <touchstone.h>
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QUndoStack;
+
+namespace smith {
+
+class MeasuredReader;
+
+class DesignDocument : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DesignDocument(QObject *parent = nullptr);
+    ~DesignDocument() override;
+
+    const design::Design &design() const { return m_design; }
+    QUndoStack *undoStack() const { return m_undo; }
+    // The file the design was opened from or saved to; empty for a new one.
+    QString filePath() const { return m_path; }
+    bool isModified() const;
+    // The last message the document gave (an error, a refusal).
+    QString lastMessage() const { return m_lastMessage; }
+
+    // Replaces the design as one undoable step named `describe()` in the
+    // language shown (asked again when it changes). Steps of the same non-zero
+    // `session` (one drag) merge into one; `select`, when given, becomes the
+    // selected element with the change. False, with a message, when the
+    // design is not sound; the design then stays as it was.
+    bool changeDesign(const design::Design &next, std::function<QString()> describe, int session = 0,
+        std::optional<int> select = std::nullopt);
+    bool changeDesign(const design::Design &next, const QString &text, int session = 0);
+    // Refuses an edit with a message; the views show the design as it is.
+    void refuse(const QString &text);
+    // Names every step again in the language shown.
+    void retranslate();
+
+    // The selected element (0-based) or -1.
+    int selectedElement() const { return m_selected; }
+    void selectElement(int index);
+
+    // The frequencies the design is swept at (a measured load's own, or the
+    // linear sweep's), the marker's place among them.
+    const std::vector<double> &frequencies() const { return m_frequencies; }
+    int markerIndex() const;
+    double markerFrequency() const { return m_frequencies[std::size_t(markerIndex())]; }
+    void setMarkerIndex(int index);
+    // The node states of the chain at the marker.
+    std::vector<design::NodeState> markerStates() const;
+    // The input reflection over the sweep, evaluated once for each design.
+    std::shared_ptr<const std::vector<std::complex<double>>> trace() const;
+    // Counts the changes of the design: equal numbers, the same design.
+    quint64 revision() const { return m_revision; }
+
+    // ---- Files. Each returns false with a message on failure.
+    void newDesign();
+    // A design with a measured load opens once the measurement is read.
+    bool openFile(const QString &path);
+    bool saveTo(const QString &path);
+    bool exportTouchstone(const QString &path);
+    QStringList recentFiles() const;
+
+    // ---- Recovery of unsaved changes after a crash.
+    static QString recoveryFolder();
+    QString recoveryFile() const;
+    void setRecoveryDelay(int ms) { m_recoveryTimer.setInterval(ms); }
+    // Unsaved designs that other processes left behind, oldest first.
+    QStringList recoveryCandidates() const;
+    // Takes the design of a recovery file as an unsaved change of a new
+    // design; the file is removed whether or not it could be read.
+    bool recover(const QString &recoveryPath);
+    void discardRecovery(const QString &recoveryPath);
+    // Removes this process's own recovery file (the changes were given up).
+    void removeRecovery();
+
+    // ---- Measured loads.
+    // Reads a Touchstone file in the background and makes one port of it the
+    // load, as one step. `port` 0 asks the port chooser for a multi-port file.
+    void openMeasuredFile(const QString &path, int port = 0);
+    bool readingMeasured() const;
+    void cancelMeasured();
+    // Asked for the port (1-based; 0 cancels) of a multi-port file.
+    using PortChooser = std::function<int(const QString &file, const touchstone::Network &network)>;
+    void setPortChooser(PortChooser chooser) { m_choosePort = std::move(chooser); }
+    // The network a measured load was read from, while it is kept.
+    std::shared_ptr<const touchstone::Network> network(const QString &path) const;
+
+signals:
+    // The design, the selection or the marker changed; `sweep` when the
+    // frequencies did; `arriving` when a measurement has just arrived (the
+    // heavier drawing may follow later).
+    void changed(bool sweep, bool arriving);
+    void modifiedChanged(bool modified);
+    void pathChanged(const QString &path);
+    void message(const QString &text);
+    void recentFilesChanged();
+    // A measured file is being read (`file`), its progress, the end of the read.
+    void readingStarted(const QString &file);
+    void readingProgress(int perMille);
+    void readingEnded();
+
+private:
+    friend class DesignCommand;
+    void setDesign(const design::Design &d);
+    void inform(const QString &text);
+    void adopt(const QString &path, const design::Design &d);
+    void addRecent(const QString &path);
+    void writeRecovery();
+    void measuredRead(const QString &path, std::shared_ptr<const touchstone::Network> network);
+    void measuredFailed(const QString &path, const QString &message);
+    void readEnded();
+    // Fills a measured load's samples for the design's Z0 from the network
+    // read for it; the message when they cannot be had.
+    std::optional<QString> fillMeasured(design::Design &d);
+
+    design::Design m_design;
+    QUndoStack *m_undo = nullptr;
+    QString m_path;
+    QString m_lastMessage;
+    int m_selected = -1;
+    int m_marker = 0;
+    quint64 m_revision = 0;
+    bool m_arriving = false;
+    std::vector<double> m_frequencies;
+    mutable std::shared_ptr<const std::vector<std::complex<double>>> m_trace;
+    QTimer m_recoveryTimer;
+
+    MeasuredReader *m_reader = nullptr;
+    PortChooser m_choosePort;
+    // What to do with the network once read (a port to ask for, a design file to open).
+    std::function<void(const QString &, std::shared_ptr<const touchstone::Network>)> m_onRead;
+    // Networks read, by absolute path, kept for a change of Z0 (a few at most).
+    std::map<QString, std::shared_ptr<const touchstone::Network>> m_networks;
+    std::vector<QString> m_networkOrder;
+};
+
+} // namespace smith

@@ -1,0 +1,521 @@
+#include "designpanel.h"
+
+#include "designdocument.h"
+#include "designtext.h"
+#include "engineeringspinbox.h"
+#include "formula.h"
+#include "text.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace smith {
+
+using namespace design;
+
+namespace {
+
+QString qs(const std::string &s) { return QString::fromStdString(s); }
+
+const std::vector<KindInfo> kinds = {
+    {ElementKind::SeriesR, "actionAddSeriesR", QT_TRANSLATE_NOOP("smith::DesignWindow", "串联电阻"), {120, 80, 40}},
+    {ElementKind::SeriesL, "actionAddSeriesL", QT_TRANSLATE_NOOP("smith::DesignWindow", "串联电感"), {200, 30, 30}},
+    {ElementKind::SeriesC, "actionAddSeriesC", QT_TRANSLATE_NOOP("smith::DesignWindow", "串联电容"), {30, 90, 210}},
+    {ElementKind::ShuntR, "actionAddShuntR", QT_TRANSLATE_NOOP("smith::DesignWindow", "并联电阻"), {150, 120, 0}},
+    {ElementKind::ShuntL, "actionAddShuntL", QT_TRANSLATE_NOOP("smith::DesignWindow", "并联电感"), {220, 90, 160}},
+    {ElementKind::ShuntC, "actionAddShuntC", QT_TRANSLATE_NOOP("smith::DesignWindow", "并联电容"), {0, 150, 170}},
+    {ElementKind::Line, "actionAddLine", QT_TRANSLATE_NOOP("smith::DesignWindow", "传输线"), {40, 150, 40}},
+    {ElementKind::OpenStub, "actionAddOpenStub", QT_TRANSLATE_NOOP("smith::DesignWindow", "开路支节"), {130, 60, 200}},
+    {ElementKind::ShortStub, "actionAddShortStub", QT_TRANSLATE_NOOP("smith::DesignWindow", "短路支节"), {90, 90, 90}},
+};
+
+// A length in another unit, the same electrical length at f0.
+double convertLength(const Element &e, LengthUnit to, double f0)
+{
+    const double turns = electricalLength(e, f0, f0) / (2 * 3.141592653589793);
+    switch (to) {
+    case LengthUnit::Wavelength:
+        return turns;
+    case LengthUnit::Degree:
+        return turns * 360.0;
+    case LengthUnit::Metre:
+        return turns * e.velocity * speedOfLight / f0;
+    }
+    return e.length;
+}
+
+QString lengthUnitText(LengthUnit u)
+{
+    switch (u) {
+    case LengthUnit::Wavelength:
+        return QStringLiteral("λ");
+    case LengthUnit::Degree:
+        return QStringLiteral("°");
+    case LengthUnit::Metre:
+        return QStringLiteral("m");
+    }
+    return {};
+}
+
+void setLengthUnit(EngineeringSpinBox *box, LengthUnit u)
+{
+    box->setUnit(lengthUnitText(u), u == LengthUnit::Metre);
+    box->setZeroStep(u == LengthUnit::Degree ? 1.0 : u == LengthUnit::Metre ? 1e-3 : 0.005);
+}
+
+void setValueUnit(EngineeringSpinBox *box, ElementKind k)
+{
+    switch (k) {
+    case ElementKind::SeriesR:
+    case ElementKind::ShuntR:
+        box->setUnit(QStringLiteral("Ω"), true);
+        box->setZeroStep(0.1);
+        break;
+    case ElementKind::SeriesL:
+    case ElementKind::ShuntL:
+        box->setUnit(QStringLiteral("H"), true);
+        box->setZeroStep(1e-9);
+        break;
+    default:
+        box->setUnit(QStringLiteral("F"), true);
+        box->setZeroStep(1e-12);
+        break;
+    }
+}
+
+// Setting a spin box's value rounds it through its text: costly, and done
+// only when the value changes.
+void showValue(QDoubleSpinBox *box, double v)
+{
+    if (box->value() != v)
+        box->setValue(v);
+}
+
+QStringList nodeHeader()
+{
+    return {DesignText::tr("节点"), DesignText::tr("Z (Ω)"), DesignText::tr("z"), DesignText::tr("y"),
+        DesignText::tr("|Γ|∠Γ"), DesignText::tr("VSWR"), DesignText::tr("回波损耗 (dB)"), DesignText::tr("Q")};
+}
+
+} // namespace
+
+const std::vector<KindInfo> &elementKinds() { return kinds; }
+const KindInfo &kindInfo(ElementKind k) { return kinds[std::size_t(k)]; }
+QString kindCaption(ElementKind k) { return DesignText::tr(kindInfo(k).caption); }
+
+QString NodeTableText::text() const
+{
+    QStringList lines{header.join('\t')};
+    for (const QStringList &row : rows)
+        lines << row.join('\t');
+    return lines.join('\n') + '\n';
+}
+
+NodeTableText nodeTableText(const DesignDocument &document)
+{
+    NodeTableText t;
+    t.header = nodeHeader();
+    const double z0 = document.design().z0;
+    const auto states = document.markerStates();
+    for (std::size_t r = 0; r < states.size(); ++r) {
+        const NodeValues v = nodeValues(states[r], z0);
+        t.rows.push_back({
+            r == 0 ? DesignText::tr("负载") : QString::number(r),
+            qs(formatComplex(v.z, 5)),
+            qs(formatComplex(v.zNormalized(z0), 4)),
+            qs(formatComplex(v.yNormalized(z0), 4)),
+            QStringLiteral("%1 ∠ %2°").arg(qs(formatNumber(v.magnitude(), 4)), qs(formatNumber(v.angleDegrees(), 4))),
+            qs(formatNumber(v.vswr, 4)),
+            qs(formatNumber(v.returnLossDb, 4)),
+            qs(formatNumber(v.q, 4)),
+        });
+    }
+    return t;
+}
+
+DesignPanel::DesignPanel(DesignDocument *document, QWidget *parent)
+    : QWidget(parent)
+    , m_document(document)
+{
+    auto *layout = new QVBoxLayout(this);
+    buildInputs();
+    layout->addWidget(m_inputs);
+
+    // The chain, from the load towards the source.
+    auto *chainBox = new QGroupBox(DesignText::tr("元件（从负载到信号源）"), this);
+    auto *chainLayout = new QVBoxLayout(chainBox);
+    m_chain = new QTableWidget(0, 5, chainBox);
+    m_chain->setObjectName(QStringLiteral("chain"));
+    m_chain->setHorizontalHeaderLabels({DesignText::tr("元件"), DesignText::tr("数值"), DesignText::tr("Z0"),
+        DesignText::tr("单位"), DesignText::tr("速度因子")});
+    m_chain->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 12);
+    m_chain->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_chain->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_chain->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_chain->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_chain->horizontalHeader()->setStretchLastSection(true);
+    connect(m_chain, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (!m_updating && row != m_document->selectedElement())
+            m_document->selectElement(row);
+    });
+    // Going into a row's value box selects that element.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (!now || m_updating || !m_chain->viewport()->isAncestorOf(now))
+            return;
+        const int row = m_chain->indexAt(now->mapTo(m_chain->viewport(), QPoint(1, 1))).row();
+        if (row >= 0 && row != m_document->selectedElement())
+            m_document->selectElement(row);
+    });
+    // The lists share what height there is and scroll within themselves: the
+    // panel itself scrolls only in a window too small for their first rows.
+    m_chain->setMinimumHeight(m_chain->verticalHeader()->defaultSectionSize() * 2 + fontMetrics().height() + 16);
+    chainLayout->addWidget(m_chain);
+    layout->addWidget(chainBox, 2);
+
+    // The nodes at the marker frequency.
+    auto *nodeBox = new QGroupBox(DesignText::tr("节点"), this);
+    auto *nodeLayout = new QVBoxLayout(nodeBox);
+    m_nodes = new QTableWidget(0, 8, nodeBox);
+    m_nodes->setObjectName(QStringLiteral("nodes"));
+    m_nodes->setHorizontalHeaderLabels(nodeHeader());
+    m_nodes->verticalHeader()->hide();
+    m_nodes->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    m_nodes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_nodes->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_nodes->setMinimumHeight(m_nodes->verticalHeader()->defaultSectionSize() * 3 + fontMetrics().height() + 16);
+    nodeLayout->addWidget(m_nodes);
+    layout->addWidget(nodeBox, 2);
+
+    // The formula of the selected element with this design's numbers.
+    auto *formulaBox = new QGroupBox(DesignText::tr("公式"), this);
+    formulaBox->setObjectName(QStringLiteral("formulaBox"));
+    auto *formulaLayout = new QVBoxLayout(formulaBox);
+    m_formula = new QLabel(formulaBox);
+    m_formula->setObjectName(QStringLiteral("formula"));
+    m_formula->setTextFormat(Qt::RichText);
+    m_formula->setWordWrap(true);
+    m_formula->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_formula->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    // In a scroll area of its own: a wrapped label's height for its width would
+    // otherwise size the whole panel to the preferred heights of the lists.
+    auto *formulaScroll = new QScrollArea(formulaBox);
+    formulaScroll->setFrameShape(QFrame::NoFrame);
+    formulaScroll->setWidgetResizable(true);
+    formulaScroll->setWidget(m_formula);
+    formulaScroll->setMinimumHeight(fontMetrics().height() * 4);
+    formulaLayout->addWidget(formulaScroll);
+    layout->addWidget(formulaBox, 1);
+}
+
+// The load, Z0 and the frequencies.
+void DesignPanel::buildInputs()
+{
+    m_inputs = new QGroupBox(DesignText::tr("负载与频率"), this);
+    auto *form = new QFormLayout(m_inputs);
+    auto spin = [&](const char *name, const QString &unit, double lo, double hi) {
+        auto *b = new EngineeringSpinBox(m_inputs);
+        b->setObjectName(QLatin1String(name));
+        b->setRange(lo, hi);
+        b->setUnit(unit, true);
+        connect(b, &QDoubleSpinBox::valueChanged, this, &DesignPanel::inputsEdited);
+        return b;
+    };
+    m_loadR = spin("loadR", QStringLiteral("Ω"), 0.0, 1e12);
+    m_loadX = spin("loadX", QStringLiteral("Ω"), -1e12, 1e12);
+    m_z0 = spin("z0", QStringLiteral("Ω"), 1e-3, 1e9);
+    m_f0 = spin("f0", QStringLiteral("Hz"), 1e-3, 1e15);
+    m_start = spin("start", QStringLiteral("Hz"), 1e-3, 1e15);
+    m_stop = spin("stop", QStringLiteral("Hz"), 1e-3, 1e15);
+    m_loadX->setZeroStep(1.0);
+    m_points = new QSpinBox(m_inputs);
+    m_points->setObjectName(QStringLiteral("points"));
+    m_points->setRange(2, maxSweepPoints);
+    m_points->setKeyboardTracking(false);
+    connect(m_points, &QSpinBox::valueChanged, this, &DesignPanel::inputsEdited);
+    auto *loadRow = new QHBoxLayout;
+    loadRow->addWidget(m_loadR);
+    loadRow->addWidget(new QLabel(QStringLiteral("+ j"), m_inputs));
+    loadRow->addWidget(m_loadX);
+    form->addRow(DesignText::tr("负载 R + jX"), loadRow);
+    form->addRow(DesignText::tr("特性阻抗 Z0"), m_z0);
+    form->addRow(DesignText::tr("设计频率 f0"), m_f0);
+    auto *sweepRow = new QHBoxLayout;
+    sweepRow->addWidget(m_start);
+    sweepRow->addWidget(new QLabel(QStringLiteral("–"), m_inputs));
+    sweepRow->addWidget(m_stop);
+    form->addRow(DesignText::tr("扫频范围"), sweepRow);
+    form->addRow(DesignText::tr("扫频点数"), m_points);
+    // What the measured load is, beneath the load's own fields.
+    m_measuredLabel = new QLabel(m_inputs);
+    m_measuredLabel->setObjectName(QStringLiteral("measuredLoad"));
+    m_measuredLabel->setWordWrap(true);
+    m_measuredLabel->hide();
+    form->addRow(m_measuredLabel);
+}
+
+QString DesignPanel::formulaText() const { return m_formula->text(); }
+
+void DesignPanel::refresh()
+{
+    m_updating = true;
+    refreshInputs();
+    refreshChain();
+    refreshNodes();
+    refreshFormula();
+    m_updating = false;
+}
+
+void DesignPanel::retranslate()
+{
+    m_nodes->setHorizontalHeaderLabels(nodeHeader());
+    // The kinds' names in the chain follow the language.
+    for (int r = 0; r < m_chain->rowCount(); ++r)
+        if (QTableWidgetItem *item = m_chain->item(r, 0))
+            item->setText(kindCaption(ElementKind(item->data(Qt::UserRole).toInt())));
+    refresh();
+}
+
+void DesignPanel::refreshInputs()
+{
+    const Design &d = m_document->design();
+    const QSignalBlocker b1(m_loadR), b2(m_loadX), b3(m_z0), b4(m_f0), b5(m_start), b6(m_stop), b7(m_points);
+    const auto *load = std::get_if<ImpedanceLoad>(&d.load);
+    m_loadR->setEnabled(load);
+    m_loadX->setEnabled(load);
+    if (load) {
+        showValue(m_loadR, load->r);
+        showValue(m_loadX, load->x);
+    }
+    showValue(m_z0, d.z0);
+    showValue(m_f0, d.f0);
+    const auto *m = std::get_if<MeasuredLoad>(&d.load);
+    const bool measured = m && m->hasSamples();
+    // A measured load's sweep is its own frequencies: the sweep's boxes show them.
+    const auto &f = m_document->frequencies();
+    showValue(m_start, measured ? f.front() : d.sweep.start);
+    showValue(m_stop, measured ? f.back() : d.sweep.stop);
+    m_points->setValue(
+        measured ? int(std::min<std::size_t>(f.size(), std::size_t(m_points->maximum()))) : d.sweep.points);
+    m_start->setEnabled(!measured);
+    m_stop->setEnabled(!measured);
+    m_points->setEnabled(!measured);
+    m_measuredLabel->setVisible(measured);
+    if (!measured)
+        return;
+    const QString path = QFile::decodeName(m->path.c_str());
+    QString reference = QStringLiteral("—");
+    if (const auto network = m_document->network(path); network && m->port <= int(network->references.size()))
+        reference = qs(formatNumber(network->references[size_t(m->port - 1)], 6));
+    const QString text = DesignText::tr("测量负载：%1，S%2%2，%3 点，%4 – %5；文件参考阻抗 %6 Ω，换算到 Z0 = %7 Ω")
+                             .arg(QFileInfo(path).fileName())
+                             .arg(m->port)
+                             .arg(f.size())
+                             .arg(qs(formatEngineering(f.front(), "Hz", 6)), qs(formatEngineering(f.back(), "Hz", 6)),
+                                 reference, qs(formatNumber(d.z0, 6)));
+    if (m_measuredLabel->text() != text) {
+        m_measuredLabel->setText(text);
+        m_measuredLabel->setToolTip(path);
+    }
+}
+
+void DesignPanel::refreshChain()
+{
+    const auto &els = m_document->design().elements;
+    const double designZ0 = m_document->design().z0;
+    // Rows are rebuilt only when the kinds change, so that a box being edited
+    // or turned with the wheel keeps its focus.
+    bool same = m_chain->rowCount() == int(els.size());
+    for (int r = 0; same && r < int(els.size()); ++r)
+        same = m_chain->item(r, 0) && m_chain->item(r, 0)->data(Qt::UserRole).toInt() == int(els[r].kind);
+    if (!same) {
+        m_chain->setRowCount(0);
+        m_chain->setRowCount(int(els.size()));
+        for (int r = 0; r < int(els.size()); ++r) {
+            const Element &e = els[r];
+            auto *item = new QTableWidgetItem(kindCaption(e.kind));
+            item->setData(Qt::UserRole, int(e.kind));
+            item->setForeground(kindInfo(e.kind).colour);
+            m_chain->setItem(r, 0, item);
+            auto *value = new EngineeringSpinBox(m_chain);
+            value->setObjectName(QStringLiteral("value%1").arg(r + 1));
+            value->setRange(0.0, 1e15);
+            m_chain->setCellWidget(r, 1, value);
+            connect(value, &QDoubleSpinBox::valueChanged, this, [this, r] { elementEdited(r); });
+            if (!e.isLumped()) {
+                auto *z0 = new EngineeringSpinBox(m_chain);
+                z0->setObjectName(QStringLiteral("z0_%1").arg(r + 1));
+                z0->setRange(1e-3, 1e9);
+                z0->setUnit(QStringLiteral("Ω"), true);
+                auto *unit = new QComboBox(m_chain);
+                unit->setObjectName(QStringLiteral("unit%1").arg(r + 1));
+                unit->addItems({DesignText::tr("波长 λ"), DesignText::tr("度 °"), DesignText::tr("米 m")});
+                auto *velocity = new EngineeringSpinBox(m_chain);
+                velocity->setObjectName(QStringLiteral("velocity%1").arg(r + 1));
+                velocity->setRange(1e-3, 1.0);
+                velocity->setUnit(QString(), false);
+                velocity->setZeroStep(0.01);
+                m_chain->setCellWidget(r, 2, z0);
+                m_chain->setCellWidget(r, 3, unit);
+                m_chain->setCellWidget(r, 4, velocity);
+                connect(z0, &QDoubleSpinBox::valueChanged, this, [this, r] { elementEdited(r); });
+                connect(unit, &QComboBox::currentIndexChanged, this, [this, r] { elementEdited(r); });
+                connect(velocity, &QDoubleSpinBox::valueChanged, this, [this, r] { elementEdited(r); });
+            }
+        }
+    }
+    for (int r = 0; r < int(els.size()); ++r) {
+        const Element &e = els[r];
+        auto *value = qobject_cast<EngineeringSpinBox *>(m_chain->cellWidget(r, 1));
+        const QSignalBlocker block(value);
+        if (e.isLumped()) {
+            setValueUnit(value, e.kind);
+            showValue(value, e.value);
+            continue;
+        }
+        setLengthUnit(value, e.unit);
+        showValue(value, e.length);
+        auto *z0 = qobject_cast<EngineeringSpinBox *>(m_chain->cellWidget(r, 2));
+        auto *unit = qobject_cast<QComboBox *>(m_chain->cellWidget(r, 3));
+        auto *velocity = qobject_cast<EngineeringSpinBox *>(m_chain->cellWidget(r, 4));
+        const QSignalBlocker b1(z0), b2(unit), b3(velocity);
+        showValue(z0, lineImpedance(e, designZ0));
+        if (unit->currentIndex() != int(e.unit))
+            unit->setCurrentIndex(int(e.unit));
+        showValue(velocity, e.velocity);
+        velocity->setEnabled(e.unit == LengthUnit::Metre);
+    }
+    const QSignalBlocker block(m_chain);
+    if (m_document->selectedElement() >= 0)
+        m_chain->selectRow(m_document->selectedElement());
+    else
+        m_chain->clearSelection();
+}
+
+void DesignPanel::refreshNodes()
+{
+    const NodeTableText table = nodeTableText(*m_document);
+    m_nodes->setRowCount(int(table.rows.size()));
+    bool changed = false;
+    for (int r = 0; r < int(table.rows.size()); ++r) {
+        const QStringList &cells = table.rows[std::size_t(r)];
+        for (int c = 0; c < cells.size(); ++c) {
+            QTableWidgetItem *item = m_nodes->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                m_nodes->setItem(r, c, item);
+            }
+            if (item->text() != cells[c]) {
+                // Each cell's own notice would make the view fit its columns
+                // to their contents again, laying out every cell's text each
+                // time: the table is told once, below.
+                const QSignalBlocker quiet(m_nodes->model());
+                item->setText(cells[c]);
+                changed = true;
+            }
+        }
+    }
+    if (changed && !table.rows.empty()) {
+        QAbstractItemModel *model = m_nodes->model();
+        emit model->dataChanged(
+            model->index(0, 0), model->index(int(table.rows.size()) - 1, model->columnCount() - 1), {Qt::DisplayRole});
+    }
+}
+
+void DesignPanel::refreshFormula()
+{
+    const auto formula = stepFormula(
+        m_document->design(), m_document->markerStates(), m_document->selectedElement(), m_document->markerFrequency());
+    QStringList lines;
+    if (!formula) {
+        lines << DesignText::tr("负载在此频率没有数值。");
+    } else {
+        auto n = [](double v) { return qs(formatNumber(v, 5)); };
+        const QString at = DesignText::tr("Z0 = %1 Ω，f = %2")
+                               .arg(n(formula->z0), qs(formatEngineering(formula->frequency, "Hz", 6)));
+        if (formula->element == 0)
+            lines << DesignText::tr("负载：") + at;
+        else
+            lines << DesignText::tr("<b>%1 %2</b>：%3").arg(formula->element).arg(kindCaption(formula->kind), at);
+        if (formula->lineZ0)
+            lines << DesignText::tr("Zc = %1 Ω，βl = %2°").arg(n(*formula->lineZ0), n(formula->electricalDegrees));
+        for (const std::string &line : formula->lines)
+            lines << qs(line).toHtmlEscaped().replace(QStringLiteral("z_c"), QStringLiteral("z<sub>c</sub>"));
+        if (formula->element == 0)
+            lines << DesignText::tr("选择一个元件，看它的公式。");
+        else
+            lines << DesignText::tr("|Γ′| = %1，VSWR = %2").arg(n(formula->magnitude), n(formula->vswr));
+    }
+    const QString html = lines.join(QStringLiteral("<br>"));
+    if (m_formula->text() != html)
+        m_formula->setText(html);
+}
+
+void DesignPanel::elementEdited(int row)
+{
+    const Design &d = m_document->design();
+    if (m_updating || row < 0 || row >= int(d.elements.size()))
+        return;
+    Element e = d.elements[std::size_t(row)];
+    auto *value = qobject_cast<EngineeringSpinBox *>(m_chain->cellWidget(row, 1));
+    if (!value)
+        return;
+    if (e.isLumped()) {
+        e.value = value->value();
+    } else {
+        auto *z0 = qobject_cast<EngineeringSpinBox *>(m_chain->cellWidget(row, 2));
+        auto *unit = qobject_cast<QComboBox *>(m_chain->cellWidget(row, 3));
+        auto *velocity = qobject_cast<EngineeringSpinBox *>(m_chain->cellWidget(row, 4));
+        if (!z0 || !unit || !velocity)
+            return;
+        const auto newUnit = LengthUnit(unit->currentIndex());
+        if (z0->value() != lineImpedance(e, d.z0))
+            e.z0 = z0->value();
+        e.velocity = velocity->value();
+        if (newUnit != e.unit) {
+            e.length = convertLength(e, newUnit, d.f0);
+            e.unit = newUnit;
+        } else {
+            e.length = value->value();
+        }
+    }
+    if (auto problem = elementProblem(e)) {
+        m_document->refuse(DesignText::tr("元件 %1，%2：%3").arg(row + 1).arg(qs(problem->place), qs(problem->what)));
+        return;
+    }
+    Design next = d;
+    next.elements[std::size_t(row)] = e;
+    m_document->changeDesign(
+        next, [kind = e.kind] { return DesignText::tr("修改%1").arg(kindCaption(kind)); }, 0, row);
+}
+
+void DesignPanel::inputsEdited()
+{
+    if (m_updating)
+        return;
+    Design next = m_document->design();
+    if (auto *load = std::get_if<ImpedanceLoad>(&next.load)) {
+        load->r = m_loadR->value();
+        load->x = m_loadX->value();
+    }
+    next.z0 = m_z0->value();
+    next.f0 = m_f0->value();
+    // A measured load brings its own frequencies: the sweep's boxes then show them and are not read.
+    if (!std::holds_alternative<MeasuredLoad>(next.load)) {
+        next.sweep.start = m_start->value();
+        next.sweep.stop = m_stop->value();
+        next.sweep.points = m_points->value();
+    }
+    m_document->changeDesign(next, [] { return DesignText::tr("修改负载与频率"); });
+}
+
+} // namespace smith

@@ -1,0 +1,86 @@
+// The design window's 设计 tab: the load, Z0 and the frequencies; the chain of
+// elements, each with its value boxes; the node table at the marker frequency
+// and the formula of the selected element. It shows the document and turns
+// every edit into a change of the document.
+#pragma once
+
+#include "design.h"
+
+#include <QColor>
+#include <QStringList>
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QSpinBox;
+class QTableWidget;
+
+namespace smith {
+
+class DesignDocument;
+class EngineeringSpinBox;
+
+// The element kinds as the window names and colours them.
+struct KindInfo {
+    design::ElementKind kind;
+    const char *action;
+    const char *caption; // through tr() in DesignWindow's context
+    QColor colour;
+};
+const KindInfo &kindInfo(design::ElementKind kind);
+const std::vector<KindInfo> &elementKinds();
+QString kindCaption(design::ElementKind kind);
+
+// The node table's text at the marker frequency: a header and a row a node.
+struct NodeTableText {
+    QStringList header;
+    std::vector<QStringList> rows;
+    // Tab-separated lines, ready for a spreadsheet.
+    QString text() const;
+};
+NodeTableText nodeTableText(const DesignDocument &document);
+
+class DesignPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DesignPanel(DesignDocument *document, QWidget *parent = nullptr);
+
+    QTableWidget *chainTable() const { return m_chain; }
+    QTableWidget *nodeTable() const { return m_nodes; }
+    QString formulaText() const;
+    // Where a measured load is described, under the load's fields.
+    void setMeasuredText(const QString &text, const QString &toolTip);
+
+    // Shows the document again (its design, selection and marker).
+    void refresh();
+    // The texts made up of parts, after a change of language.
+    void retranslate();
+
+private:
+    void buildInputs();
+    void refreshInputs();
+    void refreshChain();
+    void refreshNodes();
+    void refreshFormula();
+    void elementEdited(int row);
+    void inputsEdited();
+
+    DesignDocument *m_document;
+    bool m_updating = false;
+    EngineeringSpinBox *m_loadR = nullptr;
+    EngineeringSpinBox *m_loadX = nullptr;
+    EngineeringSpinBox *m_z0 = nullptr;
+    EngineeringSpinBox *m_f0 = nullptr;
+    EngineeringSpinBox *m_start = nullptr;
+    EngineeringSpinBox *m_stop = nullptr;
+    QSpinBox *m_points = nullptr;
+    QLabel *m_measuredLabel = nullptr;
+    QGroupBox *m_inputs = nullptr;
+    QTableWidget *m_chain = nullptr;
+    QTableWidget *m_nodes = nullptr;
+    QLabel *m_formula = nullptr;
+};
+
+} // namespace smith
