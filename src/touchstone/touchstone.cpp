@@ -673,6 +673,9 @@ public:
     // room the network needs.
     void setTotal(std::uint64_t total) { total_ = total; }
 
+    // See ReadOptions::closestStep.
+    void setClosestStep(double fraction) { closestStep_ = fraction; }
+
     // One line without its terminator; false once the reading has failed.
     // A clean line is known to hold only printable ASCII and no "!".
     bool line(std::string_view text, int number, bool clean)
@@ -1189,6 +1192,11 @@ private:
             return fail(number, "the frequency " + formatNumber(f) + " is too large");
         if (!network_.frequencies.empty() && hz < network_.frequencies.back())
             return fail(number, "the frequency " + formatNumber(f) + " is lower than the one before");
+        if (closestStep_ > 0 && !network_.frequencies.empty() && hz != network_.frequencies.back()
+            && hz - network_.frequencies.back() < closestStep_ * hz)
+            return fail(number,
+                "the frequency " + formatNumber(f) + " lies closer to the one before than " + formatNumber(closestStep_)
+                    + " of itself");
         recordOpen_ = true;
         recordLine_ = number;
         recordStart_ = lineStart_;
@@ -1625,6 +1633,7 @@ private:
     long long namePorts_ = 0;
     const char *readable_ = nullptr;
     std::uint64_t total_ = 0;
+    double closestStep_ = 0;
     std::uint64_t bytesSeen_ = 0, lineStart_ = 0, recordStart_ = 0;
     ReadResult result_;
     bool failed_ = false;
@@ -1806,6 +1815,7 @@ ReadResult readText(std::string_view text, const std::string &name, const ReadOp
 {
     Parser parser(name);
     parser.setTotal(text.size());
+    parser.setClosestStep(options.closestStep);
     Lines lines(parser);
     std::size_t done = 0;
     const std::size_t total = text.size();
@@ -1850,6 +1860,7 @@ ReadResult readFile(const std::string &path, const ReadOptions &options)
     }
     Parser parser(path);
     parser.setTotal(total);
+    parser.setClosestStep(options.closestStep);
     Lines lines(parser);
     // Left uninitialized: only what fread writes is read. A small file gets
     // a buffer of its size (and a little, to see its end).

@@ -104,6 +104,12 @@ private slots:
         QTest::newRow("design frequency negative") << "\"design\": 1e8" << "\"design\": -1e8" << "bad.json: \"frequency\", \"design\": must be a positive number";
         QTest::newRow("stop at start") << "\"stop\": 1.5e8" << "\"stop\": 5e7" << "bad.json: \"frequency\", \"stop\": must be greater than \"start\"";
         QTest::newRow("stop below start") << "\"stop\": 1.5e8" << "\"stop\": 1e7" << "bad.json: \"frequency\", \"stop\": must be greater than \"start\"";
+        QTest::newRow("a span of one rounding step") << "\"start\": 5e7, \"stop\": 1.5e8" << "\"start\": 1e8, \"stop\": 100000000.00000001" << "bad.json: \"frequency\", \"stop\": must lie above \"start\" by at least 1e-9 of itself";
+        QTest::newRow("a span just below 1e-9") << "\"start\": 5e7, \"stop\": 1.5e8" << "\"start\": 1e8, \"stop\": 100000000.0999" << "bad.json: \"frequency\", \"stop\": must lie above \"start\" by at least 1e-9 of itself";
+        QTest::newRow("the largest stop") << "\"stop\": 1.5e8" << "\"stop\": 1.7976931348623157e308" << "bad.json: \"frequency\", \"stop\": must lie from 1 mHz to 1 PHz (1e-3 to 1e15 Hz)";
+        QTest::newRow("a stop above 1 PHz") << "\"stop\": 1.5e8" << "\"stop\": 1.000000000000001e15" << "bad.json: \"frequency\", \"stop\": must lie from 1 mHz to 1 PHz (1e-3 to 1e15 Hz)";
+        QTest::newRow("the smallest design frequency") << "\"design\": 1e8" << "\"design\": 5e-324" << "bad.json: \"frequency\", \"design\": must lie from 1 mHz to 1 PHz (1e-3 to 1e15 Hz)";
+        QTest::newRow("a start below 1 mHz") << "\"start\": 5e7" << "\"start\": 9.99e-4" << "bad.json: \"frequency\", \"start\": must lie from 1 mHz to 1 PHz (1e-3 to 1e15 Hz)";
         QTest::newRow("one point") << "\"points\": 201" << "\"points\": 1" << "bad.json: \"frequency\", \"points\": must be a whole number from 2 to 1000000";
         QTest::newRow("too many points") << "\"points\": 201" << "\"points\": 1000001" << "bad.json: \"frequency\", \"points\": must be a whole number from 2 to 1000000";
         QTest::newRow("a fraction of a point") << "\"points\": 201" << "\"points\": 20.5" << "bad.json: \"frequency\", \"points\": must be a whole number from 2 to 1000000";
@@ -195,6 +201,40 @@ private slots:
         std::string text = designToJson(d);
         QVERIFY(text.find("0.30000000000000004") != std::string::npos);
         QVERIFY(parseDesign(text, "x").design == d);
+    }
+
+    // The edges of what a design may use: 1 mHz to 1 PHz, and a sweep at
+    // least 1e-9 of its stop wide.
+    void frequencyLimits_data()
+    {
+        QTest::addColumn<double>("f0");
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("stop");
+        QTest::addColumn<QString>("problem");
+        const QString range = "must lie from 1 mHz to 1 PHz (1e-3 to 1e15 Hz)";
+        const QString narrow = "\"frequency\", \"stop\": must lie above \"start\" by at least 1e-9 of itself";
+        QTest::newRow("the lowest") << 1e-3 << 1e-3 << 2e-3 << "";
+        QTest::newRow("the highest") << 1e15 << 5e14 << 1e15 << "";
+        QTest::newRow("just wide enough") << 1e9 << 1e9 << 1e9 + 2 << "";
+        QTest::newRow("narrower") << 1e9 << 1e9 << 1e9 + 0.99 << narrow;
+        QTest::newRow("design below") << 0.999e-3 << 1e-3 << 2e-3 << "\"frequency\", \"design\": " + range;
+        QTest::newRow("design above") << 1.1e15 << 5e14 << 1e15 << "\"frequency\", \"design\": " + range;
+        QTest::newRow("start below") << 1e6 << 0.5e-3 << 1e8 << "\"frequency\", \"start\": " + range;
+        QTest::newRow("stop infinite") << 1e6 << 1e5 << double(INFINITY)
+                                       << "\"frequency\", \"stop\": must be a positive number";
+        QTest::newRow("stop above") << 1e6 << 1e5 << 2e15 << "\"frequency\", \"stop\": " + range;
+    }
+    void frequencyLimits()
+    {
+        QFETCH(double, f0);
+        QFETCH(double, start);
+        QFETCH(double, stop);
+        QFETCH(QString, problem);
+        Design d;
+        d.f0 = f0;
+        d.sweep = {start, stop, 201};
+        auto p = designProblem(d);
+        QCOMPARE(p ? QString::fromStdString(p->text()) : QString(), problem);
     }
 
     void savedFileLayout()
