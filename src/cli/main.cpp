@@ -267,8 +267,9 @@ const Command commands[] = {
         "frequency in Hz and the real and imaginary parts of the reflection, every number\n"
         "to 17 significant digits.\n"
         "\n"
-        "  -o, --output OUT   write to OUT (through a temporary file in OUT's folder,\n"
-        "                     renamed when complete) instead of standard output\n",
+        "  -o, --output OUT   write to OUT instead of standard output (\"-\"): a file is\n"
+        "                     replaced through a temporary file in its folder once\n"
+        "                     complete, a pipe or a device written to directly\n",
         runSweep},
     {"match", "every matching network of one method for the chain's input at f0", "match DESIGN --method M",
         "Finds every network of method M that matches the input of the design's chain\n"
@@ -302,8 +303,9 @@ const Command commands[] = {
         "  -p, --port N       the port, from 1 (1)\n"
         "  --z0 R             renormalize every port of the file to R ohms (power waves,\n"
         "                     real references) and write the reflection relative to R\n"
-        "  -o, --output OUT   write to OUT (through a temporary file in OUT's folder,\n"
-        "                     renamed when complete) instead of standard output\n"
+        "  -o, --output OUT   write to OUT instead of standard output (\"-\"): a file is\n"
+        "                     replaced through a temporary file in its folder once\n"
+        "                     complete, a pipe or a device written to directly\n"
         "\n"
         "A file with a fault gives \"FILE:LINE: what is wrong\" and nothing is written.\n",
         runReflect},

@@ -6,8 +6,16 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <random>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace smith::design;
 
@@ -29,10 +37,11 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Files in a folder, hidden ones too (the temporary file of a save is hidden).
+// Files in a folder, hidden ones too (the temporary file of a save is hidden),
+// pipes, devices and links that lead nowhere too.
 QStringList entries(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 Design everyKind()
@@ -279,23 +288,193 @@ private slots:
         std::string error;
         std::string path = (notAFolder + "/design.json").toStdString();
         QVERIFY(!saveDesignFile(everyKind(), path, error));
-        QCOMPARE(QString::fromStdString(error),
-            QString::fromStdString(path) + ": cannot be written (creating a temporary file: Not a directory)");
+        QCOMPARE(QString::fromStdString(error), QString::fromStdString(path) + ": cannot be written (Not a directory)");
         QCOMPARE(readAll(notAFolder), QByteArray("notes\n"));
         QCOMPARE(entries(dir.path()), QStringList{"notes.txt"});
     }
 
-    void saveOverAFolderFails()
+    // What is neither a file, a pipe nor a character device stays as it is.
+    void saveOverOtherThingsFails_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a folder") << "folder"
+                                  << ": is a folder, not a file";
+        QTest::newRow("a link to a folder") << "link to folder"
+                                            << ": is a folder, not a file";
+        QTest::newRow("a socket") << "socket"
+                                  << ": is a socket, not a file";
+    }
+    void saveOverOtherThingsFails()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("design.json");
+        QVERIFY(QDir(dir.path()).mkpath("folder/inside"));
+        if (kind == "folder") {
+            QVERIFY(QDir(dir.path()).rename("folder", "design.json"));
+        } else if (kind == "link to folder") {
+            QVERIFY(QFile::link("folder", path));
+        } else {
+            const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            QVERIFY(s >= 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray name = QFile::encodeName(path);
+            if (std::size_t(name.size()) >= sizeof address.sun_path)
+                QSKIP("the temporary folder's path is too long for a socket");
+            std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+            const bool bound = ::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+            ::close(s);
+            QVERIFY(bound);
+        }
+        const QStringList before = entries(dir.path());
+        std::string error;
+        QVERIFY(!saveDesignFile(everyKind(), path.toStdString(), error));
+        QCOMPARE(QString::fromStdString(error), path + message);
+        QCOMPARE(entries(dir.path()), before);
+        QCOMPARE(entries(kind == "folder" ? path : dir.filePath("folder")), QStringList{"inside"});
+        QCOMPARE(QFileInfo(path).isSymLink(), kind == "link to folder");
+    }
+
+    // A symbolic link stays a link: the file it leads to is replaced (or made)
+    // beside that file.
+    void saveThroughALink_data()
+    {
+        QTest::addColumn<QString>("link");   // what design.json leads to
+        QTest::addColumn<QString>("target"); // the file written, in the folder
+        QTest::newRow("to a file") << "real.json"
+                                   << "real.json";
+        QTest::newRow("to a link to a file in a folder") << "hop.json"
+                                                         << "sub/real.json";
+        QTest::newRow("to nothing yet") << "sub/new.json"
+                                        << "sub/new.json";
+    }
+    void saveThroughALink()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, target);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("sub"));
+        const QByteArray old = "old\n";
+        for (const char *name : {"real.json", "sub/real.json"}) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        QVERIFY(QFile::link("sub/real.json", dir.filePath("hop.json")));
+        QVERIFY(QFile::link(link, dir.filePath("design.json")));
+        const QStringList before = entries(dir.path());
+        std::string error;
+        QVERIFY2(saveDesignFile(everyKind(), dir.filePath("design.json").toStdString(), error), error.c_str());
+        QVERIFY(QFileInfo(dir.filePath("design.json")).isSymLink());
+        QCOMPARE(readAll(dir.filePath(target)).toStdString(), designToJson(everyKind()));
+        QCOMPARE(entries(dir.path()), before);
+        for (const char *name : {"real.json", "sub/real.json"})
+            if (target != name)
+                QCOMPARE(readAll(dir.filePath(name)), old);
+    }
+
+    // A pipe is written to, not replaced by a file.
+    void saveIntoAPipe()
     {
         QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkpath("design.json/inside"));
+        const QString path = dir.filePath("pipe");
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        // Opened for reading first, so that the save finds a reader.
+        const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
         std::string error;
-        std::string path = dir.filePath("design.json").toStdString();
-        QVERIFY(!saveDesignFile(everyKind(), path, error));
-        QCOMPARE(QString::fromStdString(error),
-            QString::fromStdString(path) + ": cannot be written (replacing the file: Is a directory)");
+        const bool saved = saveDesignFile(Design(), path.toStdString(), error);
+        std::string got(65536, '\0');
+        const ssize_t n = ::read(reader, got.data(), got.size());
+        ::close(reader);
+        QVERIFY2(saved, error.c_str());
+        QVERIFY(n > 0);
+        got.resize(std::size_t(n));
+        QCOMPARE(got, designToJson(Design()));
+        struct stat st { };
+        QVERIFY(::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+        QCOMPARE(entries(dir.path()), QStringList{"pipe"});
+    }
+
+    // A character device (here one that discards what it gets, as /dev/null
+    // does) is written to, not replaced by a file.
+    void saveIntoACharacterDevice()
+    {
+        QTemporaryDir dir;
+        const QByteArray path = QFile::encodeName(dir.filePath("null"));
+        if (::mknod(path.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("no rights to make a device here");
+        const int probe = ::open(path.constData(), O_WRONLY);
+        if (probe < 0)
+            QSKIP("devices cannot be opened in this folder");
+        ::close(probe);
+        std::string error;
+        QVERIFY2(saveDesignFile(everyKind(), path.toStdString(), error), error.c_str());
+        struct stat st { };
+        QVERIFY(::lstat(path.constData(), &st) == 0 && S_ISCHR(st.st_mode));
+        QCOMPARE(st.st_rdev, makedev(1, 3));
+        QCOMPARE(entries(dir.path()), QStringList{"null"});
+    }
+
+    // Temporary files a killed save left behind go at the next save to that
+    // file once they are an hour old; younger ones (a save at work) and other
+    // files stay.
+    void staleTemporariesGo()
+    {
+        QTemporaryDir dir;
+        const auto make = [&](const char *name, int age) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("part");
+            f.close();
+            const QDateTime then = QDateTime::currentDateTime().addSecs(-age);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(then, QFileDevice::FileModificationTime));
+        };
+        make(".design.json.smithchart-Ab3xYz", 7200);
+        make(".design.json.smithchart-young1", 60);
+        make(".design.json.other-2h-old", 7200);
+        make(".notes.json.smithchart-Ab3xYz", 7200);
+        std::string error;
+        QVERIFY2(saveDesignFile(everyKind(), dir.filePath("design.json").toStdString(), error), error.c_str());
+        QCOMPARE(entries(dir.path()),
+            (QStringList{".design.json.other-2h-old", ".design.json.smithchart-young1", ".notes.json.smithchart-Ab3xYz",
+                "design.json"}));
+    }
+
+    // A save killed halfway leaves nothing behind where the file system has
+    // files without names.
+    void killedSaveLeavesNothing()
+    {
+        QTemporaryDir dir;
+        const int probe = ::open(QFile::encodeName(dir.path()).constData(), O_TMPFILE | O_WRONLY, 0600);
+        if (probe < 0)
+            QSKIP("the file system of the temporary folder has no files without names");
+        ::close(probe);
+        const std::string path = dir.filePath("design.json").toStdString();
+        std::string error;
+        QVERIFY(saveDesignFile(Design(), path, error));
+        const QByteArray old = readAll(dir.filePath("design.json"));
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            // Past 100 bytes the write is met by SIGXFSZ, which ends the process.
+            struct rlimit small {
+                100, 100
+            };
+            std::signal(SIGXFSZ, SIG_DFL);
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            saveDesignFile(everyKind(), path, error);
+            ::_exit(0);
+        }
+        int status = 0;
+        QVERIFY(::waitpid(child, &status, 0) == child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
         QCOMPARE(entries(dir.path()), QStringList{"design.json"});
-        QVERIFY(QFileInfo(dir.filePath("design.json/inside")).isDir());
+        QCOMPARE(readAll(dir.filePath("design.json")), old);
     }
 
     void saveThatRunsOutOfSpaceKeepsTheOldFile()
