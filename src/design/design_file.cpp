@@ -2,16 +2,17 @@
 
 #include "json.h"
 
+#include <input_file.h>
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -204,9 +205,55 @@ JsonValue elementToJson(const Element &e)
     return v;
 }
 
+namespace {
+
+// Longer lines and larger files are faults: a design file is a few kilobytes,
+// and what goes beyond these (a file of zeros, a file still growing) is
+// refused before it is read whole.
+constexpr std::size_t maxLineBytes = std::size_t(1) << 20;
+constexpr std::uint64_t maxFileBytes = std::uint64_t(64) << 20;
+
+// Counts lines as the text arrives, piece by piece, and says when one grows
+// longer than maxLineBytes.
+class LineWatch
+{
+public:
+    // False once the line being read is too long.
+    bool feed(std::string_view piece)
+    {
+        for (;;) {
+            const std::size_t nl = piece.find('\n');
+            const std::size_t part = nl == std::string_view::npos ? piece.size() : nl;
+            length_ += part;
+            if (length_ > maxLineBytes)
+                return false;
+            if (nl == std::string_view::npos)
+                return true;
+            ++line_;
+            length_ = 0;
+            piece.remove_prefix(nl + 1);
+        }
+    }
+    std::size_t line() const { return line_; }
+    std::string fault(const std::string &fileName) const
+    {
+        return fileName + ": not a design file: line " + std::to_string(line_) + " is longer than 1 MB";
+    }
+
+private:
+    std::size_t line_ = 1, length_ = 0;
+};
+
+} // namespace
+
 DesignReadResult parseDesign(std::string_view text, const std::string &fileName)
 {
     DesignReadResult r;
+    LineWatch lines;
+    if (!lines.feed(text)) {
+        r.error = lines.fault(fileName);
+        return r;
+    }
     JsonValue root;
     JsonError jerr;
     if (!parseJson(text, root, jerr)) {
@@ -224,17 +271,38 @@ DesignReadResult parseDesign(std::string_view text, const std::string &fileName)
 
 DesignReadResult readDesignFile(const std::string &path)
 {
-    struct stat st { };
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        return {false, {}, path + ": is a folder, not a design file"};
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {false, {}, path + ": cannot be opened: " + std::strerror(errno)};
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return {false, {}, path + ": cannot be read"};
-    return parseDesign(text.str(), path);
+    const touchstone::InputFile input = touchstone::openInputFile(path);
+    if (input.fd < 0) {
+        if (input.kind)
+            return {false, {}, path + ": is " + input.kind + ", not a design file"};
+        return {false, {}, path + ": cannot be opened: " + std::strerror(input.error)};
+    }
+    const auto refuse = [&](std::string error) {
+        ::close(input.fd);
+        return DesignReadResult{false, {}, std::move(error)};
+    };
+    if (input.size > maxFileBytes)
+        return refuse(path + ": is larger than 64 MB, too large for a design file");
+    std::string text;
+    text.reserve(std::size_t(input.size));
+    LineWatch lines;
+    char piece[65536];
+    for (;;) {
+        const ssize_t n = ::read(input.fd, piece, sizeof piece);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return refuse(path + ": cannot be read");
+        if (n == 0)
+            break;
+        if (text.size() + std::size_t(n) > maxFileBytes) // grown since it was opened
+            return refuse(path + ": is larger than 64 MB, too large for a design file");
+        if (!lines.feed(std::string_view(piece, std::size_t(n))))
+            return refuse(lines.fault(path));
+        text.append(piece, std::size_t(n));
+    }
+    ::close(input.fd);
+    return parseDesign(text, path);
 }
 
 std::string designToJson(const Design &d)

@@ -1,5 +1,6 @@
 #include "touchstone.h"
 
+#include "input_file.h"
 #include "number.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -315,6 +317,9 @@ namespace {
 // small enough to stay in the processor's cache and to cost few fresh pages
 // of memory, large enough that the calls to read it are few.
 constexpr std::size_t chunkSize = std::size_t(1) << 17;
+// A longer line is a fault: no file of data has one, and an endless line (a
+// file of zeros) is refused after this much rather than read whole.
+constexpr std::size_t maxLineBytes = std::size_t(1) << 20;
 // Beyond this a port count is taken for a fault rather than a network.
 constexpr long long maxPorts = 1000;
 
@@ -675,6 +680,9 @@ public:
 
     // See ReadOptions::closestStep.
     void setClosestStep(double fraction) { closestStep_ = fraction; }
+
+    // Refuses the file at `line`, which is longer than maxLineBytes.
+    bool lineTooLong(int line) { return fail(line, "the line is longer than 1 MB"); }
 
     // One line without its terminator; false once the reading has failed.
     // A clean line is known to hold only printable ASCII and no "!".
@@ -1764,6 +1772,10 @@ public:
             while (q != e && *q != '\n' && *q != '\r')
                 q = firstSpecial(q + 1, e);
             const std::size_t end = std::size_t(q - data);
+            if (end - i > maxLineBytes) {
+                parser_.lineTooLong(number_ + 1);
+                return std::string_view::npos;
+            }
             std::size_t next;
             if (q == e) {
                 if (!last)
@@ -1846,18 +1858,21 @@ ReadResult readText(std::string_view text, const std::string &name, const ReadOp
 
 ReadResult readFile(const std::string &path, const ReadOptions &options)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE *)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+    const InputFile input = openInputFile(path);
+    if (input.fd < 0) {
+        ReadResult r;
+        r.message = input.kind ? path + ": is " + input.kind + ", not a Touchstone file"
+                               : path + ": cannot open the file: " + std::strerror(input.error);
+        return r;
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE *)> f(::fdopen(input.fd, "rb"), &std::fclose);
     if (!f) {
         ReadResult r;
         r.message = path + ": cannot open the file: " + std::strerror(errno);
+        ::close(input.fd);
         return r;
     }
-    std::uint64_t total = 0;
-    if (std::fseek(f.get(), 0, SEEK_END) == 0) {
-        long size = std::ftell(f.get());
-        total = size > 0 ? std::uint64_t(size) : 0;
-        std::fseek(f.get(), 0, SEEK_SET);
-    }
+    const std::uint64_t total = input.size;
     Parser parser(path);
     parser.setTotal(total);
     parser.setClosestStep(options.closestStep);

@@ -117,6 +117,8 @@ private slots:
             << "@DIR@/none.json: cannot be opened: No such file or directory\n" << old;
         QTest::newRow("an output folder that does not exist") << QStringList{"sweep", "@DIR@/plain.json", "-o", "@DIR@/no/out.s1p"} << 2 << ""
             << "@DIR@/no/out.s1p: cannot be written (No such file or directory)\n" << old;
+        QTest::newRow("sweep of /dev/zero") << QStringList{"sweep", "/dev/zero", "-o", "@DIR@/out.s1p"} << 2 << ""
+            << "/dev/zero: is a character device, not a design file\n" << old;
         QTest::newRow("no design") << QStringList{"sweep", "-o", "@DIR@/out.s1p"} << 2 << ""
             << "sweep: no design file given (see smithchart-design sweep --help)\n" << old;
         QTest::newRow("-o without a file") << QStringList{"sweep", "@DIR@/plain.json", "-o"} << 2 << ""

@@ -275,6 +275,54 @@ private slots:
         QCOMPARE(QString::fromStdString(r.error), dir.path() + ": is a folder, not a design file");
     }
 
+    // Only a regular file of at most 64 MB and lines of at most 1 MB is read:
+    // anything else is refused at once, before it is read whole (a pipe
+    // without a writer would keep the read waiting, /dev/zero never ends).
+    void readRefusesWhatIsNoDesignFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a pipe") << "pipe"
+                                << ": is a pipe, not a design file";
+        QTest::newRow("a character device") << "/dev/zero"
+                                            << ": is a character device, not a design file";
+        QTest::newRow("a file over 64 MB") << "large"
+                                           << ": is larger than 64 MB, too large for a design file";
+        QTest::newRow("a line over 1 MB") << "long line"
+                                          << ": not a design file: line 3 is longer than 1 MB";
+        QTest::newRow("zeros without an end") << "zeros"
+                                              << ": not a design file: line 1 is longer than 1 MB";
+    }
+    void readRefusesWhatIsNoDesignFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QString path = kind;
+        if (kind != "/dev/zero")
+            path = dir.filePath("design.json");
+        const QByteArray name = QFile::encodeName(path);
+        QFile f(path);
+        if (kind == "pipe") {
+            QVERIFY(::mkfifo(name.constData(), 0600) == 0);
+        } else if (kind == "large") {
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize((qint64(64) << 20) + 1)); // sparse: no room taken
+        } else if (kind == "long line") {
+            std::string text = example;
+            text.insert(text.find("\"load\""), std::string((1 << 20) + 1, ' '));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text.data(), qint64(text.size()));
+        } else if (kind == "zeros") {
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(3 << 20, '\0'));
+        }
+        f.close();
+        const DesignReadResult r = readDesignFile(path.toStdString());
+        QVERIFY(!r.ok);
+        QCOMPARE(QString::fromStdString(r.error), path + message);
+    }
+
     // Tests run as root, where permission bits stop nothing: these saves fail for
     // reasons that hold for root too.
     void saveIntoAFileFails()
