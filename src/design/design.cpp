@@ -190,6 +190,8 @@ std::optional<Problem> designProblem(const Design &d)
     } else if (const auto *m = std::get_if<MeasuredLoad>(&d.load)) {
         if (m->path.empty())
             return Problem{"\"load\", \"touchstone\"", "must name a file"};
+        if (m->path.find('\0') != std::string::npos)
+            return Problem{"\"load\", \"touchstone\"", "must not hold the character \\u0000"};
         if (m->port < 1)
             return Problem{"\"load\", \"port\"", "must be a whole number from 1"};
         if (m->hasSamples() && !(d.f0 >= m->frequencies.front() && d.f0 <= m->frequencies.back()))

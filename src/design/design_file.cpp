@@ -166,6 +166,8 @@ Design readDesign(const JsonValue &root)
         m.path = l.string("touchstone");
         if (m.path.empty())
             throw Fault{l.placeOf("touchstone"), "must name a file"};
+        if (m.path.find('\0') != std::string::npos) // a name the system would cut short there
+            throw Fault{l.placeOf("touchstone"), "must not hold the character \\u0000"};
         m.port = l.whole("port", 1, 1e6, "must be a whole number from 1");
         d.load = m;
     } else {

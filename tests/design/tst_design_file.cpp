@@ -126,6 +126,7 @@ private slots:
         QTest::newRow("load resistance negative") << "\"r\": 25" << "\"r\": -25" << "bad.json: \"load\", \"r\": must be a number of 0 or more";
         QTest::newRow("load reactance missing") << ", \"x\": -30" << "" << "bad.json: \"load\", \"x\": is missing";
         QTest::newRow("measured load without a port") << "\"r\": 25, \"x\": -30" << "\"touchstone\": \"a.s1p\"" << "bad.json: \"load\", \"port\": is missing";
+        QTest::newRow("measured load with a NUL in its path") << "\"r\": 25, \"x\": -30" << "\"touchstone\": \"good.s1p\\u0000.s1p\", \"port\": 1" << "bad.json: \"load\", \"touchstone\": must not hold the character \\u0000";
         QTest::newRow("measured load of port 0") << "\"r\": 25, \"x\": -30" << "\"touchstone\": \"a.s1p\", \"port\": 0" << "bad.json: \"load\", \"port\": must be a whole number from 1";
         QTest::newRow("cut short") << all << all.left(all.size() - 3) << "bad.json: not a design file: line 7, column 75: expected ',' or ']' but the text ends";
         QTest::newRow("elements as a number") << all.mid(all.indexOf("\"elements\"")) << "\"elements\": 5}\n" << "bad.json: \"elements\": must be an array, not a number";
