@@ -575,12 +575,16 @@ bool parseCount(std::string_view t, long long &out)
     return r.ec == std::errc() && r.ptr == t.data() + t.size();
 }
 
+// A word of the file in a message: in quotes, cut to its first 40 bytes (not
+// inside a UTF-8 sequence) with "…" after.
 std::string quoted(std::string_view t)
 {
-    std::string s(t.substr(0, 40));
-    if (t.size() > 40)
-        s += "...";
-    return "\"" + s + "\"";
+    if (t.size() <= 40)
+        return "\"" + std::string(t) + "\"";
+    std::size_t n = 40;
+    while (n > 0 && (static_cast<unsigned char>(t[n]) & 0xC0) == 0x80)
+        --n;
+    return "\"" + std::string(t.substr(0, n)) + "\u2026\"";
 }
 
 std::string formatNumber(double v)

@@ -119,6 +119,8 @@ private slots:
             << "@DIR@/no/out.s1p: cannot be written (No such file or directory)\n" << old;
         QTest::newRow("sweep of /dev/zero") << QStringList{"sweep", "/dev/zero", "-o", "@DIR@/out.s1p"} << 2 << ""
             << "/dev/zero: is a character device, not a design file\n" << old;
+        QTest::newRow("a number of 100000 digits") << QStringList{"match", "@DIR@/plain.json", "-m", "l", "--vswr", "1" + QString(100000, '0')} << 2 << ""
+            << "match: --vswr must be a number above 1, not 1" + QString(39, '0') + "… (see smithchart-design match --help)\n" << old;
         QTest::newRow("no design") << QStringList{"sweep", "-o", "@DIR@/out.s1p"} << 2 << ""
             << "sweep: no design file given (see smithchart-design sweep --help)\n" << old;
         QTest::newRow("-o without a file") << QStringList{"sweep", "@DIR@/plain.json", "-o"} << 2 << ""

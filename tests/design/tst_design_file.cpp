@@ -127,6 +127,7 @@ private slots:
         QTest::newRow("load reactance missing") << ", \"x\": -30" << "" << "bad.json: \"load\", \"x\": is missing";
         QTest::newRow("measured load without a port") << "\"r\": 25, \"x\": -30" << "\"touchstone\": \"a.s1p\"" << "bad.json: \"load\", \"port\": is missing";
         QTest::newRow("measured load with a NUL in its path") << "\"r\": 25, \"x\": -30" << "\"touchstone\": \"good.s1p\\u0000.s1p\", \"port\": 1" << "bad.json: \"load\", \"touchstone\": must not hold the character \\u0000";
+        QTest::newRow("a number of a million digits") << "\"z0\": 50" << "\"z0\": 1" + QString(1000000, '0') << "bad.json: not a design file: line 1, column 53: the number 1" + QString(39, '0') + "… is out of range";
         QTest::newRow("measured load of port 0") << "\"r\": 25, \"x\": -30" << "\"touchstone\": \"a.s1p\", \"port\": 0" << "bad.json: \"load\", \"port\": must be a whole number from 1";
         QTest::newRow("cut short") << all << all.left(all.size() - 3) << "bad.json: not a design file: line 7, column 75: expected ',' or ']' but the text ends";
         QTest::newRow("elements as a number") << all.mid(all.indexOf("\"elements\"")) << "\"elements\": 5}\n" << "bad.json: \"elements\": must be an array, not a number";

@@ -61,6 +61,7 @@ private slots:
     void refusesLongLines();
     void refusesWhatIsNotAFile_data();
     void refusesWhatIsNotAFile();
+    void longWordsAreCut();
 };
 
 void TstTouchstone::reads_data()
@@ -480,6 +481,13 @@ void TstTouchstone::refusesWhatIsNotAFile()
     const ReadResult r = readFile(path.toStdString());
     QVERIFY(!r.ok);
     QCOMPARE(QString::fromStdString(r.message), path + message);
+}
+
+// A word of the file is shown in a message with its first 40 bytes at most.
+void TstTouchstone::longWordsAreCut()
+{
+    const ReadResult r = readText("# Hz S RI R 50\n1 0.5 " + std::string(1000000, '7') + "x\n", "word.s1p");
+    QCOMPARE(QString::fromStdString(r.message), "word.s1p:2: \"" + QString(40, '7') + "…\" is not a number");
 }
 
 QTEST_APPLESS_MAIN(TstTouchstone)
