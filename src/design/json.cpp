@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <unordered_set>
 
 namespace smith::design {
 
@@ -112,6 +113,7 @@ private:
             ++pos;
             return;
         }
+        std::unordered_set<std::string> names; // seen in this object: one look-up a name, however many
         for (;;) {
             skipSpace();
             if (peek() != '"')
@@ -119,7 +121,7 @@ private:
             std::size_t at = pos;
             std::string name;
             string(name);
-            if (out.find(name))
+            if (!names.insert(name).second)
                 throw Fault{at, "the name " + quoteForMessage(name) + " appears twice"};
             skipSpace();
             if (peek() != ':')

@@ -325,6 +325,26 @@ private slots:
         QCOMPARE(QString::fromStdString(r.error), path + message);
     }
 
+    // Names are looked up as they are read: an object of many names reads in
+    // a moment, and a repeated name is still found.
+    void manyNames()
+    {
+        std::string text = "{";
+        for (int k = 0; k < 200000; ++k)
+            text += "\"n" + std::to_string(k) + "\": 0, ";
+        JsonValue v;
+        JsonError e;
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(parseJson(text + "\"last\": 1}", v, e));
+        QCOMPARE(v.object.size(), std::size_t(200001));
+        QVERIFY(!parseJson(text + "\"n199999\": 1}", v, e));
+        QCOMPARE(QString::fromStdString(e.what), "the name \"n199999\" appears twice");
+        QCOMPARE(e.column, text.size() + 1);
+        // Looking each name up among those before took minutes here.
+        QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    }
+
     // Tests run as root, where permission bits stop nothing: these saves fail for
     // reasons that hold for root too.
     void saveIntoAFileFails()
