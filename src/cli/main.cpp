@@ -103,12 +103,12 @@ Args parseArgs(const char *command, const std::vector<std::string> &args, std::i
                     break;
             }
             if (!match) {
-                a.error = std::string(command) + ": unknown option " + s;
+                a.error = std::string(command) + ": unknown option " + cutForMessage(s);
                 return a;
             }
             if (!inlineValue) {
                 if (k + 1 >= args.size()) {
-                    a.error = std::string(command) + ": " + s + " needs " + match->value;
+                    a.error = std::string(command) + ": " + cutForMessage(s) + " needs " + match->value;
                     return a;
                 }
                 value = args[++k];
@@ -117,7 +117,7 @@ Args parseArgs(const char *command, const std::vector<std::string> &args, std::i
         } else if (a.file.empty()) {
             a.file = s;
         } else {
-            a.error = std::string(command) + ": one " + fileKind + " only (" + s + " is one too many)";
+            a.error = std::string(command) + ": one " + fileKind + " only (" + cutForMessage(s) + " is one too many)";
             return a;
         }
     }
@@ -174,14 +174,16 @@ int runMatch(const std::vector<std::string> &args)
         a.error = "match: --method is missing (l, stub, double-stub or quarter-wave)";
     std::optional<MatchMethod> method = methodFromName(a.value("--method"));
     if (a.error.empty() && !method)
-        a.error = "match: --method " + a.value("--method") + " is not one of l, stub, double-stub, quarter-wave";
+        a.error = "match: --method " + cutForMessage(a.value("--method"))
+            + " is not one of l, stub, double-stub, quarter-wave";
     MatchOptions options;
     if (a.error.empty() && a.values.count("--spacing")
         && !(numberOption(a.value("--spacing"), options.spacing) && options.spacing > 0))
-        a.error = "match: --spacing must be a positive number of wavelengths, not " + a.value("--spacing");
+        a.error
+            = "match: --spacing must be a positive number of wavelengths, not " + cutForMessage(a.value("--spacing"));
     double vswr = 2.0;
     if (a.error.empty() && a.values.count("--vswr") && !(numberOption(a.value("--vswr"), vswr) && vswr > 1))
-        a.error = "match: --vswr must be a number above 1, not " + a.value("--vswr");
+        a.error = "match: --vswr must be a number above 1, not " + cutForMessage(a.value("--vswr"));
     if (!a.error.empty())
         return fail(a.error + " (see smithchart-design match --help)");
     Design d;
@@ -225,11 +227,11 @@ int runReflect(const std::vector<std::string> &args)
         "Touchstone file");
     int port = 1;
     if (a.error.empty() && a.values.count("--port") && !portOption(a.value("--port"), port))
-        a.error = "reflect: --port must be a whole number from 1, not " + a.value("--port");
+        a.error = "reflect: --port must be a whole number from 1, not " + cutForMessage(a.value("--port"));
     double z0 = 0;
     const bool renormalize = a.values.count("--z0") != 0;
     if (a.error.empty() && renormalize && !(numberOption(a.value("--z0"), z0) && z0 > 0))
-        a.error = "reflect: --z0 must be a positive number of ohms, not " + a.value("--z0");
+        a.error = "reflect: --z0 must be a positive number of ohms, not " + cutForMessage(a.value("--z0"));
     if (!a.error.empty())
         return fail(a.error + " (see smithchart-design reflect --help)");
     smith::touchstone::ReadResult r = smith::touchstone::readFile(a.file);
@@ -244,8 +246,8 @@ int runReflect(const std::vector<std::string> &args)
     if (renormalize) {
         auto g = smith::touchstone::reflection(n, port, z0);
         if (!g)
-            return fail(
-                a.file + ": port " + std::to_string(port) + " cannot be renormalized to " + a.value("--z0") + " ohms");
+            return fail(a.file + ": port " + std::to_string(port) + " cannot be renormalized to "
+                + cutForMessage(a.value("--z0")) + " ohms");
         gamma = std::move(*g);
     } else {
         gamma.reserve(n.count());
@@ -267,8 +269,9 @@ const Command commands[] = {
         "frequency in Hz and the real and imaginary parts of the reflection, every number\n"
         "to 17 significant digits.\n"
         "\n"
-        "  -o, --output OUT   write to OUT (through a temporary file in OUT's folder,\n"
-        "                     renamed when complete) instead of standard output\n",
+        "  -o, --output OUT   write to OUT instead of standard output (\"-\"): a file is\n"
+        "                     replaced through a temporary file in its folder once\n"
+        "                     complete, a pipe or a device written to directly\n",
         runSweep},
     {"match", "every matching network of one method for the chain's input at f0", "match DESIGN --method M",
         "Finds every network of method M that matches the input of the design's chain\n"
@@ -302,8 +305,9 @@ const Command commands[] = {
         "  -p, --port N       the port, from 1 (1)\n"
         "  --z0 R             renormalize every port of the file to R ohms (power waves,\n"
         "                     real references) and write the reflection relative to R\n"
-        "  -o, --output OUT   write to OUT (through a temporary file in OUT's folder,\n"
-        "                     renamed when complete) instead of standard output\n"
+        "  -o, --output OUT   write to OUT instead of standard output (\"-\"): a file is\n"
+        "                     replaced through a temporary file in its folder once\n"
+        "                     complete, a pipe or a device written to directly\n"
         "\n"
         "A file with a fault gives \"FILE:LINE: what is wrong\" and nothing is written.\n",
         runReflect},
@@ -354,7 +358,7 @@ int main(int argc, char **argv)
     }
     const Command *c = findCommand(args[0]);
     if (!c)
-        return fail("smithchart-design: unknown command " + args[0] + " (see smithchart-design --help)");
+        return fail("smithchart-design: unknown command " + cutForMessage(args[0]) + " (see smithchart-design --help)");
     std::vector<std::string> rest(args.begin() + 1, args.end());
     for (const std::string &s : rest) {
         if (s == "--")

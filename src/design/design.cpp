@@ -29,6 +29,12 @@ std::string quoted(const char *field) { return std::string("\"") + field + "\"";
 
 bool positive(double v) { return std::isfinite(v) && v > 0; }
 
+// A positive frequency the design cannot use: beyond what a sweep, a plot and
+// the chart's arithmetic handle.
+bool outOfRange(double f) { return !(f >= minFrequency && f <= maxFrequency); }
+
+const char *const frequencyRange = "must lie from 1 mHz to 1 PHz (1e-3 to 1e15 Hz)";
+
 } // namespace
 
 Element Element::lumped(ElementKind kind, double value)
@@ -160,12 +166,20 @@ std::optional<Problem> designProblem(const Design &d)
         return Problem{quoted("z0"), "must be a positive number"};
     if (!positive(d.f0))
         return Problem{"\"frequency\", \"design\"", "must be a positive number"};
+    if (outOfRange(d.f0))
+        return Problem{"\"frequency\", \"design\"", frequencyRange};
     if (!positive(d.sweep.start))
         return Problem{"\"frequency\", \"start\"", "must be a positive number"};
+    if (outOfRange(d.sweep.start))
+        return Problem{"\"frequency\", \"start\"", frequencyRange};
     if (!positive(d.sweep.stop))
         return Problem{"\"frequency\", \"stop\"", "must be a positive number"};
+    if (outOfRange(d.sweep.stop))
+        return Problem{"\"frequency\", \"stop\"", frequencyRange};
     if (d.sweep.stop <= d.sweep.start)
         return Problem{"\"frequency\", \"stop\"", "must be greater than \"start\""};
+    if (d.sweep.stop - d.sweep.start < minRelativeSpan * d.sweep.stop)
+        return Problem{"\"frequency\", \"stop\"", "must lie above \"start\" by at least 1e-9 of itself"};
     if (d.sweep.points < 2 || d.sweep.points > maxSweepPoints)
         return Problem{"\"frequency\", \"points\"", "must be a whole number from 2 to 1000000"};
     if (const auto *z = std::get_if<ImpedanceLoad>(&d.load)) {
@@ -176,6 +190,8 @@ std::optional<Problem> designProblem(const Design &d)
     } else if (const auto *m = std::get_if<MeasuredLoad>(&d.load)) {
         if (m->path.empty())
             return Problem{"\"load\", \"touchstone\"", "must name a file"};
+        if (m->path.find('\0') != std::string::npos)
+            return Problem{"\"load\", \"touchstone\"", "must not hold the character \\u0000"};
         if (m->port < 1)
             return Problem{"\"load\", \"port\"", "must be a whole number from 1"};
         if (m->hasSamples()) {

@@ -141,10 +141,18 @@ std::optional<Problem> elementProblem(const Element &e);
 
 // The first problem of the design as a whole, in the order of the design file
 // (reference impedance, frequencies, load, then each element), or none.
-// Frequencies must be positive, stop above start, points from 2 to 1,000,000.
+// Frequencies must lie from minFrequency to maxFrequency, stop above start by at
+// least minRelativeSpan of stop, points from 2 to 1,000,000.
 std::optional<Problem> designProblem(const Design &d);
 
 // The largest number of sweep points a design may have.
 constexpr int maxSweepPoints = 1000000;
+
+// The frequencies a design may use, Hz: 1 mHz to 1 PHz.
+constexpr double minFrequency = 1e-3;
+constexpr double maxFrequency = 1e15;
+// The narrowest sweep, as a fraction of its stop frequency: well above the
+// rounding of the numbers, so that every sweep frequency is a distinct number.
+constexpr double minRelativeSpan = 1e-9;
 
 } // namespace smith::design

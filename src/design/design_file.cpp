@@ -2,12 +2,17 @@
 
 #include "json.h"
 
+#include <input_file.h>
+
 #include <cerrno>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -161,6 +166,8 @@ Design readDesign(const JsonValue &root)
         m.path = l.string("touchstone");
         if (m.path.empty())
             throw Fault{l.placeOf("touchstone"), "must name a file"};
+        if (m.path.find('\0') != std::string::npos) // a name the system would cut short there
+            throw Fault{l.placeOf("touchstone"), "must not hold the character \\u0000"};
         m.port = l.whole("port", 1, 1e6, "must be a whole number from 1");
         d.load = m;
     } else {
@@ -200,9 +207,55 @@ JsonValue elementToJson(const Element &e)
     return v;
 }
 
+namespace {
+
+// Longer lines and larger files are faults: a design file is a few kilobytes,
+// and what goes beyond these (a file of zeros, a file still growing) is
+// refused before it is read whole.
+constexpr std::size_t maxLineBytes = std::size_t(1) << 20;
+constexpr std::uint64_t maxFileBytes = std::uint64_t(64) << 20;
+
+// Counts lines as the text arrives, piece by piece, and says when one grows
+// longer than maxLineBytes.
+class LineWatch
+{
+public:
+    // False once the line being read is too long.
+    bool feed(std::string_view piece)
+    {
+        for (;;) {
+            const std::size_t nl = piece.find('\n');
+            const std::size_t part = nl == std::string_view::npos ? piece.size() : nl;
+            length_ += part;
+            if (length_ > maxLineBytes)
+                return false;
+            if (nl == std::string_view::npos)
+                return true;
+            ++line_;
+            length_ = 0;
+            piece.remove_prefix(nl + 1);
+        }
+    }
+    std::size_t line() const { return line_; }
+    std::string fault(const std::string &fileName) const
+    {
+        return fileName + ": not a design file: line " + std::to_string(line_) + " is longer than 1 MB";
+    }
+
+private:
+    std::size_t line_ = 1, length_ = 0;
+};
+
+} // namespace
+
 DesignReadResult parseDesign(std::string_view text, const std::string &fileName)
 {
     DesignReadResult r;
+    LineWatch lines;
+    if (!lines.feed(text)) {
+        r.error = lines.fault(fileName);
+        return r;
+    }
     JsonValue root;
     JsonError jerr;
     if (!parseJson(text, root, jerr)) {
@@ -220,17 +273,38 @@ DesignReadResult parseDesign(std::string_view text, const std::string &fileName)
 
 DesignReadResult readDesignFile(const std::string &path)
 {
-    struct stat st { };
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        return {false, {}, path + ": is a folder, not a design file"};
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {false, {}, path + ": cannot be opened: " + std::strerror(errno)};
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return {false, {}, path + ": cannot be read"};
-    return parseDesign(text.str(), path);
+    const touchstone::InputFile input = touchstone::openInputFile(path);
+    if (input.fd < 0) {
+        if (input.kind)
+            return {false, {}, path + ": is " + input.kind + ", not a design file"};
+        return {false, {}, path + ": cannot be opened: " + std::strerror(input.error)};
+    }
+    const auto refuse = [&](std::string error) {
+        ::close(input.fd);
+        return DesignReadResult{false, {}, std::move(error)};
+    };
+    if (input.size > maxFileBytes)
+        return refuse(path + ": is larger than 64 MB, too large for a design file");
+    std::string text;
+    text.reserve(std::size_t(input.size));
+    LineWatch lines;
+    char piece[65536];
+    for (;;) {
+        const ssize_t n = ::read(input.fd, piece, sizeof piece);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return refuse(path + ": cannot be read");
+        if (n == 0)
+            break;
+        if (text.size() + std::size_t(n) > maxFileBytes) // grown since it was opened
+            return refuse(path + ": is larger than 64 MB, too large for a design file");
+        if (!lines.feed(std::string_view(piece, std::size_t(n))))
+            return refuse(lines.fault(path));
+        text.append(piece, std::size_t(n));
+    }
+    ::close(input.fd);
+    return parseDesign(text, path);
 }
 
 std::string designToJson(const Design &d)
@@ -259,57 +333,221 @@ std::string designToJson(const Design &d)
     return writeJson(root);
 }
 
-bool writeFileAtomically(const std::string &path, std::string_view bytes, std::string &error)
+namespace {
+
+// The name of a file in `folder` ("." for the working folder).
+std::string inFolder(const std::string &folder, const std::string &name)
 {
-    std::string folder = ".";
-    std::size_t slash = path.rfind('/');
-    if (slash != std::string::npos)
-        folder = slash == 0 ? "/" : path.substr(0, slash);
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (base.empty()) {
-        error = path + ": names a folder, not a file";
-        return false;
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// The file a path finally names: symbolic links followed (a link that
+// leads nowhere names the file it would lead to). False with errno on a loop.
+bool followLinks(std::string &path)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st { };
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true;
+        std::vector<char> target(std::size_t(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+        ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0)
+            return false;
+        if (std::size_t(n) >= target.size()) { // the link grew meanwhile
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        std::string next(target.data(), std::size_t(n));
+        const std::size_t slash = path.rfind('/');
+        if (next.empty() || next.front() != '/')
+            next = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + next;
+        path = std::move(next);
     }
-    std::string temp = (folder == "/" ? "" : folder) + "/." + base + ".XXXXXX";
-    auto fail = [&](const char *doing, int err, int fd) {
-        error = path + ": cannot be written (" + doing + ": " + std::strerror(err) + ")";
-        if (fd >= 0)
-            ::close(fd);
-        if (fd != -2)
-            ::unlink(temp.c_str());
-        return false;
-    };
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return fail("creating a temporary file", errno, -2);
-    // The new file gets the old one's permissions, or the usual ones for a new file.
-    struct stat st { };
-    mode_t mode;
-    if (::stat(path.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+    errno = ELOOP;
+    return false;
+}
+
+// The temporary files of a save are named ".NAME.smithchart-XXXXXX" beside NAME.
+std::string temporaryPrefix(const std::string &base) { return "." + base + ".smithchart-"; }
+
+// Removes temporary files of saves to `base` in `folder` that a save killed
+// before it finished left behind: ours, named as ours, and over an hour old
+// (a save still at work is younger).
+void removeStaleTemporaries(const std::string &folder, const std::string &base)
+{
+    const std::string prefix = temporaryPrefix(base);
+    DIR *dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const time_t now = ::time(nullptr);
+    while (const dirent *e = ::readdir(dir)) {
+        const std::string_view name(e->d_name);
+        if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix)
+            continue;
+        struct stat st { };
+        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && st.st_uid == ::geteuid() && now - st.st_mtime > 3600)
+            ::unlinkat(::dirfd(dir), e->d_name, 0);
     }
-    ::fchmod(fd, mode);
+    ::closedir(dir);
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
     const char *p = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return fail("writing", n < 0 ? errno : EIO, fd);
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
         p += n;
         left -= std::size_t(n);
     }
+    return true;
+}
+
+// A name in `folder` for a temporary file that does not exist yet.
+std::string freshTemporaryName(const std::string &folder, const std::string &base)
+{
+    static std::mt19937_64 random(std::random_device{}() ^ std::uint64_t(::getpid()) << 32);
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string name = temporaryPrefix(base);
+    for (int k = 0; k < 6; ++k)
+        name += letters[random() % (sizeof letters - 1)];
+    return inFolder(folder, name);
+}
+
+} // namespace
+
+bool writeFileAtomically(const std::string &path, std::string_view bytes, std::string &error)
+{
+    const auto failWith = [&](const std::string &why) {
+        error = path + ": cannot be written (" + why + ")";
+        return false;
+    };
+    std::string target = path;
+    if (!followLinks(target))
+        return failWith(std::strerror(errno));
+    std::string folder = ".";
+    const std::size_t slash = target.rfind('/');
+    if (slash != std::string::npos)
+        folder = slash == 0 ? "/" : target.substr(0, slash);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (base.empty() || base == "." || base == "..") {
+        error = path + ": names a folder, not a file";
+        return false;
+    }
+
+    // What is there decides how it is written: a file is replaced whole, a
+    // pipe or a device (a terminal, /dev/null) written to as it stands.
+    struct stat st { };
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT)
+        return failWith(std::strerror(errno));
+    if (exists && S_ISDIR(st.st_mode)) {
+        error = path + ": is a folder, not a file";
+        return false;
+    }
+    if (exists && !S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode) && !S_ISCHR(st.st_mode)) {
+        error = path
+            + (S_ISBLK(st.st_mode)         ? ": is a block device"
+                    : S_ISSOCK(st.st_mode) ? ": is a socket"
+                                           : ": is a special file")
+            + ", not a file";
+        return false;
+    }
+    // Replacing a file takes only the right to write its folder: the file's
+    // own right to be written is asked for too, so that a file made read-only
+    // stays as it is.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return failWith(std::strerror(errno));
+    if (exists && !S_ISREG(st.st_mode)) {
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            return failWith(std::strerror(errno));
+        if (!writeAll(fd, bytes)) {
+            const int err = errno;
+            ::close(fd);
+            return failWith(std::string("writing: ") + std::strerror(err));
+        }
+        if (::close(fd) != 0)
+            return failWith(std::string("closing: ") + std::strerror(errno));
+        return true;
+    }
+
+    removeStaleTemporaries(folder, base);
+    // The new file gets the old one's permissions, or the usual ones for a new file.
+    mode_t mode;
+    if (exists) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    // The text goes to a file without a name where the file system allows it,
+    // so that nothing is left behind whatever stops the save; elsewhere to a
+    // named temporary file.
+    std::string temp;
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const bool unnamed = fd >= 0;
+    if (!unnamed) {
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return failWith(std::strerror(errno));
+        temp = inFolder(folder, temporaryPrefix(base) + "XXXXXX");
+        fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0)
+            return failWith(std::strerror(errno));
+    }
+    const auto fail = [&](const char *doing, int err) {
+        if (fd >= 0)
+            ::close(fd);
+        if (!temp.empty())
+            ::unlink(temp.c_str());
+        return failWith(std::string(doing) + ": " + std::strerror(err));
+    };
+    ::fchmod(fd, mode);
+    if (!writeAll(fd, bytes))
+        return fail("writing", errno);
     if (::fsync(fd) != 0)
-        return fail("flushing", errno, fd);
-    if (::close(fd) != 0)
-        return fail("closing", errno, -1);
-    if (::rename(temp.c_str(), path.c_str()) != 0)
-        return fail("replacing the file", errno, -1);
+        return fail("flushing", errno);
+    if (unnamed) {
+        // A name for the complete file: the target's own when there is none
+        // yet, else a temporary one that then replaces the target.
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        const auto link = [&](const std::string &name) {
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                return true;
+            return errno == ENOENT && ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+        };
+        if (!exists && link(target)) {
+            ::close(fd);
+            return true;
+        }
+        if (!exists && errno != EEXIST)
+            return fail("naming the file", errno);
+        for (int tries = 0; temp.empty() && tries < 100; ++tries) {
+            std::string name = freshTemporaryName(folder, base);
+            if (link(name))
+                temp = std::move(name);
+            else if (errno != EEXIST)
+                return fail("naming the file", errno);
+        }
+        if (temp.empty())
+            return fail("naming the file", EEXIST);
+    }
+    if (::close(fd) != 0) {
+        fd = -1;
+        return fail("closing", errno);
+    }
+    fd = -1;
+    if (::rename(temp.c_str(), target.c_str()) != 0)
+        return fail("replacing the file", errno);
     return true;
 }
 

@@ -36,9 +36,13 @@ DesignReadResult readDesignFile(const std::string &path);
 // reads back equal (numbers to 17 significant digits).
 std::string designToJson(const Design &d);
 
-// Writes `bytes` to `path` through a temporary file in the same folder, renamed
-// over the target only once it is complete and on disk. On failure returns false
-// with a message naming the path, removes the temporary file and leaves any
+// Writes `bytes` to `path`. A file (new, or one the user may write) is replaced
+// whole: the text goes to a temporary file in the same folder (without a name
+// where the file system allows it), which takes the target's place only once it
+// is complete and on disk. A symbolic link is followed and the file it leads to
+// replaced beside it; a pipe or a character device is written to as it stands;
+// a folder, a block device or a socket is refused. On failure returns false with
+// a message naming the path and the reason, leaves no temporary file and any
 // existing file untouched.
 bool writeFileAtomically(const std::string &path, std::string_view bytes, std::string &error);
 

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <unordered_set>
 
 namespace smith::design {
 
@@ -112,6 +113,7 @@ private:
             ++pos;
             return;
         }
+        std::unordered_set<std::string> names; // seen in this object: one look-up a name, however many
         for (;;) {
             skipSpace();
             if (peek() != '"')
@@ -119,7 +121,7 @@ private:
             std::size_t at = pos;
             std::string name;
             string(name);
-            if (out.find(name))
+            if (!names.insert(name).second)
                 throw Fault{at, "the name " + quoteForMessage(name) + " appears twice"};
             skipSpace();
             if (peek() != ':')
@@ -202,7 +204,7 @@ private:
         double v = 0;
         auto r = std::from_chars(s.data() + start, s.data() + pos, v);
         if (r.ec != std::errc() || r.ptr != s.data() + pos || !std::isfinite(v))
-            throw Fault{start, "the number " + std::string(s.substr(start, pos - start)) + " is out of range"};
+            throw Fault{start, "the number " + cutForMessage(s.substr(start, pos - start)) + " is out of range"};
         out.type = JsonValue::Type::Number;
         out.number = v;
     }
@@ -482,21 +484,36 @@ JsonValue &JsonValue::add(std::string name, JsonValue v)
     return object.back().second;
 }
 
-std::string quoteForMessage(std::string_view s)
+namespace {
+
+// The first 40 bytes of `s` at most, not cutting a UTF-8 sequence.
+std::string_view messagePart(std::string_view s)
 {
     constexpr std::size_t longest = 40;
-    bool cut = s.size() > longest;
-    if (cut) {
-        std::size_t n = longest;
-        while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) // not inside a UTF-8 sequence
-            --n;
-        s = s.substr(0, n);
-    }
+    if (s.size() <= longest)
+        return s;
+    std::size_t n = longest;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) // not inside a UTF-8 sequence
+        --n;
+    return s.substr(0, n);
+}
+
+} // namespace
+
+std::string quoteForMessage(std::string_view s)
+{
+    const std::string_view part = messagePart(s);
     std::string out;
-    quote(out, std::string(s));
-    if (cut)
+    quote(out, std::string(part));
+    if (part.size() < s.size())
         out.insert(out.size() - 1, "\u2026");
     return out;
+}
+
+std::string cutForMessage(std::string_view s)
+{
+    const std::string_view part = messagePart(s);
+    return std::string(part) + (part.size() < s.size() ? "\u2026" : "");
 }
 
 const char *jsonTypeName(JsonValue::Type t)

@@ -46,6 +46,10 @@ struct JsonError {
 // one line), and cut to its first 40 bytes with "…" after.
 std::string quoteForMessage(std::string_view s);
 
+// A text from a file or a command line as it is shown in a message without
+// quotes (a number): cut to its first 40 bytes with "…" after.
+std::string cutForMessage(std::string_view s);
+
 // Reads one JSON value filling the whole text (white space around it allowed, a
 // UTF-8 byte-order mark at the start too). False with `error` set on the first
 // fault; `out` is then unspecified.

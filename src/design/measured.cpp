@@ -40,7 +40,7 @@ std::optional<std::string> readMeasuredLoad(
     MeasuredLoad &load, const std::string &designPath, double z0, const touchstone::ReadOptions &options)
 {
     const std::string file = measuredFilePath(load.path, designPath);
-    touchstone::ReadResult r = touchstone::readFile(file, options);
+    touchstone::ReadResult r = touchstone::readFile(file, measuredReadOptions(options));
     if (!r.ok) // a fault, or a read cancelled through `options`
         return r.message;
     return measuredSamples(load, r.network, z0, file);
@@ -60,6 +60,12 @@ std::optional<std::string> resolveMeasuredLoad(Design &d, const std::string &des
         return designPath + ": " + p->text();
     d = std::move(resolved);
     return std::nullopt;
+}
+
+touchstone::ReadOptions measuredReadOptions(touchstone::ReadOptions options)
+{
+    options.closestStep = minRelativeSpan;
+    return options;
 }
 
 std::vector<double> sweepFrequencies(const Design &d)

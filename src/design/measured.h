@@ -42,6 +42,13 @@ std::optional<std::string> readMeasuredLoad(
 // returns one message and leaves the design as it was.
 std::optional<std::string> resolveMeasuredLoad(Design &d, const std::string &designPath);
 
+// `options` with the check of the frequencies' spacing added, for every read of
+// a measured load's file: a design is swept at them, so two of them in a row
+// must be one frequency repeated or lie apart by at least minRelativeSpan of
+// the larger. The reader refuses a file that breaks this with the line of the
+// frequency.
+touchstone::ReadOptions measuredReadOptions(touchstone::ReadOptions options = {});
+
 // The frequencies the design is swept at: a measured load's own frequencies
 // once it has samples, the design's linear sweep otherwise.
 std::vector<double> sweepFrequencies(const Design &d);

@@ -488,7 +488,7 @@ std::optional<QString> DesignDocument::fillMeasured(Design &d)
     std::shared_ptr<const touchstone::Network> network = this->network(path);
     if (!network) {
         // Not kept any more: read again here (a design from the undo stack or a recovery file).
-        touchstone::ReadResult r = touchstone::readFile(m->path);
+        touchstone::ReadResult r = touchstone::readFile(m->path, measuredReadOptions());
         if (!r.ok)
             return qs(r.message);
         network = std::make_shared<const touchstone::Network>(std::move(r.network));

@@ -26,6 +26,26 @@ double niceStep(double span, double parts)
     return 10 * power;
 }
 
+// The multiples of `step` from `low` to `high` (within a billionth of a step),
+// at most `most` of them: none when the range holds more, or when the values
+// would not be distinct (a step below the rounding of the axis' values).
+std::vector<double> ticks(double low, double high, double step, int most = 64)
+{
+    std::vector<double> out;
+    if (!std::isfinite(low) || !std::isfinite(high) || !(step > 0) || !std::isfinite(step))
+        return out;
+    const double first = std::ceil(low / step - 1e-9), last = std::floor(high / step + 1e-9);
+    if (!std::isfinite(first) || !std::isfinite(last) || !(last - first < most))
+        return out;
+    for (int i = 0; i <= last - first; ++i) { // counted: first + i may not change with i
+        const double k = first + i, v = k == 0 ? 0.0 : k * step;
+        if (!out.empty() && !(v > out.back()))
+            return {};
+        out.push_back(v);
+    }
+    return out;
+}
+
 QString engineering(double v, const char *unit) { return QString::fromStdString(design::formatEngineering(v, unit)); }
 
 QString plain(double v) { return QString::fromStdString(design::formatNumber(v, 4)); }
@@ -85,7 +105,7 @@ void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d)
     }
     const double fLow = d.frequencies.front(), fHigh = d.frequencies.back();
     const auto [vLow, vHigh] = valueRange(d);
-    if (!(fHigh > fLow)) {
+    if (!(fHigh > fLow) || !std::isfinite(fHigh - fLow)) { // nowhere to place the frequencies
         p.restore();
         return;
     }
@@ -102,13 +122,10 @@ void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d)
     p.setPen(QPen(gridColour, 1.0 * u));
     const double fStep
         = niceStep(fHigh - fLow, std::max(2.0, plot.width() / (fm.horizontalAdvance("000.0 MHz") * 1.8)));
-    std::vector<double> fTicks;
-    for (double f = std::ceil(fLow / fStep - 1e-9) * fStep; f <= fHigh + 1e-9 * fStep; f += fStep)
-        fTicks.push_back(std::abs(f) < 1e-9 * fStep ? 0.0 : f);
-    const double vStep = niceStep(vHigh - vLow, 4);
-    std::vector<double> vTicks;
-    for (double v = vLow; v <= vHigh + 1e-9 * vStep; v += vStep)
-        vTicks.push_back(v);
+    const std::vector<double> fTicks = ticks(fLow, fHigh, fStep);
+    std::vector<double> vTicks = ticks(0, vHigh - vLow, niceStep(vHigh - vLow, 4)); // from the axis' bottom
+    for (double &v : vTicks)
+        v += vLow;
     for (const double f : fTicks)
         p.drawLine(QPointF(x(f), plot.top()), QPointF(x(f), plot.bottom()));
     for (const double v : vTicks)

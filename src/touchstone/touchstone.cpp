@@ -1,5 +1,6 @@
 #include "touchstone.h"
 
+#include "input_file.h"
 #include "number.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -315,6 +317,9 @@ namespace {
 // small enough to stay in the processor's cache and to cost few fresh pages
 // of memory, large enough that the calls to read it are few.
 constexpr std::size_t chunkSize = std::size_t(1) << 17;
+// A longer line is a fault: no file of data has one, and an endless line (a
+// file of zeros) is refused after this much rather than read whole.
+constexpr std::size_t maxLineBytes = std::size_t(1) << 20;
 // Beyond this a port count is taken for a fault rather than a network.
 constexpr long long maxPorts = 1000;
 
@@ -570,12 +575,16 @@ bool parseCount(std::string_view t, long long &out)
     return r.ec == std::errc() && r.ptr == t.data() + t.size();
 }
 
+// A word of the file in a message: in quotes, cut to its first 40 bytes (not
+// inside a UTF-8 sequence) with "…" after.
 std::string quoted(std::string_view t)
 {
-    std::string s(t.substr(0, 40));
-    if (t.size() > 40)
-        s += "...";
-    return "\"" + s + "\"";
+    if (t.size() <= 40)
+        return "\"" + std::string(t) + "\"";
+    std::size_t n = 40;
+    while (n > 0 && (static_cast<unsigned char>(t[n]) & 0xC0) == 0x80)
+        --n;
+    return "\"" + std::string(t.substr(0, n)) + "\u2026\"";
 }
 
 std::string formatNumber(double v)
@@ -672,6 +681,12 @@ public:
     // The size of the whole file, when it is known, for a first guess at the
     // room the network needs.
     void setTotal(std::uint64_t total) { total_ = total; }
+
+    // See ReadOptions::closestStep.
+    void setClosestStep(double fraction) { closestStep_ = fraction; }
+
+    // Refuses the file at `line`, which is longer than maxLineBytes.
+    bool lineTooLong(int line) { return fail(line, "the line is longer than 1 MB"); }
 
     // One line without its terminator; false once the reading has failed.
     // A clean line is known to hold only printable ASCII and no "!".
@@ -1189,6 +1204,11 @@ private:
             return fail(number, "the frequency " + formatNumber(f) + " is too large");
         if (!network_.frequencies.empty() && hz < network_.frequencies.back())
             return fail(number, "the frequency " + formatNumber(f) + " is lower than the one before");
+        if (closestStep_ > 0 && !network_.frequencies.empty() && hz != network_.frequencies.back()
+            && hz - network_.frequencies.back() < closestStep_ * hz)
+            return fail(number,
+                "the frequency " + formatNumber(f) + " lies closer to the one before than " + formatNumber(closestStep_)
+                    + " of itself");
         recordOpen_ = true;
         recordLine_ = number;
         recordStart_ = lineStart_;
@@ -1625,6 +1645,7 @@ private:
     long long namePorts_ = 0;
     const char *readable_ = nullptr;
     std::uint64_t total_ = 0;
+    double closestStep_ = 0;
     std::uint64_t bytesSeen_ = 0, lineStart_ = 0, recordStart_ = 0;
     ReadResult result_;
     bool failed_ = false;
@@ -1755,6 +1776,10 @@ public:
             while (q != e && *q != '\n' && *q != '\r')
                 q = firstSpecial(q + 1, e);
             const std::size_t end = std::size_t(q - data);
+            if (end - i > maxLineBytes) {
+                parser_.lineTooLong(number_ + 1);
+                return std::string_view::npos;
+            }
             std::size_t next;
             if (q == e) {
                 if (!last)
@@ -1806,6 +1831,7 @@ ReadResult readText(std::string_view text, const std::string &name, const ReadOp
 {
     Parser parser(name);
     parser.setTotal(text.size());
+    parser.setClosestStep(options.closestStep);
     Lines lines(parser);
     std::size_t done = 0;
     const std::size_t total = text.size();
@@ -1836,20 +1862,24 @@ ReadResult readText(std::string_view text, const std::string &name, const ReadOp
 
 ReadResult readFile(const std::string &path, const ReadOptions &options)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE *)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+    const InputFile input = openInputFile(path);
+    if (input.fd < 0) {
+        ReadResult r;
+        r.message = input.kind ? path + ": is " + input.kind + ", not a Touchstone file"
+                               : path + ": cannot open the file: " + std::strerror(input.error);
+        return r;
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE *)> f(::fdopen(input.fd, "rb"), &std::fclose);
     if (!f) {
         ReadResult r;
         r.message = path + ": cannot open the file: " + std::strerror(errno);
+        ::close(input.fd);
         return r;
     }
-    std::uint64_t total = 0;
-    if (std::fseek(f.get(), 0, SEEK_END) == 0) {
-        long size = std::ftell(f.get());
-        total = size > 0 ? std::uint64_t(size) : 0;
-        std::fseek(f.get(), 0, SEEK_SET);
-    }
+    const std::uint64_t total = input.size;
     Parser parser(path);
     parser.setTotal(total);
+    parser.setClosestStep(options.closestStep);
     Lines lines(parser);
     // Left uninitialized: only what fread writes is read. A small file gets
     // a buffer of its size (and a little, to see its end).

@@ -41,6 +41,10 @@ struct ReadOptions {
     // Called now and then with the bytes read so far and the total; returning
     // false cancels the read. It runs on the reading thread.
     std::function<bool(std::uint64_t done, std::uint64_t total)> progress;
+    // Above 0: two frequencies in a row that differ by less than this fraction
+    // of the larger are a fault of the second one's line (a frequency repeated
+    // exactly stays allowed).
+    double closestStep = 0;
 };
 
 struct ReadResult {

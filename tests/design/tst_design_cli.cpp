@@ -2,6 +2,8 @@
 // and the output file written whole or not at all.
 #include <QtTest>
 
+#include <unistd.h>
+
 namespace {
 
 const char *const tool = SMITHCHART_DESIGN_TOOL;
@@ -104,6 +106,7 @@ private slots:
         const QString old = oldOutput;
         // clang-format off
         QTest::newRow("sweep to standard output") << QStringList{"sweep", "@DIR@/plain.json"} << 0 << sweepOfPlain << "" << old;
+        QTest::newRow("sweep to - (standard output)") << QStringList{"sweep", "@DIR@/plain.json", "-o", "-"} << 0 << sweepOfPlain << "" << old;
         QTest::newRow("sweep to a file") << QStringList{"sweep", "@DIR@/plain.json", "-o", "@DIR@/out.s1p"} << 0 << "" << "" << sweepOfPlain;
         QTest::newRow("--output= before the design") << QStringList{"sweep", "--output=@DIR@/out.s1p", "@DIR@/plain.json"} << 0 << "" << "" << sweepOfPlain;
         QTest::newRow("a bad design writes nothing") << QStringList{"sweep", "@DIR@/bad.json", "-o", "@DIR@/out.s1p"} << 2 << ""
@@ -113,7 +116,11 @@ private slots:
         QTest::newRow("a missing design") << QStringList{"sweep", "@DIR@/none.json", "-o", "@DIR@/out.s1p"} << 2 << ""
             << "@DIR@/none.json: cannot be opened: No such file or directory\n" << old;
         QTest::newRow("an output folder that does not exist") << QStringList{"sweep", "@DIR@/plain.json", "-o", "@DIR@/no/out.s1p"} << 2 << ""
-            << "@DIR@/no/out.s1p: cannot be written (creating a temporary file: No such file or directory)\n" << old;
+            << "@DIR@/no/out.s1p: cannot be written (No such file or directory)\n" << old;
+        QTest::newRow("sweep of /dev/zero") << QStringList{"sweep", "/dev/zero", "-o", "@DIR@/out.s1p"} << 2 << ""
+            << "/dev/zero: is a character device, not a design file\n" << old;
+        QTest::newRow("a number of 100000 digits") << QStringList{"match", "@DIR@/plain.json", "-m", "l", "--vswr", "1" + QString(100000, '0')} << 2 << ""
+            << "match: --vswr must be a number above 1, not 1" + QString(39, '0') + "… (see smithchart-design match --help)\n" << old;
         QTest::newRow("no design") << QStringList{"sweep", "-o", "@DIR@/out.s1p"} << 2 << ""
             << "sweep: no design file given (see smithchart-design sweep --help)\n" << old;
         QTest::newRow("-o without a file") << QStringList{"sweep", "@DIR@/plain.json", "-o"} << 2 << ""
@@ -155,7 +162,7 @@ private slots:
         QTest::newRow("reflect: two files") << QStringList{"reflect", "@DIR@/m/meas.s1p", "@DIR@/m/r25.s1p"} << 2 << ""
             << "reflect: one Touchstone file only (@DIR@/m/r25.s1p is one too many) (see smithchart-design reflect --help)\n" << old;
         QTest::newRow("reflect: an output folder that does not exist") << QStringList{"reflect", "@DIR@/m/meas.s1p", "-o", "@DIR@/no/out.s1p"} << 2 << ""
-            << "@DIR@/no/out.s1p: cannot be written (creating a temporary file: No such file or directory)\n" << old;
+            << "@DIR@/no/out.s1p: cannot be written (No such file or directory)\n" << old;
         // clang-format on
     }
     void run()
@@ -179,6 +186,36 @@ private slots:
         QCOMPARE(QString::fromUtf8(readAll(dir.filePath("out.s1p"))), output);
         // Nothing else is left in the folder (no temporary file).
         QCOMPARE(QDir(d).entryList(QDir::Files | QDir::Hidden).size(), 4);
+    }
+
+    // A file the user may not write stays as it is, though its folder would
+    // let it be replaced. Root may write any file, so the tool runs as an
+    // ordinary user (nobody) where it can.
+    void readOnlyOutputIsRefused()
+    {
+        QStringList command{tool};
+        if (::geteuid() == 0) {
+            const QString setpriv = QStandardPaths::findExecutable("setpriv");
+            if (setpriv.isEmpty())
+                QSKIP("no setpriv to run the tool as an ordinary user");
+            command = QStringList{setpriv, "--reuid=65534", "--regid=65534", "--clear-groups", tool};
+        }
+        QTemporaryDir shared;
+        QVERIFY(QFile::setPermissions(shared.path(), QFile::Permissions(0x7777)));
+        const QString design = shared.filePath("plain.json"), out = shared.filePath("out.s1p");
+        writeFile(design, plain);
+        writeFile(out, oldOutput);
+        QVERIFY(QFile::setPermissions(out, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QProcess p;
+        p.start(command.takeFirst(), command + QStringList{"sweep", design, "-o", out});
+        QVERIFY(p.waitForFinished(30000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        if (err.contains("plain.json: cannot be opened"))
+            QSKIP("the temporary folder is out of an ordinary user's reach");
+        QCOMPARE(err, out + ": cannot be written (Permission denied)\n");
+        QCOMPARE(p.exitCode(), 2);
+        QCOMPARE(readAll(out), oldOutput);
+        QCOMPARE(QDir(shared.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"out.s1p", "plain.json"}));
     }
 
     // Each solution a line of JSON: the method, the elements as a design file

@@ -6,8 +6,16 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <random>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace smith::design;
 
@@ -29,10 +37,11 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Files in a folder, hidden ones too (the temporary file of a save is hidden).
+// Files in a folder, hidden ones too (the temporary file of a save is hidden),
+// pipes, devices and links that lead nowhere too.
 QStringList entries(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 Design everyKind()
@@ -104,6 +113,12 @@ private slots:
         QTest::newRow("design frequency negative") << "\"design\": 1e8" << "\"design\": -1e8" << "bad.json: \"frequency\", \"design\": must be a positive number";
         QTest::newRow("stop at start") << "\"stop\": 1.5e8" << "\"stop\": 5e7" << "bad.json: \"frequency\", \"stop\": must be greater than \"start\"";
         QTest::newRow("stop below start") << "\"stop\": 1.5e8" << "\"stop\": 1e7" << "bad.json: \"frequency\", \"stop\": must be greater than \"start\"";
+        QTest::newRow("a span of one rounding step") << "\"start\": 5e7, \"stop\": 1.5e8" << "\"start\": 1e8, \"stop\": 100000000.00000001" << "bad.json: \"frequency\", \"stop\": must lie above \"start\" by at least 1e-9 of itself";
+        QTest::newRow("a span just below 1e-9") << "\"start\": 5e7, \"stop\": 1.5e8" << "\"start\": 1e8, \"stop\": 100000000.0999" << "bad.json: \"frequency\", \"stop\": must lie above \"start\" by at least 1e-9 of itself";
+        QTest::newRow("the largest stop") << "\"stop\": 1.5e8" << "\"stop\": 1.7976931348623157e308" << "bad.json: \"frequency\", \"stop\": must lie from 1 mHz to 1 PHz (1e-3 to 1e15 Hz)";
+        QTest::newRow("a stop above 1 PHz") << "\"stop\": 1.5e8" << "\"stop\": 1.000000000000001e15" << "bad.json: \"frequency\", \"stop\": must lie from 1 mHz to 1 PHz (1e-3 to 1e15 Hz)";
+        QTest::newRow("the smallest design frequency") << "\"design\": 1e8" << "\"design\": 5e-324" << "bad.json: \"frequency\", \"design\": must lie from 1 mHz to 1 PHz (1e-3 to 1e15 Hz)";
+        QTest::newRow("a start below 1 mHz") << "\"start\": 5e7" << "\"start\": 9.99e-4" << "bad.json: \"frequency\", \"start\": must lie from 1 mHz to 1 PHz (1e-3 to 1e15 Hz)";
         QTest::newRow("one point") << "\"points\": 201" << "\"points\": 1" << "bad.json: \"frequency\", \"points\": must be a whole number from 2 to 1000000";
         QTest::newRow("too many points") << "\"points\": 201" << "\"points\": 1000001" << "bad.json: \"frequency\", \"points\": must be a whole number from 2 to 1000000";
         QTest::newRow("a fraction of a point") << "\"points\": 201" << "\"points\": 20.5" << "bad.json: \"frequency\", \"points\": must be a whole number from 2 to 1000000";
@@ -111,6 +126,8 @@ private slots:
         QTest::newRow("load resistance negative") << "\"r\": 25" << "\"r\": -25" << "bad.json: \"load\", \"r\": must be a number of 0 or more";
         QTest::newRow("load reactance missing") << ", \"x\": -30" << "" << "bad.json: \"load\", \"x\": is missing";
         QTest::newRow("measured load without a port") << "\"r\": 25, \"x\": -30" << "\"touchstone\": \"a.s1p\"" << "bad.json: \"load\", \"port\": is missing";
+        QTest::newRow("measured load with a NUL in its path") << "\"r\": 25, \"x\": -30" << "\"touchstone\": \"good.s1p\\u0000.s1p\", \"port\": 1" << "bad.json: \"load\", \"touchstone\": must not hold the character \\u0000";
+        QTest::newRow("a number of a million digits") << "\"z0\": 50" << "\"z0\": 1" + QString(1000000, '0') << "bad.json: not a design file: line 1, column 53: the number 1" + QString(39, '0') + "… is out of range";
         QTest::newRow("measured load of port 0") << "\"r\": 25, \"x\": -30" << "\"touchstone\": \"a.s1p\", \"port\": 0" << "bad.json: \"load\", \"port\": must be a whole number from 1";
         QTest::newRow("cut short") << all << all.left(all.size() - 3) << "bad.json: not a design file: line 7, column 75: expected ',' or ']' but the text ends";
         QTest::newRow("elements as a number") << all.mid(all.indexOf("\"elements\"")) << "\"elements\": 5}\n" << "bad.json: \"elements\": must be an array, not a number";
@@ -197,6 +214,40 @@ private slots:
         QVERIFY(parseDesign(text, "x").design == d);
     }
 
+    // The edges of what a design may use: 1 mHz to 1 PHz, and a sweep at
+    // least 1e-9 of its stop wide.
+    void frequencyLimits_data()
+    {
+        QTest::addColumn<double>("f0");
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("stop");
+        QTest::addColumn<QString>("problem");
+        const QString range = "must lie from 1 mHz to 1 PHz (1e-3 to 1e15 Hz)";
+        const QString narrow = "\"frequency\", \"stop\": must lie above \"start\" by at least 1e-9 of itself";
+        QTest::newRow("the lowest") << 1e-3 << 1e-3 << 2e-3 << "";
+        QTest::newRow("the highest") << 1e15 << 5e14 << 1e15 << "";
+        QTest::newRow("just wide enough") << 1e9 << 1e9 << 1e9 + 2 << "";
+        QTest::newRow("narrower") << 1e9 << 1e9 << 1e9 + 0.99 << narrow;
+        QTest::newRow("design below") << 0.999e-3 << 1e-3 << 2e-3 << "\"frequency\", \"design\": " + range;
+        QTest::newRow("design above") << 1.1e15 << 5e14 << 1e15 << "\"frequency\", \"design\": " + range;
+        QTest::newRow("start below") << 1e6 << 0.5e-3 << 1e8 << "\"frequency\", \"start\": " + range;
+        QTest::newRow("stop infinite") << 1e6 << 1e5 << double(INFINITY)
+                                       << "\"frequency\", \"stop\": must be a positive number";
+        QTest::newRow("stop above") << 1e6 << 1e5 << 2e15 << "\"frequency\", \"stop\": " + range;
+    }
+    void frequencyLimits()
+    {
+        QFETCH(double, f0);
+        QFETCH(double, start);
+        QFETCH(double, stop);
+        QFETCH(QString, problem);
+        Design d;
+        d.f0 = f0;
+        d.sweep = {start, stop, 201};
+        auto p = designProblem(d);
+        QCOMPARE(p ? QString::fromStdString(p->text()) : QString(), problem);
+    }
+
     void savedFileLayout()
     {
         Design d;
@@ -226,6 +277,74 @@ private slots:
         QCOMPARE(QString::fromStdString(r.error), dir.path() + ": is a folder, not a design file");
     }
 
+    // Only a regular file of at most 64 MB and lines of at most 1 MB is read:
+    // anything else is refused at once, before it is read whole (a pipe
+    // without a writer would keep the read waiting, /dev/zero never ends).
+    void readRefusesWhatIsNoDesignFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a pipe") << "pipe"
+                                << ": is a pipe, not a design file";
+        QTest::newRow("a character device") << "/dev/zero"
+                                            << ": is a character device, not a design file";
+        QTest::newRow("a file over 64 MB") << "large"
+                                           << ": is larger than 64 MB, too large for a design file";
+        QTest::newRow("a line over 1 MB") << "long line"
+                                          << ": not a design file: line 3 is longer than 1 MB";
+        QTest::newRow("zeros without an end") << "zeros"
+                                              << ": not a design file: line 1 is longer than 1 MB";
+    }
+    void readRefusesWhatIsNoDesignFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QString path = kind;
+        if (kind != "/dev/zero")
+            path = dir.filePath("design.json");
+        const QByteArray name = QFile::encodeName(path);
+        QFile f(path);
+        if (kind == "pipe") {
+            QVERIFY(::mkfifo(name.constData(), 0600) == 0);
+        } else if (kind == "large") {
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize((qint64(64) << 20) + 1)); // sparse: no room taken
+        } else if (kind == "long line") {
+            std::string text = example;
+            text.insert(text.find("\"load\""), std::string((1 << 20) + 1, ' '));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text.data(), qint64(text.size()));
+        } else if (kind == "zeros") {
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(3 << 20, '\0'));
+        }
+        f.close();
+        const DesignReadResult r = readDesignFile(path.toStdString());
+        QVERIFY(!r.ok);
+        QCOMPARE(QString::fromStdString(r.error), path + message);
+    }
+
+    // Names are looked up as they are read: an object of many names reads in
+    // a moment, and a repeated name is still found.
+    void manyNames()
+    {
+        std::string text = "{";
+        for (int k = 0; k < 200000; ++k)
+            text += "\"n" + std::to_string(k) + "\": 0, ";
+        JsonValue v;
+        JsonError e;
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(parseJson(text + "\"last\": 1}", v, e));
+        QCOMPARE(v.object.size(), std::size_t(200001));
+        QVERIFY(!parseJson(text + "\"n199999\": 1}", v, e));
+        QCOMPARE(QString::fromStdString(e.what), "the name \"n199999\" appears twice");
+        QCOMPARE(e.column, text.size() + 1);
+        // Looking each name up among those before took minutes here.
+        QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    }
+
     // Tests run as root, where permission bits stop nothing: these saves fail for
     // reasons that hold for root too.
     void saveIntoAFileFails()
@@ -239,23 +358,193 @@ private slots:
         std::string error;
         std::string path = (notAFolder + "/design.json").toStdString();
         QVERIFY(!saveDesignFile(everyKind(), path, error));
-        QCOMPARE(QString::fromStdString(error),
-            QString::fromStdString(path) + ": cannot be written (creating a temporary file: Not a directory)");
+        QCOMPARE(QString::fromStdString(error), QString::fromStdString(path) + ": cannot be written (Not a directory)");
         QCOMPARE(readAll(notAFolder), QByteArray("notes\n"));
         QCOMPARE(entries(dir.path()), QStringList{"notes.txt"});
     }
 
-    void saveOverAFolderFails()
+    // What is neither a file, a pipe nor a character device stays as it is.
+    void saveOverOtherThingsFails_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a folder") << "folder"
+                                  << ": is a folder, not a file";
+        QTest::newRow("a link to a folder") << "link to folder"
+                                            << ": is a folder, not a file";
+        QTest::newRow("a socket") << "socket"
+                                  << ": is a socket, not a file";
+    }
+    void saveOverOtherThingsFails()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("design.json");
+        QVERIFY(QDir(dir.path()).mkpath("folder/inside"));
+        if (kind == "folder") {
+            QVERIFY(QDir(dir.path()).rename("folder", "design.json"));
+        } else if (kind == "link to folder") {
+            QVERIFY(QFile::link("folder", path));
+        } else {
+            const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            QVERIFY(s >= 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray name = QFile::encodeName(path);
+            if (std::size_t(name.size()) >= sizeof address.sun_path)
+                QSKIP("the temporary folder's path is too long for a socket");
+            std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+            const bool bound = ::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+            ::close(s);
+            QVERIFY(bound);
+        }
+        const QStringList before = entries(dir.path());
+        std::string error;
+        QVERIFY(!saveDesignFile(everyKind(), path.toStdString(), error));
+        QCOMPARE(QString::fromStdString(error), path + message);
+        QCOMPARE(entries(dir.path()), before);
+        QCOMPARE(entries(kind == "folder" ? path : dir.filePath("folder")), QStringList{"inside"});
+        QCOMPARE(QFileInfo(path).isSymLink(), kind == "link to folder");
+    }
+
+    // A symbolic link stays a link: the file it leads to is replaced (or made)
+    // beside that file.
+    void saveThroughALink_data()
+    {
+        QTest::addColumn<QString>("link");   // what design.json leads to
+        QTest::addColumn<QString>("target"); // the file written, in the folder
+        QTest::newRow("to a file") << "real.json"
+                                   << "real.json";
+        QTest::newRow("to a link to a file in a folder") << "hop.json"
+                                                         << "sub/real.json";
+        QTest::newRow("to nothing yet") << "sub/new.json"
+                                        << "sub/new.json";
+    }
+    void saveThroughALink()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, target);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("sub"));
+        const QByteArray old = "old\n";
+        for (const char *name : {"real.json", "sub/real.json"}) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        QVERIFY(QFile::link("sub/real.json", dir.filePath("hop.json")));
+        QVERIFY(QFile::link(link, dir.filePath("design.json")));
+        const QStringList before = entries(dir.path());
+        std::string error;
+        QVERIFY2(saveDesignFile(everyKind(), dir.filePath("design.json").toStdString(), error), error.c_str());
+        QVERIFY(QFileInfo(dir.filePath("design.json")).isSymLink());
+        QCOMPARE(readAll(dir.filePath(target)).toStdString(), designToJson(everyKind()));
+        QCOMPARE(entries(dir.path()), before);
+        for (const char *name : {"real.json", "sub/real.json"})
+            if (target != name)
+                QCOMPARE(readAll(dir.filePath(name)), old);
+    }
+
+    // A pipe is written to, not replaced by a file.
+    void saveIntoAPipe()
     {
         QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkpath("design.json/inside"));
+        const QString path = dir.filePath("pipe");
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        // Opened for reading first, so that the save finds a reader.
+        const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
         std::string error;
-        std::string path = dir.filePath("design.json").toStdString();
-        QVERIFY(!saveDesignFile(everyKind(), path, error));
-        QCOMPARE(QString::fromStdString(error),
-            QString::fromStdString(path) + ": cannot be written (replacing the file: Is a directory)");
+        const bool saved = saveDesignFile(Design(), path.toStdString(), error);
+        std::string got(65536, '\0');
+        const ssize_t n = ::read(reader, got.data(), got.size());
+        ::close(reader);
+        QVERIFY2(saved, error.c_str());
+        QVERIFY(n > 0);
+        got.resize(std::size_t(n));
+        QCOMPARE(got, designToJson(Design()));
+        struct stat st { };
+        QVERIFY(::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+        QCOMPARE(entries(dir.path()), QStringList{"pipe"});
+    }
+
+    // A character device (here one that discards what it gets, as /dev/null
+    // does) is written to, not replaced by a file.
+    void saveIntoACharacterDevice()
+    {
+        QTemporaryDir dir;
+        const QByteArray path = QFile::encodeName(dir.filePath("null"));
+        if (::mknod(path.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("no rights to make a device here");
+        const int probe = ::open(path.constData(), O_WRONLY);
+        if (probe < 0)
+            QSKIP("devices cannot be opened in this folder");
+        ::close(probe);
+        std::string error;
+        QVERIFY2(saveDesignFile(everyKind(), path.toStdString(), error), error.c_str());
+        struct stat st { };
+        QVERIFY(::lstat(path.constData(), &st) == 0 && S_ISCHR(st.st_mode));
+        QCOMPARE(st.st_rdev, makedev(1, 3));
+        QCOMPARE(entries(dir.path()), QStringList{"null"});
+    }
+
+    // Temporary files a killed save left behind go at the next save to that
+    // file once they are an hour old; younger ones (a save at work) and other
+    // files stay.
+    void staleTemporariesGo()
+    {
+        QTemporaryDir dir;
+        const auto make = [&](const char *name, int age) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("part");
+            f.close();
+            const QDateTime then = QDateTime::currentDateTime().addSecs(-age);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(then, QFileDevice::FileModificationTime));
+        };
+        make(".design.json.smithchart-Ab3xYz", 7200);
+        make(".design.json.smithchart-young1", 60);
+        make(".design.json.other-2h-old", 7200);
+        make(".notes.json.smithchart-Ab3xYz", 7200);
+        std::string error;
+        QVERIFY2(saveDesignFile(everyKind(), dir.filePath("design.json").toStdString(), error), error.c_str());
+        QCOMPARE(entries(dir.path()),
+            (QStringList{".design.json.other-2h-old", ".design.json.smithchart-young1", ".notes.json.smithchart-Ab3xYz",
+                "design.json"}));
+    }
+
+    // A save killed halfway leaves nothing behind where the file system has
+    // files without names.
+    void killedSaveLeavesNothing()
+    {
+        QTemporaryDir dir;
+        const int probe = ::open(QFile::encodeName(dir.path()).constData(), O_TMPFILE | O_WRONLY, 0600);
+        if (probe < 0)
+            QSKIP("the file system of the temporary folder has no files without names");
+        ::close(probe);
+        const std::string path = dir.filePath("design.json").toStdString();
+        std::string error;
+        QVERIFY(saveDesignFile(Design(), path, error));
+        const QByteArray old = readAll(dir.filePath("design.json"));
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            // Past 100 bytes the write is met by SIGXFSZ, which ends the process.
+            struct rlimit small {
+                100, 100
+            };
+            std::signal(SIGXFSZ, SIG_DFL);
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            saveDesignFile(everyKind(), path, error);
+            ::_exit(0);
+        }
+        int status = 0;
+        QVERIFY(::waitpid(child, &status, 0) == child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
         QCOMPARE(entries(dir.path()), QStringList{"design.json"});
-        QVERIFY(QFileInfo(dir.filePath("design.json/inside")).isDir());
+        QCOMPARE(readAll(dir.filePath("design.json")), old);
     }
 
     void saveThatRunsOutOfSpaceKeepsTheOldFile()

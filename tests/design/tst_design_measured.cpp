@@ -132,6 +132,33 @@ private slots:
         QVERIFY(std::abs(evaluateNodes(d, 105e6)[0].gamma - Complex(0.15, 0.1)) < 1e-15);
     }
 
+    // A measured load's file is read with its frequencies' spacing checked:
+    // a frequency repeated exactly stays, one closer to the one before than
+    // 1e-9 of itself is refused with its line. Without the check the reader
+    // takes both.
+    void frequencySpacing_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("spaced") << "meas.s1p"
+                                << "";
+        QTest::newRow("a frequency repeated") << "repeat.s1p"
+                                              << "";
+        QTest::newRow("two frequencies 1e-13 apart")
+            << "crowded.s1p"
+            << "@DATA@/crowded.s1p:4: the frequency 100.00000000001 lies closer to the one before than 1e-09 of itself";
+    }
+    void frequencySpacing()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        const std::string path = dataDir + "/" + file.toStdString();
+        QVERIFY(smith::touchstone::readFile(path).ok);
+        const auto r = smith::touchstone::readFile(path, measuredReadOptions());
+        QCOMPARE(QString::fromStdString(r.message), message.replace("@DATA@", QString::fromStdString(dataDir)));
+        QCOMPARE(r.ok, message.isEmpty());
+    }
+
     // Every fault gives one message and leaves the design as it was.
     void faults_data()
     {

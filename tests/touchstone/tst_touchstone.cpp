@@ -4,11 +4,13 @@
 // a large file is read in.
 #include "touchstone.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
 #include <fstream>
+#include <sys/stat.h>
 
 using namespace smith::touchstone;
 
@@ -55,6 +57,11 @@ private slots:
     void numbersLinesAcrossPieces();
     void lineLongerThanPieces_data();
     void lineLongerThanPieces();
+    void refusesLongLines_data();
+    void refusesLongLines();
+    void refusesWhatIsNotAFile_data();
+    void refusesWhatIsNotAFile();
+    void longWordsAreCut();
 };
 
 void TstTouchstone::reads_data()
@@ -393,7 +400,7 @@ void TstTouchstone::lineLongerThanPieces_data()
 void TstTouchstone::lineLongerThanPieces()
 {
     QFETCH(QString, kind);
-    const std::string longBlanks(700000, ' ');
+    const std::string longBlanks(400000, ' ');
     std::string text = "# Hz S RI R 50\n1 0.5 -0.25\n";
     if (kind == "comment")
         text += "! " + std::string(700000, 'x') + "\n2 0.25 0.125\n";
@@ -411,6 +418,76 @@ void TstTouchstone::lineLongerThanPieces()
         QCOMPARE(r.network.frequencies, (std::vector<double>{1, 2, 3}));
         QCOMPARE(r.network.s, (std::vector<Complex>{{0.5, -0.25}, {0.25, 0.125}, {-0.5, 1e-3}}));
     }
+}
+
+// A line longer than 1 MB is refused with its number, whether it ends or
+// not (a file of zeros): the reader does not wait for its end.
+void TstTouchstone::refusesLongLines_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("message"); // "" when the file reads
+    const QString tooLong = "the line is longer than 1 MB";
+    QTest::newRow("a comment of 1 MB") << "!" + QByteArray((1 << 20) - 1, 'x') + "\n"
+                                       << "";
+    QTest::newRow("a comment a byte longer") << "!" + QByteArray(1 << 20, 'x') + "\n" << tooLong;
+    QTest::newRow("blanks without an end") << QByteArray(3 << 20, ' ') << tooLong;
+    QTest::newRow("zeros without an end") << QByteArray(3 << 20, '\0') << tooLong;
+}
+
+void TstTouchstone::refusesLongLines()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, message);
+    std::string text = "# Hz S RI R 50\n" + line.toStdString();
+    if (line.endsWith('\n'))
+        text += "1 0.5 -0.25\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.s1p");
+    write(path, text);
+    const ReadResult inMemory = readText(text, "long.s1p");
+    const ReadResult fromFile = readFile(path.toStdString());
+    QCOMPARE(QString::fromStdString(inMemory.message), message.isEmpty() ? "" : "long.s1p:2: " + message);
+    QCOMPARE(QString::fromStdString(fromFile.message), message.isEmpty() ? "" : path + ":2: " + message);
+    QCOMPARE(fromFile.ok, message.isEmpty());
+}
+
+// Only a regular file is read: a folder, a pipe (without a writer, which
+// would keep a read waiting) or a device is refused at once.
+void TstTouchstone::refusesWhatIsNotAFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a folder") << "folder"
+                              << ": is a folder, not a Touchstone file";
+    QTest::newRow("a pipe") << "pipe"
+                            << ": is a pipe, not a Touchstone file";
+    QTest::newRow("a character device") << "/dev/zero"
+                                        << ": is a character device, not a Touchstone file";
+}
+
+void TstTouchstone::refusesWhatIsNotAFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QString path = kind;
+    if (kind == "folder") {
+        path = dir.filePath("folder.s1p");
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == "pipe") {
+        path = dir.filePath("pipe.s1p");
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    }
+    const ReadResult r = readFile(path.toStdString());
+    QVERIFY(!r.ok);
+    QCOMPARE(QString::fromStdString(r.message), path + message);
+}
+
+// A word of the file is shown in a message with its first 40 bytes at most.
+void TstTouchstone::longWordsAreCut()
+{
+    const ReadResult r = readText("# Hz S RI R 50\n1 0.5 " + std::string(1000000, '7') + "x\n", "word.s1p");
+    QCOMPARE(QString::fromStdString(r.message), "word.s1p:2: \"" + QString(40, '7') + "…\" is not a number");
 }
 
 QTEST_APPLESS_MAIN(TstTouchstone)
