@@ -1,6 +1,7 @@
 #include "replay.h"
 
 #include "canvas.h"
+#include "constants.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -88,7 +89,7 @@ void addArc(QPainterPath &path, const QPointF &c, double rx, double ry, double s
 {
     auto at = [&](double a) { return QPointF(c.x() + rx * std::cos(a), c.y() - ry * std::sin(a)); };
     auto tangent = [&](double a) { return QPointF(-rx * std::sin(a), -ry * std::cos(a)); };
-    const int n = std::max(1, int(std::ceil(std::fabs(sweep) / (M_PI / 2) - 1e-9)));
+    const int n = std::max(1, int(std::ceil(std::fabs(sweep) / (kDrawingPi / 2) - 1e-9)));
     const double step = sweep / n;
     const double k = 4.0 / 3 * std::tan(step / 4);
     path.moveTo(at(start));
@@ -142,7 +143,7 @@ void replayRecord(
             // turned in one axis only mirrors the sweep (as the canvas draws it).
             double sweep = double(op.e) - double(op.d);
             if (sweep < 0)
-                sweep += 2 * M_PI;
+                sweep += 2 * kDrawingPi;
             const double a = op.d;
             const double start = std::atan2(sy * std::sin(a), sx * std::cos(a));
             QPainterPath path;

@@ -17,7 +17,6 @@
 
 namespace smith::chartgeometry {
 
-constexpr double pi = 3.14159265358979323846;
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 struct GridValue {

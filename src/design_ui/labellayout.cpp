@@ -1,6 +1,7 @@
 #include "labellayout.h"
 
 #include "chartgeometry.h"
+#include "design.h"
 #include "smithchartpainter.h"
 
 #include <QFontMetricsF>
@@ -120,7 +121,7 @@ std::vector<ChartLabel> SmithChartPainter::gridLabels(const ChartTransform &t, c
         if (!validVswr(s))
             continue;
         const double m = (s - 1) / (s + 1);
-        const QPointF at = t.toDevice(std::polar(m, 0.75 * pi));
+        const QPointF at = t.toDevice(std::polar(m, 0.75 * design::pi));
         place(tr("VSWR %1").arg(valueText(s)), at, mix(designcolours::vswrCircle, Qt::black, 0.2));
     }
     for (const double q : m_options.qArcs) {
@@ -224,7 +225,7 @@ std::vector<ChartLabel> SmithChartPainter::traceLabelLayout(const ChartTransform
         for (int k = 0; k < 32 && !chosen; ++k) {
             const double extra = k < 16 ? 0.0 : 14.0 * scale;
             const int j = k % 16;
-            const double a = away + (j % 2 ? -1 : 1) * ((j + 1) / 2) * (6.283185307179586 / 16);
+            const double a = away + (j % 2 ? -1 : 1) * ((j + 1) / 2) * (2 * design::pi / 16);
             const QPointF u(std::cos(a), std::sin(a));
             // The nearest corner of the box a gap from the point.
             const double reach = gap + extra

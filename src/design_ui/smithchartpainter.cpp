@@ -1,6 +1,7 @@
 #include "smithchartpainter.h"
 
 #include "chartgeometry.h"
+#include "design.h"
 #include "labellayout.h"
 
 #include <QFont>
@@ -49,7 +50,7 @@ void strokeCircle(QPainter &p, const ChartTransform &t, std::complex<double> cen
         return;
     }
     QPainterPath path;
-    addRuns(path, clippedRuns(sampledArc(c, rd, 0, 2 * pi), clip));
+    addRuns(path, clippedRuns(sampledArc(c, rd, 0, 2 * design::pi), clip));
     p.drawPath(path);
 }
 
@@ -63,12 +64,12 @@ void addArc(QPainterPath &path, const ChartTransform &t, std::complex<double> ce
     if (!finite(c) || !std::isfinite(rd) || rd <= 0 || !circleMeets(c, rd, clip))
         return;
     const double start = std::arg(from - centre);
-    const double sweep = std::remainder(std::arg(to - centre) - start, 2 * pi);
+    const double sweep = std::remainder(std::arg(to - centre) - start, 2 * design::pi);
     if (!std::isfinite(start) || !std::isfinite(sweep))
         return;
     if (rd <= hugeRadius) {
         path.moveTo(c.x() + rd * std::cos(start), c.y() - rd * std::sin(start));
-        path.arcTo(QRectF(c.x() - rd, c.y() - rd, 2 * rd, 2 * rd), start * 180 / pi, sweep * 180 / pi);
+        path.arcTo(QRectF(c.x() - rd, c.y() - rd, 2 * rd, 2 * rd), start * 180 / design::pi, sweep * 180 / design::pi);
         return;
     }
     addRuns(path, clippedRuns(sampledArc(c, rd, start, sweep), clip));
@@ -112,9 +113,9 @@ void strokeRuns(QPainter &p, const std::vector<QPolygonF> &runs, QPen pen)
         // across it by at least the pen's width.
         // The copies are moved in device pixels: the world's units after its
         // transform are still scaled by the device's pixel ratio.
-        const double reach = shift / std::cos(pi / 6) / p.device()->devicePixelRatio();
+        const double reach = shift / std::cos(design::pi / 6) / p.device()->devicePixelRatio();
         for (int k = 0; k < 6; ++k) {
-            const double angle = k * pi / 3;
+            const double angle = k * design::pi / 3;
             p.setTransform(device * QTransform::fromTranslate(reach * std::cos(angle), reach * std::sin(angle)));
             for (const QPolygonF &run : runs)
                 p.drawPolyline(run);
@@ -147,7 +148,7 @@ QImage denseLayer(
 {
     const double deviceScale = std::sqrt(std::abs(device.determinant()));
     const double deviceWidth = pen.widthF() * deviceScale;
-    const double reach = deviceWidth > 1.0 ? (deviceWidth - 1.0) / 2.0 / std::cos(pi / 6) : 0.0;
+    const double reach = deviceWidth > 1.0 ? (deviceWidth - 1.0) / 2.0 / std::cos(design::pi / 6) : 0.0;
     QRectF bounds;
     for (const QPolygonF &run : runs)
         bounds |= device.map(run).boundingRect();
@@ -178,7 +179,7 @@ QImage denseLayer(
     QPainter q(&wide);
     q.setRenderHint(QPainter::SmoothPixmapTransform, true);
     for (int k = 0; k < 6; ++k) {
-        const double angle = k * pi / 3;
+        const double angle = k * design::pi / 3;
         q.drawImage(QPointF(reach * std::cos(angle), reach * std::sin(angle)), thin);
     }
     return wide;
