@@ -48,7 +48,6 @@ class LineControl : public QWidget
 public:
     explicit LineControl(QWidget *parent = nullptr);
     void setColour(const QColor &c);
-    QColor colour() const { return m_colour; }
 
 protected:
     void paintEvent(QPaintEvent *e) override;

@@ -59,12 +59,10 @@ public:
     std::optional<TwipRect> twipsOf(const QWidget *control) const;
 
     void setTopBar(QWidget *bar);
-    QWidget *topBar() const { return m_topBar.data(); }
     int topBarHeight(int width) const;
 
     // Whether the window's size sets the scale of its content.
     void setScalable(bool scalable) { m_scalable = scalable; }
-    bool isScalable() const { return m_scalable; }
 
     // Places every control at `factor`, shifted by `offset` (the letterbox)
     // and below the top bar.
