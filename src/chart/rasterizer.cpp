@@ -1,5 +1,7 @@
 #include "rasterizer.h"
 
+#include "constants.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -25,8 +27,8 @@ QPen pen(QRgb c, int width)
 //
 // An arc keeps the points whose angle on screen (counterclockwise, y up) lies
 // on the sweep from `start` (radians; a negative sweep goes clockwise).
-void plotEllipse(
-    QImage &img, double cx, double cy, double rx, double ry, QRgb colour, double start = 0, double sweep = 2 * M_PI)
+void plotEllipse(QImage &img, double cx, double cy, double rx, double ry, QRgb colour, double start = 0,
+    double sweep = 2 * kDrawingPi)
 {
     const int w = img.width(), h = img.height();
     QRgb *bits = reinterpret_cast<QRgb *>(img.bits());
@@ -40,10 +42,10 @@ void plotEllipse(
     }
 
     // The arc on the unit circle (y up), counterclockwise from s to e.
-    const bool whole = !(std::fabs(sweep) < 2 * M_PI);
+    const bool whole = !(std::fabs(sweep) < 2 * kDrawingPi);
     const double a0 = sweep >= 0 ? start : start + sweep, a1 = a0 + std::fabs(sweep);
     const double sx = std::cos(a0), sy = std::sin(a0), ex = std::cos(a1), ey = std::sin(a1);
-    const bool longArc = std::fabs(sweep) > M_PI;
+    const bool longArc = std::fabs(sweep) > kDrawingPi;
     auto cross = [](double ax, double ay, double bx, double by) { return ax * by - ay * bx; };
     auto onArc = [&](double ux, double uy) {
         if (whole)
@@ -169,7 +171,7 @@ void Rasterizer::draw(const CanvasOp &op, const DeviceMapping &map, int penWidth
             return;
         double sweep = double(op.e) - double(op.d);
         if (sweep < 0)
-            sweep += 2 * M_PI;
+            sweep += 2 * kDrawingPi;
         // A logical direction (cos a, −sin a) shows on screen at angle
         // atan2(sy·sin a, sx·cos a); a frame turned in one axis only mirrors the sweep.
         const double a = op.d;
@@ -180,8 +182,8 @@ void Rasterizer::draw(const CanvasOp &op, const DeviceMapping &map, int penWidth
             return;
         }
         QPainterPath path;
-        path.arcMoveTo(rect, screenStart * 180 / M_PI);
-        path.arcTo(rect, screenStart * 180 / M_PI, screenSweep * 180 / M_PI);
+        path.arcMoveTo(rect, screenStart * 180 / kDrawingPi);
+        path.arcTo(rect, screenStart * 180 / kDrawingPi, screenSweep * 180 / kDrawingPi);
         painter(op.colour, penWidth).drawPath(path);
         return;
     }

@@ -6,6 +6,9 @@ namespace smith {
 
 constexpr double kPi = 3.14159265358;
 constexpr double kTwoPi = 6.28318530716;
+// π to the last digit of a double, for drawing alone: the angles of the
+// chart's arcs on the screen and in exported pictures, never a result.
+constexpr double kDrawingPi = 3.14159265358979323846;
 constexpr double kThreeHalfPi = 9.42477796074 / 2; // start of arcs above the axis
 constexpr double kAxisThreshold = 0.00001;         // |x| below this lies on the axis
 

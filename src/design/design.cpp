@@ -129,14 +129,13 @@ double lineImpedance(const Element &e, double designZ0) { return e.z0 ? *e.z0 : 
 
 double electricalLength(const Element &e, double f, double f0)
 {
-    constexpr double twoPi = 6.283185307179586;
     switch (e.unit) {
     case LengthUnit::Wavelength:
-        return twoPi * e.length * (f / f0);
+        return 2 * pi * e.length * (f / f0);
     case LengthUnit::Degree:
-        return e.length * (twoPi / 360.0) * (f / f0);
+        return e.length * (2 * pi / 360.0) * (f / f0);
     case LengthUnit::Metre:
-        return twoPi * f * e.length / (e.velocity * speedOfLight);
+        return 2 * pi * f * e.length / (e.velocity * speedOfLight);
     }
     return 0.0;
 }

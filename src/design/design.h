@@ -20,6 +20,9 @@ namespace smith::design {
 
 using Complex = std::complex<double>;
 
+// π, for every angle of the library, its window and its command line.
+constexpr double pi = 3.14159265358979323846;
+
 // The speed of light in vacuum, m/s (a line given in metres has β = 2πf/(v·c)).
 constexpr double speedOfLight = 299792458.0;
 

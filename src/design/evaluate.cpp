@@ -9,7 +9,6 @@ namespace smith::design {
 
 namespace {
 
-constexpr double twoPi = 6.283185307179586;
 constexpr Complex j{0.0, 1.0};
 
 // An impedance or admittance as a ratio n/d, so that an infinite one is (n, 0).
@@ -62,7 +61,7 @@ NodeState shunt(const NodeState &s, const Ratio &y, double z0)
 // short is an open circuit, not a very large impedance.
 void sinCos(double theta, double &sn, double &c)
 {
-    double quarters = theta / (twoPi / 4);
+    double quarters = theta / (2 * pi / 4);
     if (quarters == std::floor(quarters) && std::abs(quarters) < 1e15) {
         static const double s4[] = {0, 1, 0, -1};
         long q = long(std::fmod(quarters, 4.0));
@@ -86,7 +85,7 @@ NodeState line(const NodeState &s, double zc, double theta, double z0)
 // The series impedance or shunt admittance of a lumped element or stub at f.
 Ratio elementRatio(const Element &e, double f, double z0, double f0)
 {
-    double w = twoPi * f;
+    double w = 2 * pi * f;
     switch (e.kind) {
     case ElementKind::SeriesR:
         return ratio(e.value, 1.0);
@@ -148,7 +147,7 @@ double NodeValues::magnitude() const { return std::abs(gamma); }
 
 double NodeValues::angleDegrees() const
 {
-    double a = std::arg(gamma) * (360.0 / twoPi);
+    double a = std::arg(gamma) * (360.0 / (2 * pi));
     return a <= -180.0 ? a + 360.0 : a;
 }
 

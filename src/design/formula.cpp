@@ -8,7 +8,6 @@ namespace smith::design {
 
 namespace {
 
-constexpr double twoPi = 6.283185307179586;
 
 // "%1 … %2": each placeholder replaced by its value, in order.
 std::string fill(std::string pattern, const std::vector<std::string> &values)
@@ -28,7 +27,7 @@ std::optional<Formula> stepFormula(const Design &d, const std::vector<NodeState>
     if (states.empty())
         return std::nullopt;
     const double z0 = d.z0;
-    const double w = twoPi * f;
+    const double w = 2 * pi * f;
     auto n = [](double v) { return formatNumber(v, 5); };
     auto c = [](const Immittance &v) { return formatComplex(v, 5); };
     Formula out;
@@ -74,7 +73,7 @@ std::optional<Formula> stepFormula(const Design &d, const std::vector<NodeState>
     case ElementKind::Line: {
         const double zc = lineImpedance(e, z0);
         out.lineZ0 = zc;
-        out.electricalDegrees = electricalLength(e, f, d.f0) * 360.0 / twoPi;
+        out.electricalDegrees = electricalLength(e, f, d.f0) * 180.0 / pi;
         lines.push_back("z_c = Z/Zc = " + c(before.zNormalized(zc)));
         lines.push_back("z_c′ = (z_c + j tan βl)/(1 + j z_c tan βl) = " + c(after.zNormalized(zc)));
         lines.push_back("z′ = z_c′·Zc/Z0 = " + zIn);
@@ -85,7 +84,7 @@ std::optional<Formula> stepFormula(const Design &d, const std::vector<NodeState>
         const double zc = lineImpedance(e, z0);
         const double theta = electricalLength(e, f, d.f0);
         out.lineZ0 = zc;
-        out.electricalDegrees = theta * 360.0 / twoPi;
+        out.electricalDegrees = theta * 180.0 / pi;
         const bool open = e.kind == ElementKind::OpenStub;
         const double b = z0 / zc * (open ? std::tan(theta) : -1.0 / std::tan(theta));
         lines.push_back(fill("y′ = y %1 = (%2) %3 j%4 = %5",

@@ -10,8 +10,6 @@ namespace smith::design {
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
-constexpr double twoPi = 2 * pi;
 // A matched end: nothing to do.
 constexpr double matchedBelow = 1e-9;
 // Below this a normalized reactance or susceptance is no element at all.
@@ -29,7 +27,7 @@ std::optional<Element> seriesReactance(double x, double z0, double f0)
 {
     if (std::abs(x) < negligible)
         return std::nullopt;
-    double w = twoPi * f0, ohms = x * z0;
+    double w = 2 * pi * f0, ohms = x * z0;
     return ohms > 0 ? Element::lumped(ElementKind::SeriesL, ohms / w)
                     : Element::lumped(ElementKind::SeriesC, -1.0 / (w * ohms));
 }
@@ -39,7 +37,7 @@ std::optional<Element> shuntSusceptance(double b, double z0, double f0)
 {
     if (std::abs(b) < negligible)
         return std::nullopt;
-    double w = twoPi * f0, siemens = b / z0;
+    double w = 2 * pi * f0, siemens = b / z0;
     return siemens > 0 ? Element::lumped(ElementKind::ShuntC, siemens / w)
                        : Element::lumped(ElementKind::ShuntL, -1.0 / (w * siemens));
 }
@@ -49,9 +47,9 @@ Element stubFor(ElementKind kind, double b)
 {
     double turns;
     if (kind == ElementKind::OpenStub) // b = tan βl, βl in [0, π)
-        turns = wrap(std::atan(b), pi) / twoPi;
+        turns = wrap(std::atan(b), pi) / (2 * pi);
     else // b = −cot βl, βl in (0, π)
-        turns = (pi / 2 + std::atan(b)) / twoPi;
+        turns = (pi / 2 + std::atan(b)) / (2 * pi);
     return Element::line(kind, turns, LengthUnit::Wavelength);
 }
 
@@ -117,7 +115,7 @@ struct Solver {
         // On the line Γ turns by −2βd; the conductance is 1/Z0 where Re Γ = −|Γ|².
         double m = std::abs(gamma), phi = std::arg(gamma), psi = std::acos(std::clamp(-m, -1.0, 1.0));
         for (double target : {psi, -psi}) {
-            double turns = wrap(phi - target, twoPi) / (2 * twoPi);
+            double turns = wrap(phi - target, 2 * pi) / (4 * pi);
             if (turns == 0.0)
                 turns = 0.5;
             Element line = lineOf(turns);
@@ -130,11 +128,11 @@ struct Solver {
     void doubleStub(Complex gamma, double spacing)
     {
         double turns2 = wrap(2 * spacing, 1.0);
-        if (turns2 == 0.0 || std::abs(std::sin(twoPi * spacing)) < 1e-9) {
+        if (turns2 == 0.0 || std::abs(std::sin(2 * pi * spacing)) < 1e-9) {
             result.why = "a spacing of a multiple of λ/2 cannot match: the second stub sees the first stub's point";
             return;
         }
-        double s = std::sin(twoPi * spacing), c = std::cos(twoPi * spacing);
+        double s = std::sin(2 * pi * spacing), c = std::cos(2 * pi * spacing);
         Complex y = (1.0 - gamma) / (1.0 + gamma);
         double g = y.real(), limit = 1.0 / (s * s);
         if (g > limit) {
@@ -160,7 +158,7 @@ struct Solver {
         // a voltage maximum (Γ > 0) and a minimum (Γ < 0).
         double phi = std::arg(gamma);
         for (double target : {0.0, pi}) {
-            double turns = wrap(phi - target, twoPi) / (2 * twoPi);
+            double turns = wrap(phi - target, 2 * pi) / (4 * pi);
             std::vector<Element> e;
             if (turns > 0)
                 e.push_back(lineOf(turns));

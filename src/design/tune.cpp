@@ -6,9 +6,6 @@ namespace smith::design {
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
-constexpr double twoPi = 2 * pi;
-
 bool finite(Complex c) { return std::isfinite(c.real()) && std::isfinite(c.imag()); }
 
 // Z from Γ relative to z0, or none at the open circuit.
@@ -51,13 +48,13 @@ Element withTheta(Element e, double theta, double f, double f0)
     const double atF0 = theta * (f0 / f);
     switch (e.unit) {
     case LengthUnit::Wavelength:
-        e.length = atF0 / twoPi;
+        e.length = atF0 / (2 * pi);
         break;
     case LengthUnit::Degree:
-        e.length = atF0 * 360.0 / twoPi;
+        e.length = atF0 * 360.0 / (2 * pi);
         break;
     case LengthUnit::Metre:
-        e.length = theta / twoPi * e.velocity * speedOfLight / f;
+        e.length = theta / (2 * pi) * e.velocity * speedOfLight / f;
         break;
     }
     return e;
@@ -72,7 +69,7 @@ std::optional<Element> tunedElement(
 {
     if (!(f > 0) || !(z0 > 0) || !(f0 > 0) || !finite(target) || !finite(out.v) || !finite(out.i))
         return std::nullopt;
-    const double w = twoPi * f;
+    const double w = 2 * pi * f;
     Element t = e;
     if (e.isSeries()) {
         if (out.isOpen())

@@ -42,7 +42,7 @@ const std::vector<KindInfo> kinds = {
 // A length in another unit, the same electrical length at f0.
 double convertLength(const Element &e, LengthUnit to, double f0)
 {
-    const double turns = electricalLength(e, f0, f0) / (2 * 3.141592653589793);
+    const double turns = electricalLength(e, f0, f0) / (2 * pi);
     switch (to) {
     case LengthUnit::Wavelength:
         return turns;

@@ -39,7 +39,6 @@ using namespace design;
 
 namespace {
 
-constexpr double twoPi = 6.283185307179586;
 
 // A sweep longer than this, arriving with a measurement, is drawn after the design takes it.
 constexpr std::size_t longSweep = 4096;
@@ -51,7 +50,7 @@ QString qs(const std::string &s) { return QString::fromStdString(s); }
 // a line or stub of 0.1 λ.
 Element defaultElement(ElementKind kind, double z0, double f0)
 {
-    const double w = twoPi * f0;
+    const double w = 2 * pi * f0;
     switch (kind) {
     case ElementKind::SeriesR:
         return Element::lumped(kind, z0 / 5);

@@ -22,8 +22,6 @@ using namespace design;
 
 namespace {
 
-constexpr double twoPi = 6.283185307179586;
-
 const MatchMethod methods[] = {MatchMethod::L, MatchMethod::Stub, MatchMethod::DoubleStub, MatchMethod::QuarterWave};
 
 const char *methodCaption(MatchMethod m)
@@ -254,7 +252,7 @@ QString MatchPanel::reason() const
         return tr("链的末端是纯电抗（电阻为 0，|Γ| = 1）：无损网络不能匹配它。");
     if (method() == MatchMethod::DoubleStub) {
         const double d = spacing();
-        const double s = std::sin(twoPi * d);
+        const double s = std::sin(2 * pi * d);
         if (std::abs(s) < 1e-9)
             return tr("枝节间距是 λ/2 的整数倍：第二个枝节处的导纳与第一个枝节处相同，无法匹配。");
         const Complex y = (1.0 - gamma) / (1.0 + gamma);
@@ -349,7 +347,7 @@ QString MatchPanel::elementsText(const std::vector<Element> &elements)
             value = qs(formatEngineering(e.value, "F"));
             break;
         default: {
-            const double turns = electricalLength(e, 1.0, 1.0) / twoPi;
+            const double turns = electricalLength(e, 1.0, 1.0) / (2 * pi);
             value = QStringLiteral("%1 λ").arg(qs(formatNumber(turns, 4)));
             if (e.z0)
                 value += QStringLiteral("，Zc = %1").arg(qs(formatEngineering(*e.z0, "Ω")));

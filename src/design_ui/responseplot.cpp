@@ -1,5 +1,6 @@
 #include "responseplot.h"
 
+#include "smithchartpainter.h"
 #include "text.h"
 
 #include <QFontMetricsF>
@@ -87,7 +88,7 @@ void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.fillRect(rect, Qt::white);
+    p.fillRect(rect, designcolours::background);
     const double u = std::max(0.5, rect.height() / 170.0);
     QFont font = p.font();
     font.setPixelSize(std::max(1, int(std::lround(12 * u))));
@@ -118,8 +119,7 @@ void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d)
     };
 
     // Grid and axis values.
-    const QColor gridColour(225, 225, 225), textColour(60, 60, 60);
-    p.setPen(QPen(gridColour, 1.0 * u));
+    p.setPen(QPen(designcolours::plotGrid, 1.0 * u));
     const double fStep
         = niceStep(fHigh - fLow, std::max(2.0, plot.width() / (fm.horizontalAdvance("000.0 MHz") * 1.8)));
     const std::vector<double> fTicks = ticks(fLow, fHigh, fStep);
@@ -130,7 +130,7 @@ void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d)
         p.drawLine(QPointF(x(f), plot.top()), QPointF(x(f), plot.bottom()));
     for (const double v : vTicks)
         p.drawLine(QPointF(plot.left(), y(v)), QPointF(plot.right(), y(v)));
-    p.setPen(textColour);
+    p.setPen(designcolours::plotText);
     for (const double f : fTicks) {
         const QString s = engineering(f, "Hz");
         const double w = fm.horizontalAdvance(s);
@@ -147,11 +147,11 @@ void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d)
     p.setClipRect(plot.adjusted(-u, -u, u, u));
     const double thresholdValue = value((d.threshold - 1) / (d.threshold + 1), d.quantity);
     if (std::isfinite(thresholdValue)) {
-        p.setPen(QPen(QColor(0, 140, 70), 1.2 * u, Qt::DashLine));
+        p.setPen(QPen(designcolours::vswrCircle, 1.2 * u, Qt::DashLine));
         p.drawLine(QPointF(plot.left(), y(thresholdValue)), QPointF(plot.right(), y(thresholdValue)));
     }
     if (d.f0 >= fLow && d.f0 <= fHigh) {
-        p.setPen(QPen(QColor(200, 0, 0), 1.2 * u, Qt::DashLine));
+        p.setPen(QPen(designcolours::marker, 1.2 * u, Qt::DashLine));
         p.drawLine(QPointF(x(d.f0), plot.top()), QPointF(x(d.f0), plot.bottom()));
     }
 
@@ -205,7 +205,7 @@ void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d)
     curve(d.design, 1.6);
     p.setClipping(false);
 
-    p.setPen(QPen(QColor(120, 120, 120), 1.0 * u));
+    p.setPen(QPen(designcolours::plotFrame, 1.0 * u));
     p.drawRect(plot);
 
     // The legend, at the top right.
@@ -217,8 +217,8 @@ void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d)
     std::vector<Entry> legend = {{tr("设计"), d.design.colour, Qt::SolidLine}};
     if (!d.preview.magnitudes.empty())
         legend.push_back({tr("预览"), d.preview.colour, Qt::SolidLine});
-    legend.push_back({QStringLiteral("f0"), QColor(200, 0, 0), Qt::DashLine});
-    legend.push_back({tr("VSWR = %1").arg(plain(d.threshold)), QColor(0, 140, 70), Qt::DashLine});
+    legend.push_back({QStringLiteral("f0"), designcolours::marker, Qt::DashLine});
+    legend.push_back({tr("VSWR = %1").arg(plain(d.threshold)), designcolours::vswrCircle, Qt::DashLine});
     const double sample = 18 * u, gap = 10 * u;
     double lx = plot.right();
     for (auto it = legend.rbegin(); it != legend.rend(); ++it)
@@ -228,7 +228,7 @@ void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d)
         p.setPen(QPen(e.colour, 1.8 * u, e.style));
         p.drawLine(QPointF(lx, ly), QPointF(lx + sample, ly));
         lx += sample + 4 * u;
-        p.setPen(textColour);
+        p.setPen(designcolours::plotText);
         const double w = fm.horizontalAdvance(e.text);
         p.drawText(QRectF(lx, ly - fm.height() / 2, w + 1, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, e.text);
         lx += w + gap;

@@ -1,5 +1,9 @@
 #include "smithchartpainter.h"
 
+#include "chartgeometry.h"
+#include "design.h"
+#include "labellayout.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPaintEngine>
@@ -15,166 +19,15 @@
 
 namespace smith {
 
+using namespace chartgeometry;
+
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 // Circles larger than this on the device (in device units) are drawn as clipped
 // polylines: the raster engine's coordinates stay small however far one zooms in.
 constexpr double hugeRadius = 20000.0;
 
-struct GridValue {
-    double value;
-    int level; // 0: always drawn; 1: once the rim is large enough; 2: zoomed in
-};
-
-// clang-format off
-const GridValue gridValues[] = {
-    {0.2, 0}, {0.5, 0}, {1, 0}, {2, 0}, {5, 0},
-    {0.1, 1}, {0.3, 1}, {0.4, 1}, {0.6, 1}, {0.7, 1}, {0.8, 1}, {0.9, 1}, {1.2, 1}, {1.4, 1}, {1.6, 1},
-    {1.8, 1}, {3, 1}, {4, 1}, {10, 1}, {20, 1},
-    {0.05, 2}, {0.15, 2}, {0.25, 2}, {0.35, 2}, {0.45, 2}, {0.55, 2}, {0.65, 2}, {0.75, 2}, {0.85, 2},
-    {0.95, 2}, {1.1, 2}, {1.3, 2}, {1.5, 2}, {1.7, 2}, {1.9, 2}, {2.5, 2}, {3.5, 2}, {4.5, 2}, {6, 2},
-    {7, 2}, {8, 2}, {9, 2}, {15, 2}, {30, 2}, {50, 2},
-};
-// clang-format on
-
-// The finest level of the grid drawn at a rim radius (device units).
-int finestLevel(double unitRadius) { return unitRadius >= 1100 ? 2 : unitRadius >= 220 ? 1 : 0; }
-
-QColor mix(const QColor &a, const QColor &b, double share)
-{
-    const auto m = [share](double x, double y) { return x + (y - x) * share; };
-    return QColor::fromRgbF(float(m(a.redF(), b.redF())), float(m(a.greenF(), b.greenF())),
-        float(m(a.blueF(), b.blueF())), float(m(a.alphaF(), b.alphaF())));
-}
-
 QColor lighter(const QColor &c) { return mix(c, Qt::white, 0.55); }
-
-bool finite(const QPointF &p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
-
-bool drawable(std::complex<double> g)
-{
-    return std::isfinite(g.real()) && std::isfinite(g.imag()) && std::abs(g) <= SmithChartPainter::maxDrawnModulus;
-}
-
-// Liang–Barsky: cuts the segment a–b to the rectangle; false when nothing of it is inside.
-bool clipSegment(QPointF &a, QPointF &b, const QRectF &r)
-{
-    const QPointF a0 = a, d = b - a;
-    const double p[4] = {-d.x(), d.x(), -d.y(), d.y()};
-    const double q[4] = {a0.x() - r.left(), r.right() - a0.x(), a0.y() - r.top(), r.bottom() - a0.y()};
-    double t0 = 0, t1 = 1;
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0) {
-            if (t > t1)
-                return false;
-            t0 = std::max(t0, t);
-        } else {
-            if (t < t0)
-                return false;
-            t1 = std::min(t1, t);
-        }
-    }
-    if (t0 > 0)
-        a = a0 + t0 * d;
-    if (t1 < 1)
-        b = a0 + t1 * d;
-    return true;
-}
-
-// The parts of a polyline inside the rectangle; a point that is not finite breaks it.
-std::vector<QPolygonF> clippedRuns(const QPolygonF &points, const QRectF &clip)
-{
-    std::vector<QPolygonF> runs;
-    QPolygonF run;
-    const auto flush = [&] {
-        if (run.size() >= 2)
-            runs.push_back(run);
-        run.clear();
-    };
-    for (int i = 1; i < points.size(); ++i) {
-        QPointF a = points[i - 1], b = points[i];
-        if (!finite(a) || !finite(b) || !clipSegment(a, b, clip)) {
-            flush();
-            continue;
-        }
-        if (run.isEmpty() || run.back() != a) {
-            flush();
-            run << a;
-        }
-        run << b;
-        if (b != points[i])
-            flush();
-    }
-    flush();
-    return runs;
-}
-
-double distanceToSegment(const QPointF &p, const QPointF &a, const QPointF &b)
-{
-    const QPointF d = b - a;
-    const double len2 = d.x() * d.x() + d.y() * d.y();
-    const double u = len2 > 0 ? std::clamp(QPointF::dotProduct(p - a, d) / len2, 0.0, 1.0) : 0.0;
-    const QPointF q = a + u * d - p;
-    return std::hypot(q.x(), q.y());
-}
-
-// The run without the points nearer than step (in either coordinate) to the
-// last one kept; its ends are kept. Linear in the points, so that a sweep of a
-// million frequencies costs what the pixels it crosses cost.
-QPolygonF thinned(const QPolygonF &run, double step)
-{
-    if (run.size() <= 2)
-        return run;
-    QPolygonF out;
-    out << run[0];
-    for (int i = 1; i + 1 < run.size(); ++i)
-        if (std::abs(run[i].x() - out.back().x()) >= step || std::abs(run[i].y() - out.back().y()) >= step)
-            out << run[i];
-    out << run.back();
-    return out;
-}
-
-// The run with the points left out that lie within tolerance of the chord
-// replacing them: a smooth curve sampled finely is drawn with few segments.
-QPolygonF simplified(const QPolygonF &run, double tolerance)
-{
-    constexpr int maxSkipped = 128;
-    constexpr double maxChord = 64;
-    if (run.size() <= 2)
-        return run;
-    QPolygonF out;
-    out << run[0];
-    int kept = 0;
-    for (int i = 2; i < run.size(); ++i) {
-        const QPointF a = run[kept], b = run[i];
-        bool fits = i - kept <= maxSkipped && std::hypot(b.x() - a.x(), b.y() - a.y()) <= maxChord;
-        for (int j = kept + 1; fits && j < i; ++j)
-            fits = distanceToSegment(run[j], a, b) <= tolerance;
-        if (!fits) {
-            kept = i - 1;
-            out << run[kept];
-        }
-    }
-    out << run.back();
-    return out;
-}
-
-QPolygonF devicePoints(const std::vector<std::complex<double>> &gammas, const ChartTransform &t)
-{
-    QPolygonF out;
-    out.reserve(int(gammas.size()));
-    for (const auto &g : gammas)
-        out << (drawable(g) ? t.toDevice(g) : QPointF(nan, nan));
-    return out;
-}
 
 void addRuns(QPainterPath &path, const std::vector<QPolygonF> &runs)
 {
@@ -183,30 +36,6 @@ void addRuns(QPainterPath &path, const std::vector<QPolygonF> &runs)
         for (int i = 1; i < run.size(); ++i)
             path.lineTo(run[i]);
     }
-}
-
-// Points along a circle (device units) close enough that the chords stay within
-// a quarter of a device unit of it.
-QPolygonF sampledArc(QPointF centre, double radius, double start, double sweep)
-{
-    const int n = int(std::clamp(std::ceil(std::abs(sweep) * std::sqrt(radius * 2)), 2.0, 20000.0));
-    QPolygonF out;
-    out.reserve(n + 1);
-    for (int i = 0; i <= n; ++i) {
-        const double a = start + sweep * i / n;
-        out << QPointF(centre.x() + radius * std::cos(a), centre.y() - radius * std::sin(a));
-    }
-    return out;
-}
-
-bool circleMeets(QPointF centre, double radius, const QRectF &clip)
-{
-    if (!QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius).intersects(clip))
-        return false;
-    // A circle that holds the whole rectangle inside it passes nothing of it.
-    const auto inside = [&](QPointF p) { return std::hypot(p.x() - centre.x(), p.y() - centre.y()) < radius; };
-    return !(
-        inside(clip.topLeft()) && inside(clip.topRight()) && inside(clip.bottomLeft()) && inside(clip.bottomRight()));
 }
 
 // A full circle about centre (Γ) with a radius in Γ units.
@@ -221,7 +50,7 @@ void strokeCircle(QPainter &p, const ChartTransform &t, std::complex<double> cen
         return;
     }
     QPainterPath path;
-    addRuns(path, clippedRuns(sampledArc(c, rd, 0, 2 * pi), clip));
+    addRuns(path, clippedRuns(sampledArc(c, rd, 0, 2 * design::pi), clip));
     p.drawPath(path);
 }
 
@@ -235,12 +64,12 @@ void addArc(QPainterPath &path, const ChartTransform &t, std::complex<double> ce
     if (!finite(c) || !std::isfinite(rd) || rd <= 0 || !circleMeets(c, rd, clip))
         return;
     const double start = std::arg(from - centre);
-    const double sweep = std::remainder(std::arg(to - centre) - start, 2 * pi);
+    const double sweep = std::remainder(std::arg(to - centre) - start, 2 * design::pi);
     if (!std::isfinite(start) || !std::isfinite(sweep))
         return;
     if (rd <= hugeRadius) {
         path.moveTo(c.x() + rd * std::cos(start), c.y() - rd * std::sin(start));
-        path.arcTo(QRectF(c.x() - rd, c.y() - rd, 2 * rd, 2 * rd), start * 180 / pi, sweep * 180 / pi);
+        path.arcTo(QRectF(c.x() - rd, c.y() - rd, 2 * rd, 2 * rd), start * 180 / design::pi, sweep * 180 / design::pi);
         return;
     }
     addRuns(path, clippedRuns(sampledArc(c, rd, start, sweep), clip));
@@ -284,9 +113,9 @@ void strokeRuns(QPainter &p, const std::vector<QPolygonF> &runs, QPen pen)
         // across it by at least the pen's width.
         // The copies are moved in device pixels: the world's units after its
         // transform are still scaled by the device's pixel ratio.
-        const double reach = shift / std::cos(pi / 6) / p.device()->devicePixelRatio();
+        const double reach = shift / std::cos(design::pi / 6) / p.device()->devicePixelRatio();
         for (int k = 0; k < 6; ++k) {
-            const double angle = k * pi / 3;
+            const double angle = k * design::pi / 3;
             p.setTransform(device * QTransform::fromTranslate(reach * std::cos(angle), reach * std::sin(angle)));
             for (const QPolygonF &run : runs)
                 p.drawPolyline(run);
@@ -305,29 +134,6 @@ void strokeRuns(QPainter &p, const std::vector<QPolygonF> &runs, QPen pen)
     p.drawLines(lines.constData(), int(lines.size()));
 }
 
-// The runs of a polyline as they are drawn, in two steps: clipped to a little
-// more than the viewport, then thinned and simplified.
-std::vector<QPolygonF> clippedTrace(const std::vector<std::complex<double>> &points, const ChartTransform &t)
-{
-    const double scale = SmithChartPainter::lineScale(t);
-    const QRectF clip = t.viewport().adjusted(-20 * scale, -20 * scale, 20 * scale, 20 * scale);
-    return clippedRuns(devicePoints(points, t), clip);
-}
-
-void simplifyRuns(std::vector<QPolygonF> &runs, const ChartTransform &t)
-{
-    const double scale = SmithChartPainter::lineScale(t);
-    for (QPolygonF &run : runs)
-        run = simplified(thinned(run, 0.25 * scale), 0.2 * scale);
-}
-
-std::vector<QPolygonF> drawnRuns(const std::vector<std::complex<double>> &points, const ChartTransform &t)
-{
-    std::vector<QPolygonF> runs = clippedTrace(points, t);
-    simplifyRuns(runs, t);
-    return runs;
-}
-
 // A layer larger than this (in device pixels) is not kept: the runs are then
 // drawn straight onto the device.
 constexpr qint64 maxLayerPixels = qint64(4096) * 4096;
@@ -342,7 +148,7 @@ QImage denseLayer(
 {
     const double deviceScale = std::sqrt(std::abs(device.determinant()));
     const double deviceWidth = pen.widthF() * deviceScale;
-    const double reach = deviceWidth > 1.0 ? (deviceWidth - 1.0) / 2.0 / std::cos(pi / 6) : 0.0;
+    const double reach = deviceWidth > 1.0 ? (deviceWidth - 1.0) / 2.0 / std::cos(design::pi / 6) : 0.0;
     QRectF bounds;
     for (const QPolygonF &run : runs)
         bounds |= device.map(run).boundingRect();
@@ -373,7 +179,7 @@ QImage denseLayer(
     QPainter q(&wide);
     q.setRenderHint(QPainter::SmoothPixmapTransform, true);
     for (int k = 0; k < 6; ++k) {
-        const double angle = k * pi / 3;
+        const double angle = k * design::pi / 3;
         q.drawImage(QPointF(reach * std::cos(angle), reach * std::sin(angle)), thin);
     }
     return wide;
@@ -418,58 +224,6 @@ void drawGrid(
         p.drawLine(a, b);
 }
 
-QString valueText(double v) { return QString::number(v, 'g', 6); }
-
-QString reactanceText(double x)
-{
-    return (x < 0 ? QStringLiteral("\u2212j") : QStringLiteral("j")) + valueText(std::abs(x));
-}
-
-QFont labelFont(const ChartTransform &t, bool bold = false)
-{
-    QFont f;
-    f.setPixelSize(std::max(1, int(std::lround(t.labelPixelSize()))));
-    f.setBold(bold);
-    return f;
-}
-
-bool validVswr(double s) { return std::isfinite(s) && s > 1; }
-
-bool validQ(double q) { return std::isfinite(q) && q > 0 && std::isfinite(1 / q) && std::isfinite(1 + 1 / (q * q)); }
-
-// The upper constant-Q arc (X > 0) runs about -j/Q through Γ = ±1; the lower one mirrors it.
-double qRadius(double q) { return std::sqrt(1 + 1 / (q * q)); }
-
-// Where a label beside the rim point goes: as close to it as it can be, along
-// the radius, with its nearest corner a gap outside the rim (or its farthest
-// a gap inside it).
-QPointF rimLabelCentre(
-    const ChartTransform &t, std::complex<double> rimPoint, const QSizeF &size, double gap, bool inside)
-{
-    const QPointF o = t.toDevice(0);
-    const double radius = t.unitRadius();
-    const QPointF at = t.toDevice(rimPoint);
-    const QPointF u((at.x() - o.x()) / radius, (at.y() - o.y()) / radius);
-    const double sign = inside ? -1.0 : 1.0;
-    const double step = std::max(0.5, size.height() / 16);
-    for (double d = gap; d < gap + size.width() + size.height(); d += step) {
-        const QPointF c = at + sign * d * u;
-        const QRectF r(c.x() - size.width() / 2, c.y() - size.height() / 2, size.width(), size.height());
-        if (inside) {
-            const double far = std::max({std::hypot(r.left() - o.x(), r.top() - o.y()),
-                std::hypot(r.right() - o.x(), r.top() - o.y()), std::hypot(r.left() - o.x(), r.bottom() - o.y()),
-                std::hypot(r.right() - o.x(), r.bottom() - o.y())});
-            if (far <= radius - gap)
-                return c;
-        } else {
-            const QPointF near(std::clamp(o.x(), r.left(), r.right()), std::clamp(o.y(), r.top(), r.bottom()));
-            if (std::hypot(near.x() - o.x(), near.y() - o.y()) >= radius + gap)
-                return c;
-        }
-    }
-    return at + sign * (gap + size.width() + size.height()) * u;
-}
-
 void drawLabel(QPainter &p, const ChartLabel &label)
 {
     p.fillRect(label.rect, designcolours::background);
@@ -485,118 +239,6 @@ double SmithChartPainter::lineScale(const ChartTransform &t)
     // which the raster engine draws several times faster than wider ones.
     const QRectF v = t.viewport();
     return std::max(1.0, std::min(v.width(), v.height()) / 1100.0);
-}
-
-std::vector<ChartLabel> SmithChartPainter::gridLabels(const ChartTransform &t, const QPaintDevice *device) const
-{
-    std::vector<ChartLabel> out;
-    const QFont font = labelFont(t);
-    const QFontMetricsF fm = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
-    const double pad = std::max(1.0, fm.height() * 0.15);
-    const QRectF view = t.viewport();
-    std::vector<QRectF> taken;
-
-    // A label goes where it was asked to unless it would leave the drawing or
-    // cover one placed before it.
-    enum class Placed { Yes, Covered, OutOfSight };
-    const auto place = [&](const QString &text, QPointF centre, const QColor &colour) {
-        const QSizeF size(fm.horizontalAdvance(text) + 2 * pad, fm.height());
-        const QRectF rect(centre - QPointF(size.width() / 2, size.height() / 2), size);
-        if (!finite(centre) || !view.contains(rect))
-            return Placed::OutOfSight;
-        for (const QRectF &r : taken)
-            if (r.intersects(rect))
-                return Placed::Covered;
-        taken.push_back(rect.adjusted(-1, -1, 1, 1));
-        out.push_back({text, rect, colour});
-        return Placed::Yes;
-    };
-    // Zoomed in, a grid line's usual place for its value may be out of sight:
-    // then the value goes where the line crosses an edge of the drawing
-    // inside the chart, if one of those places is free.
-    const auto placeOnEdge
-        = [&](const QString &text, std::complex<double> centre, double radius, const QColor &colour) {
-              const QSizeF size(fm.horizontalAdvance(text) + 2 * pad, fm.height());
-              const QRectF inner = view.adjusted(
-                  size.width() / 2 + 2, size.height() / 2 + 2, -size.width() / 2 - 2, -size.height() / 2 - 2);
-              const QPointF c = t.toDevice(centre);
-              const double r = radius * t.unitRadius();
-              if (inner.isEmpty() || !finite(c) || !std::isfinite(r))
-                  return;
-              std::vector<QPointF> candidates;
-              for (const double x : {inner.left(), inner.right()}) {
-                  const double h = r * r - (x - c.x()) * (x - c.x());
-                  if (h >= 0)
-                      candidates.insert(candidates.end(), {{x, c.y() - std::sqrt(h)}, {x, c.y() + std::sqrt(h)}});
-              }
-              for (const double y : {inner.top(), inner.bottom()}) {
-                  const double h = r * r - (y - c.y()) * (y - c.y());
-                  if (h >= 0)
-                      candidates.insert(candidates.end(), {{c.x() - std::sqrt(h), y}, {c.x() + std::sqrt(h), y}});
-              }
-              for (const QPointF &at : candidates)
-                  if (inner.adjusted(-0.5, -0.5, 0.5, 0.5).contains(at) && std::abs(t.toGamma(at)) <= 1
-                      && place(text, at, colour) == Placed::Yes)
-                      return;
-          };
-
-    // Circles the user asked for come first.
-    const double gap = 0.3 * fm.height();
-    for (const double s : m_options.vswrCircles) {
-        if (!validVswr(s))
-            continue;
-        const double m = (s - 1) / (s + 1);
-        const QPointF at = t.toDevice(std::polar(m, 0.75 * pi));
-        place(tr("VSWR %1").arg(valueText(s)), at, mix(designcolours::vswrCircle, Qt::black, 0.2));
-    }
-    for (const double q : m_options.qArcs) {
-        if (!validQ(q))
-            continue;
-        const QPointF top = t.toDevice(std::complex<double>(0, qRadius(q) - 1 / q));
-        place(tr("Q %1").arg(valueText(q)), top - QPointF(0, gap + fm.height() / 2),
-            mix(designcolours::qArc, Qt::black, 0.2));
-    }
-    if (!m_options.gridValues)
-        return out;
-
-    const bool both = m_options.grid == ChartGrid::Both;
-    const bool withImpedance = m_options.grid != ChartGrid::Admittance;
-    const bool withAdmittance = m_options.grid != ChartGrid::Impedance;
-    const int finest = finestLevel(t.unitRadius());
-    const int finestAdmittance = both ? std::max(0, finest - 1) : finest;
-    for (int level = 0; level <= finest; ++level) {
-        for (const bool admittance : {false, true}) {
-            if (admittance ? (!withAdmittance || level > finestAdmittance) : !withImpedance)
-                continue;
-            const double s = admittance ? -1.0 : 1.0;
-            const QColor colour
-                = mix(admittance ? designcolours::admittanceGrid : designcolours::impedanceGrid, Qt::black, 0.25);
-            // Reactance values beside the rim, outside it; in the double grid the
-            // admittance's go inside, out of the way of the impedance's.
-            const bool inside = both && admittance;
-            for (const GridValue &g : gridValues) {
-                if (g.level != level)
-                    continue;
-                for (const double x : {g.value, -g.value}) {
-                    const std::complex<double> rimPoint = s * std::complex<double>(x * x - 1, 2 * x) / (x * x + 1);
-                    const QString text = reactanceText(x);
-                    const QSizeF size(fm.horizontalAdvance(text) + 2 * pad, fm.height());
-                    if (place(text, rimLabelCentre(t, rimPoint, size, gap, inside), colour) == Placed::OutOfSight)
-                        placeOnEdge(text, s * std::complex<double>(1, 1 / x), 1 / std::abs(x), colour);
-                }
-            }
-            // Resistance values on the real axis, above it; conductance values below.
-            for (const GridValue &g : gridValues) {
-                if (g.level != level)
-                    continue;
-                const QPointF at = t.toDevice(s * (g.value - 1) / (g.value + 1));
-                const QPointF off(0, (fm.height() / 2 + 1) * (admittance ? 1 : -1));
-                if (place(valueText(g.value), at + off, colour) == Placed::OutOfSight)
-                    placeOnEdge(valueText(g.value), s * (g.value / (1 + g.value)), 1 / (1 + g.value), colour);
-            }
-        }
-    }
-    return out;
 }
 
 void SmithChartPainter::paintBackground(QPainter &p, const ChartTransform &t) const
@@ -736,81 +378,6 @@ void SmithChartPainter::paintOverlays(QPainter &p, const ChartTransform &t) cons
         p.drawRect(QRectF(c.x() - w / 2, c.y() + a, w, b - a));
     }
     p.restore();
-}
-
-std::vector<ChartLabel> SmithChartPainter::traceLabelLayout(const ChartTransform &t, const QPaintDevice *device) const
-{
-    std::vector<ChartLabel> placed;
-    if (m_scene.traceLabels.empty())
-        return placed;
-    const QFont font = labelFont(t);
-    const QFontMetricsF fm = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
-    const double scale = lineScale(t);
-    const double gap = 4.0 * scale;
-    const QPointF o = t.toDevice(0);
-    const double radius = t.unitRadius();
-    const QColor colour = m_scene.loadTrace.colour.isValid() ? m_scene.loadTrace.colour : designcolours::loadTrace;
-    // Every point named keeps its own neighbourhood free of the other labels.
-    std::vector<QPointF> points;
-    for (const ChartTraceLabel &l : m_scene.traceLabels)
-        if (drawable(l.gamma))
-            points.push_back(t.toDevice(l.gamma));
-    // Nor do they cover the nodes or the frequency marker.
-    std::vector<QRectF> marks;
-    const auto keepFree = [&](std::complex<double> g, double half) {
-        if (drawable(g)) {
-            const QPointF c = t.toDevice(g);
-            marks.emplace_back(c.x() - half, c.y() - half, 2 * half, 2 * half);
-        }
-    };
-    for (const ChartNode &node : m_scene.nodes)
-        keepFree(node.gamma, 2.2 * nodeRadius(t));
-    if (m_scene.marker)
-        keepFree(*m_scene.marker, 12.0 * scale);
-    const auto crossesRim = [&](const QRectF &r) {
-        const QPointF near(std::clamp(o.x(), r.left(), r.right()), std::clamp(o.y(), r.top(), r.bottom()));
-        const double nearest = std::hypot(near.x() - o.x(), near.y() - o.y());
-        const double farthest
-            = std::max({std::hypot(r.left() - o.x(), r.top() - o.y()), std::hypot(r.right() - o.x(), r.top() - o.y()),
-                std::hypot(r.left() - o.x(), r.bottom() - o.y()), std::hypot(r.right() - o.x(), r.bottom() - o.y())});
-        return nearest < radius && farthest > radius;
-    };
-    for (const ChartTraceLabel &l : m_scene.traceLabels) {
-        if (!drawable(l.gamma) || l.text.isEmpty())
-            continue;
-        const QPointF c = t.toDevice(l.gamma);
-        if (!t.viewport().contains(c))
-            continue;
-        const QSizeF size(fm.horizontalAdvance(l.text) + 4, fm.height());
-        // Beside the point, first away from the centre, then round it.
-        const double away = std::atan2(c.y() - o.y(), c.x() - o.x());
-        std::optional<QRectF> chosen;
-        // Close to the point first; a little farther out where a node or the marker is in the way.
-        for (int k = 0; k < 32 && !chosen; ++k) {
-            const double extra = k < 16 ? 0.0 : 14.0 * scale;
-            const int j = k % 16;
-            const double a = away + (j % 2 ? -1 : 1) * ((j + 1) / 2) * (6.283185307179586 / 16);
-            const QPointF u(std::cos(a), std::sin(a));
-            // The nearest corner of the box a gap from the point.
-            const double reach = gap + extra
-                + std::min(size.width() / 2 / std::max(1e-9, std::abs(u.x())),
-                    size.height() / 2 / std::max(1e-9, std::abs(u.y())));
-            const QPointF centre = c + reach * u;
-            const QRectF r(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
-            bool free = t.viewport().contains(r) && !crossesRim(r);
-            for (const ChartLabel &other : placed)
-                free = free && !other.rect.adjusted(-gap, -gap, gap, gap).intersects(r);
-            for (const QPointF &q : points)
-                free = free && !r.adjusted(-gap / 2, -gap / 2, gap / 2, gap / 2).contains(q);
-            for (const QRectF &m : marks)
-                free = free && !m.intersects(r);
-            if (free)
-                chosen = r;
-        }
-        if (chosen)
-            placed.push_back({l.text, *chosen, colour});
-    }
-    return placed;
 }
 
 void SmithChartPainter::paintLoadTrace(QPainter &p, const ChartTransform &t) const

@@ -97,6 +97,12 @@ inline const QColor trace{20, 20, 20};
 inline const QColor selection{255, 176, 0};
 inline const QColor marker{200, 0, 0};
 inline const QColor loadTrace{0, 128, 150};
+// The response plot beside the chart: its grid lines, its axis values and
+// legend, and the frame around the plot (the chart's background, VSWR and
+// marker colours mark its threshold and f0).
+inline const QColor plotGrid{225, 225, 225};
+inline const QColor plotText{60, 60, 60};
+inline const QColor plotFrame{120, 120, 120};
 } // namespace designcolours
 
 // A grid value as laid out: its text, the rectangle it fills on the device and its colour.

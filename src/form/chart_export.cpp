@@ -2,7 +2,7 @@
 
 #include "chart.h"
 #include "form1.h"
-#include "numtext.h"
+#include "replay.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -20,7 +20,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -32,10 +31,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <array>
 #include <cmath>
-#include <cstring>
-#include <map>
 
 namespace smith {
 
@@ -51,34 +47,26 @@ QSettings settings() { return QSettings(QStringLiteral("smithchart"), QStringLit
 
 // ---------------------------------------------------------------- values
 
-// The text of a field as the window shows it, or a dash when it holds no number.
-QString fieldText(const QLineEdit *field)
+// A field's or a result caption's text as the lesson holds it, or a dash when
+// it holds no number.
+QString valueText(const Fields &fields, Field f)
 {
-    return Form1::value(field) ? field->text().trimmed() : QStringLiteral("—");
+    return fields.value(f) ? QString::fromStdString(fields.text(f)).trimmed() : QStringLiteral("—");
 }
 
-QString labelText(const QLabel *label) { return Form1::value(label) ? label->text().trimmed() : QStringLiteral("—"); }
-
 // r + jx from the texts of two fields, with the sign of x brought before the j.
-QString complexText(const QLineEdit *re, const QLineEdit *im)
+QString complexText(const Fields &fields, Field re, Field im)
 {
-    const QString r = fieldText(re), x = fieldText(im);
+    const QString r = valueText(fields, re), x = valueText(fields, im);
     if (x.startsWith(QLatin1Char('-')))
         return r + QStringLiteral(" - j") + x.mid(1);
     return r + QStringLiteral(" + j") + x;
 }
 
-// A result caption as the lesson holds it.
-QString captionText(const Form1 &f, Field caption)
-{
-    const std::string &text = f.lesson.fields.text(caption);
-    return parseNumber(text) ? QString::fromStdString(text).trimmed() : QStringLiteral("—");
-}
-
-bool anyNotZero(const Form1 &f, std::initializer_list<Field> captions)
+bool anyNotZero(const Fields &fields, std::initializer_list<Field> captions)
 {
     for (const Field c : captions)
-        if (QString::fromStdString(f.lesson.fields.text(c)).trimmed() != QLatin1String("0"))
+        if (QString::fromStdString(fields.text(c)).trimmed() != QLatin1String("0"))
             return true;
     return false;
 }
@@ -87,38 +75,42 @@ bool anyNotZero(const Form1 &f, std::initializer_list<Field> captions)
 
 std::vector<ChartValue> chartValues(const Form1 &f)
 {
+    const Lesson &lesson = f.lesson;
+    const Fields &fields = lesson.fields;
     std::vector<ChartValue> v{
-        {ChartExport::tr("归一化阻抗值 z"), complexText(f.Text1, f.Text2)},
-        {ChartExport::tr("归一化导纳值 y"), complexText(f.Text3, f.Text4)},
-        {ChartExport::tr("模 |Γ|"), fieldText(f.Text5)},
-        {ChartExport::tr("幅角 ∠Γ"), fieldText(f.Text6)},
-        {ChartExport::tr("驻波系数 VSWR"), labelText(f.Label10)},
-        {QStringLiteral("dmax"), labelText(f.Label11)},
-        {QStringLiteral("dmin"), labelText(f.Label29)},
+        {ChartExport::tr("归一化阻抗值 z"), complexText(fields, Field::Text1, Field::Text2)},
+        {ChartExport::tr("归一化导纳值 y"), complexText(fields, Field::Text3, Field::Text4)},
+        {ChartExport::tr("模 |Γ|"), valueText(fields, Field::Text5)},
+        {ChartExport::tr("幅角 ∠Γ"), valueText(fields, Field::Text6)},
+        {ChartExport::tr("驻波系数 VSWR"), valueText(fields, Field::Label10)},
+        {QStringLiteral("dmax"), valueText(fields, Field::Label11)},
+        {QStringLiteral("dmin"), valueText(fields, Field::Label29)},
     };
     // Single stub: the lengths become buttons once a computation succeeded;
     // the reset writes "0" into all four and leaves them enabled.
-    if (f.lesson.singleStub.lengthsShown()
-        && anyNotZero(f, {Field::Label12, Field::Label14, Field::Label15, Field::Label16})) {
-        v.push_back({QStringLiteral("binA"), captionText(f, Field::Label14)});
-        v.push_back({QStringLiteral("binB"), captionText(f, Field::Label12)});
-        v.push_back({ChartExport::tr("lA归一化长度"), captionText(f, Field::Label15)});
-        v.push_back({ChartExport::tr("lB归一化长度"), captionText(f, Field::Label16)});
+    if (lesson.singleStub.lengthsShown()
+        && anyNotZero(fields, {Field::Label12, Field::Label14, Field::Label15, Field::Label16})) {
+        v.push_back({QStringLiteral("binA"), valueText(fields, Field::Label14)});
+        v.push_back({QStringLiteral("binB"), valueText(fields, Field::Label12)});
+        v.push_back({ChartExport::tr("lA归一化长度"), valueText(fields, Field::Label15)});
+        v.push_back({ChartExport::tr("lB归一化长度"), valueText(fields, Field::Label16)});
     }
     // Double stub: its susceptances once a pass has computed them.
-    if (anyNotZero(f, {Field::Label17, Field::Label18, Field::Label19, Field::Label20})) {
-        v.push_back({ChartExport::tr("l归一化长度"), fieldText(f.Text13)});
-        v.push_back({ChartExport::tr("lAB归一化长度"), fieldText(f.Text14)});
-        v.push_back({QStringLiteral("bA1"), captionText(f, Field::Label17)});
-        v.push_back({QStringLiteral("bB1"), captionText(f, Field::Label18)});
-        v.push_back({QStringLiteral("bA2"), captionText(f, Field::Label19)});
-        v.push_back({QStringLiteral("bB2"), captionText(f, Field::Label20)});
+    if (anyNotZero(fields, {Field::Label17, Field::Label18, Field::Label19, Field::Label20})) {
+        v.push_back({ChartExport::tr("l归一化长度"), valueText(fields, Field::Text13)});
+        v.push_back({ChartExport::tr("lAB归一化长度"), valueText(fields, Field::Text14)});
+        v.push_back({QStringLiteral("bA1"), valueText(fields, Field::Label17)});
+        v.push_back({QStringLiteral("bB1"), valueText(fields, Field::Label18)});
+        v.push_back({QStringLiteral("bA2"), valueText(fields, Field::Label19)});
+        v.push_back({QStringLiteral("bB2"), valueText(fields, Field::Label20)});
     }
-    // Three-section line: while its procedure runs or its markers are on the chart.
-    if (f.lesson.layered.Cc != LayeredStep::Off || f.Label61->isVisibleTo(f.Picture1)) {
+    // Three-section line: while its procedure runs or its markers are on the
+    // chart. The polarization is the window's choice, handed to each step.
+    if (lesson.layered.Cc != LayeredStep::Off || f.Label61->isVisibleTo(f.Picture1)) {
         v.push_back({QStringLiteral("TE / TM"), f.Option4->isChecked() ? QStringLiteral("TM") : QStringLiteral("TE")});
-        v.push_back({f.Label59->text().trimmed(), labelText(f.Label57)});
-        v.push_back({f.Label60->text().trimmed(), labelText(f.Label58)});
+        const LayeredStep step = lesson.layered.headings();
+        v.push_back({layeredHeading(step, 0), valueText(fields, Field::Label57)});
+        v.push_back({layeredHeading(step, 1), valueText(fields, Field::Label58)});
     }
     return v;
 }
@@ -203,93 +195,6 @@ struct Palette {
     double penWidth(const QColor &c, double width) const { return paper && gridColour(c) ? width * 0.6 : width; }
 };
 
-// One figure to draw, with the frame it was drawn in.
-struct Figure {
-    CanvasOp op;
-    QRectF frame;
-};
-
-// The figures that make the chart as it stands, in drawing order. A figure
-// drawn in the background colour erases: the canvas draws a figure again in
-// that colour to take it away. Here it takes away the last live figure of the
-// same geometry and is not drawn itself (on the screen it also cuts through
-// the figures it crosses; in the picture those stay whole). A figure drawn
-// again with the same geometry covers the earlier one exactly, so only the
-// last of them is kept: the grid drawn at every pointer move is drawn once.
-std::vector<Figure> liveFigures(const Canvas &canvas)
-{
-    using Key = std::array<quint64, 10>;
-    auto bits = [](float v) {
-        quint32 u;
-        std::memcpy(&u, &v, sizeof u);
-        return quint64(u);
-    };
-    auto dbits = [](double v) {
-        quint64 u;
-        std::memcpy(&u, &v, sizeof u);
-        return u;
-    };
-    auto keyOf = [&](const CanvasOp &op, const QRectF &fr) {
-        return Key{quint64(op.kind), bits(op.a), bits(op.b), bits(op.c), bits(op.d), bits(op.e), dbits(fr.left()),
-            dbits(fr.top()), dbits(fr.width()), dbits(fr.height())};
-    };
-
-    const QRgb background = canvas.backColor().rgb() & 0xffffff;
-    std::vector<Figure> figures;
-    std::vector<bool> live;
-    std::map<Key, size_t> lastOf;
-    auto take = [&](const CanvasOp &op, const QRectF &frame) {
-        const Key key = keyOf(op, frame);
-        const auto found = lastOf.find(key);
-        if (found != lastOf.end()) {
-            live[found->second] = false;
-            lastOf.erase(found);
-        }
-        if ((op.colour & 0xffffff) == background)
-            return;
-        lastOf[key] = figures.size();
-        figures.push_back({op, frame});
-        live.push_back(true);
-    };
-
-    for (const CanvasOp &op : canvas.fixedOps())
-        take(op, canvas.frame());
-    QRectF frame = canvas.frame(); // where older operations were dropped, the frame of now
-    for (const CanvasOp &op : canvas.ops()) {
-        if (op.kind == CanvasOp::Scale)
-            frame = QRectF(op.a, op.b, op.c, op.d);
-        else
-            take(op, frame);
-    }
-    std::vector<Figure> kept;
-    for (size_t i = 0; i < figures.size(); ++i)
-        if (live[i])
-            kept.push_back(figures[i]);
-    return kept;
-}
-
-// An arc of the axis-aligned ellipse around `c` from `start` (radians,
-// counterclockwise with y up) through `sweep`, as cubic Béziers of at most a
-// quarter turn each: their ends lie on the curve to the last digit.
-void addArc(QPainterPath &path, const QPointF &c, double rx, double ry, double start, double sweep)
-{
-    auto at = [&](double a) { return QPointF(c.x() + rx * std::cos(a), c.y() - ry * std::sin(a)); };
-    auto tangent = [&](double a) { return QPointF(-rx * std::sin(a), -ry * std::cos(a)); };
-    const int n = std::max(1, int(std::ceil(std::fabs(sweep) / (M_PI / 2) - 1e-9)));
-    const double step = sweep / n;
-    const double k = 4.0 / 3 * std::tan(step / 4);
-    path.moveTo(at(start));
-    for (int i = 0; i < n; ++i) {
-        const double a0 = start + i * step, a1 = a0 + step;
-        path.cubicTo(at(a0) + k * tangent(a0), at(a1) - k * tangent(a1), at(a1));
-    }
-}
-
-// Positions this far beyond the chart are out of sight: such a figure is left
-// out rather than given to the painter, whose range is limited.
-constexpr double kFarOut = 1e6;
-bool inReach(double v, double width) { return std::isfinite(v) && std::fabs(v) < kFarOut * std::max(1.0, width); }
-
 // The pixels of the screen's picture that the record cannot account for: the
 // record drawn again as the canvas draws it, at the screen's size, and every
 // pixel that differs from the picture kept (in the palette's colour); the
@@ -300,22 +205,7 @@ QImage droppedFigures(const Canvas &canvas, const Palette &palette)
     if (shown.isNull() || canvas.width() <= 0 || canvas.height() <= 0)
         return QImage();
     const QImage screen = shown.convertToFormat(QImage::Format_RGB32);
-    Rasterizer again;
-    again.reset(screen.size(), shown.devicePixelRatio(), QImage::Format_RGB32, canvas.backColor());
-    auto draw = [&](const CanvasOp &op, const QRectF &frame) {
-        again.draw(
-            op, FrameMapping(frame, QSizeF(canvas.size())).onDevice(shown.devicePixelRatio()), canvas.penWidth());
-    };
-    for (const CanvasOp &op : canvas.fixedOps())
-        draw(op, canvas.frame());
-    QRectF frame = canvas.frame();
-    for (const CanvasOp &op : canvas.ops()) {
-        if (op.kind == CanvasOp::Scale)
-            frame = QRectF(op.a, op.b, op.c, op.d);
-        else
-            draw(op, frame);
-    }
-    const QImage recorded = again.image().convertToFormat(QImage::Format_RGB32);
+    const QImage recorded = replayedPicture(canvas);
     QImage under(screen.size(), QImage::Format_ARGB32);
     under.fill(Qt::transparent);
     const QRgb background = canvas.backColor().rgb() | 0xff000000u;
@@ -348,72 +238,13 @@ void paintFigures(QPainter &p, const Canvas &canvas, const QRectF &chart, const 
             p.drawImage(chart, under);
     }
 
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setBrush(Qt::NoBrush);
     const double penWidth = std::max(1.0, chart.width() * kPenWidth);
-    for (const Figure &f : liveFigures(canvas)) {
-        if (f.frame.width() == 0 || f.frame.height() == 0)
-            continue;
-        const double sx = chart.width() / f.frame.width(), sy = chart.height() / f.frame.height();
-        auto X = [&](double v) { return chart.left() + (v - f.frame.left()) * sx; };
-        auto Y = [&](double v) { return chart.top() + (v - f.frame.top()) * sy; };
-        auto reach = [&](std::initializer_list<double> vs) {
-            for (double v : vs)
-                if (!inReach(v, chart.width()))
-                    return false;
-            return true;
-        };
-        const QColor colour = QColor::fromRgb(f.op.colour);
+    replayRecord(p, canvas, chart, [&palette, penWidth](QRgb c) {
+        const QColor colour = QColor::fromRgb(c);
         QPen pen(palette.colour(colour), palette.penWidth(colour, penWidth));
         pen.setCapStyle(Qt::RoundCap);
-        p.setPen(pen);
-        const CanvasOp &op = f.op;
-        switch (op.kind) {
-        case CanvasOp::Circle:
-        case CanvasOp::Arc: {
-            const double cx = X(op.a), cy = Y(op.b), rx = std::fabs(op.c * sx), ry = std::fabs(op.c * sy);
-            if (!reach({cx, cy, rx, ry}))
-                break;
-            const QRectF rect(cx - rx, cy - ry, 2 * rx, 2 * ry);
-            if (op.kind == CanvasOp::Circle) {
-                p.drawEllipse(rect);
-                break;
-            }
-            if (!std::isfinite(op.d) || !std::isfinite(op.e))
-                break;
-            // Swept counterclockwise on screen in the frame's own sense; a frame
-            // turned in one axis only mirrors the sweep (as the canvas draws it).
-            double sweep = double(op.e) - double(op.d);
-            if (sweep < 0)
-                sweep += 2 * M_PI;
-            const double a = op.d;
-            const double start = std::atan2(sy * std::sin(a), sx * std::cos(a));
-            QPainterPath path;
-            addArc(path, QPointF(cx, cy), rx, ry, start, sx * sy > 0 ? sweep : -sweep);
-            p.drawPath(path);
-            break;
-        }
-        case CanvasOp::Line:
-        case CanvasOp::Box: {
-            const QPointF a(X(op.a), Y(op.b)), b(X(op.c), Y(op.d));
-            if (!reach({a.x(), a.y(), b.x(), b.y()}))
-                break;
-            if (op.kind == CanvasOp::Line)
-                p.drawLine(a, b);
-            else
-                p.drawRect(QRectF(a, b).normalized());
-            break;
-        }
-        case CanvasOp::Pset: {
-            const QPointF a(X(op.a), Y(op.b));
-            if (reach({a.x(), a.y()}))
-                p.drawPoint(a);
-            break;
-        }
-        case CanvasOp::Scale:
-            break;
-        }
-    }
+        return pen;
+    });
     p.restore();
 }
 

@@ -204,4 +204,8 @@ const std::vector<std::pair<const char *, const char *>> &form1AccessibleNames()
 const char *form1ChartKeysDescription();
 const std::vector<const char *> &form1TabOrder();
 
+// The heading over the three-section line's left (side 0) or right (side 1)
+// result once `step` is shown, in the language shown (Label59, Label60).
+QString layeredHeading(LayeredStep step, int side);
+
 } // namespace smith

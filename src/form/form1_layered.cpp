@@ -61,6 +61,11 @@ const char *const kResultNames[][2] = {
 
 } // namespace
 
+QString layeredHeading(LayeredStep step, int side)
+{
+    return QCoreApplication::translate("Form1", kHeadings[int(step) - 1][side]);
+}
+
 void Form1::showLayered()
 {
     const LayeredLine &l = lesson.layered;
@@ -70,10 +75,9 @@ void Form1::showLayered()
     Command14->setToolTip(told);
     Command14->setStatusTip(told);
 
-    const int shown = int(l.headings()) - 1;
-    if (shown >= 0) {
-        Label59->setText(QCoreApplication::translate("Form1", kHeadings[shown][0]));
-        Label60->setText(QCoreApplication::translate("Form1", kHeadings[shown][1]));
+    if (l.headings() != LayeredStep::Off) {
+        Label59->setText(layeredHeading(l.headings(), 0));
+        Label60->setText(layeredHeading(l.headings(), 1));
     }
     Label69->setText(l.plusJ() ? QStringLiteral("+j") : QString());
 

@@ -17,7 +17,6 @@ namespace {
 
 constexpr double z0 = 50.0;
 constexpr double f0 = 100e6;
-constexpr double pi = 3.141592653589793;
 constexpr double w0 = 2 * pi * f0;
 const Complex j{0, 1};
 // The expected input of a row that is an open circuit.

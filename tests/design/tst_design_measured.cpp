@@ -27,7 +27,7 @@ Complex renormalized(Complex gamma, double from, double to)
     return (z - to) / (z + to);
 }
 
-Complex polar(double magnitude, double degrees) { return std::polar(magnitude, degrees * M_PI / 180); }
+Complex polar(double magnitude, double degrees) { return std::polar(magnitude, degrees * pi / 180); }
 
 Design measuredDesign(const std::string &file, int port, double z0, double f0)
 {

@@ -206,7 +206,7 @@ private slots:
         QTest::addColumn<std::vector<cd>>("loads"); // ohms, one a frequency, from the file itself
         const std::vector<cd> oneport = {impedance({-0.040435, -0.552034}, 50), impedance({-0.25, -0.32}, 50),
             impedance({-0.333333, 0}, 50), impedance({-0.257, 0.307}, 50), impedance({-0.083822, 0.520025}, 50)};
-        const auto ma = [](double m, double deg) { return std::polar(m, deg * 3.141592653589793 / 180); };
+        const auto ma = [](double m, double deg) { return std::polar(m, deg * pi / 180); };
         QTest::newRow("one-port-50-to-75") << "antenna.s1p" << 1 << 75.0 << oneport;
         QTest::newRow("one-port-50-to-12.5") << "antenna.s1p" << 1 << 12.5 << oneport;
         QTest::newRow("two-port-75-port1-to-75")

@@ -4,6 +4,8 @@
 // cannot be drawn is passed over.
 #include "smithchartpainter.h"
 
+#include "design.h"
+
 #include <QBuffer>
 #include <QImage>
 
@@ -168,14 +170,14 @@ void TestSmithChartPainter::gridCircles()
 
     // The rim all round, in its colour, whatever the grid.
     for (int degrees = 5; degrees < 360; degrees += 20) {
-        const QPointF at = t.toDevice(std::polar(1.0, degrees * M_PI / 180));
+        const QPointF at = t.toDevice(std::polar(1.0, degrees * design::pi / 180));
         QVERIFY2(hasColour(image, at, designcolours::rim), qPrintable(QStringLiteral("rim at %1°").arg(degrees)));
     }
     // The r = 1 circle through the centre and 0.5 ± 0.5j, and the g = 1 circle, its
     // mirror image; each in its own grid's colour and only in its own grid. The
     // points are clear of the other grid's lines and of the grid values.
     for (const double degrees : {55.0, 80.0, 280.0, 305.0}) {
-        const cd onR1 = 0.5 + std::polar(0.5, degrees * M_PI / 180);
+        const cd onR1 = 0.5 + std::polar(0.5, degrees * design::pi / 180);
         const QPointF r1 = t.toDevice(onR1), g1 = t.toDevice(-onR1);
         QCOMPARE(hasColour(image, r1, designcolours::impedanceGrid), impedanceUnitCircle);
         QCOMPARE(hasColour(image, g1, designcolours::admittanceGrid), admittanceUnitCircle);
@@ -305,23 +307,24 @@ void TestSmithChartPainter::vswrAndQCircles()
     // VSWR 2: |Γ| = 1/3 all round, dashed: most of the points on it are drawn.
     int onCircle = 0;
     for (int degrees = 0; degrees < 360; degrees += 6)
-        onCircle
-            += hasColour(with, t.toDevice(std::polar(1.0 / 3, (degrees + 3) * M_PI / 180)), designcolours::vswrCircle);
+        onCircle += hasColour(
+            with, t.toDevice(std::polar(1.0 / 3, (degrees + 3) * design::pi / 180)), designcolours::vswrCircle);
     QVERIFY2(onCircle > 30, qPrintable(QString::number(onCircle)));
     // Q = 1: |x| = r, the upper arc about −j through ±1 and the lower one about +j.
     const auto onQArcs = [&](const QImage &image) {
         int n = 0;
         for (int degrees = 47; degrees < 135; degrees += 4)
             for (const double side : {1.0, -1.0})
-                n += hasColour(image, t.toDevice(side * (cd(0, -1) + std::polar(std::sqrt(2.0), degrees * M_PI / 180))),
+                n += hasColour(image,
+                    t.toDevice(side * (cd(0, -1) + std::polar(std::sqrt(2.0), degrees * design::pi / 180))),
                     designcolours::qArc);
         return n;
     };
     QVERIFY2(onQArcs(with) > 22, qPrintable(QString::number(onQArcs(with))));
     // None by default.
     for (int degrees = 0; degrees < 360; degrees += 6)
-        QVERIFY(
-            !hasColour(without, t.toDevice(std::polar(1.0 / 3, degrees * M_PI / 180)), designcolours::vswrCircle, 0.4));
+        QVERIFY(!hasColour(
+            without, t.toDevice(std::polar(1.0 / 3, degrees * design::pi / 180)), designcolours::vswrCircle, 0.4));
     QCOMPARE(onQArcs(without), 0);
 }
 
@@ -349,7 +352,7 @@ void TestSmithChartPainter::overlaysInTheirPlaces()
     const QColor red(220, 0, 0);
     ChartScene scene;
     for (int i = 0; i <= 200; ++i)
-        scene.trace.points.push_back(std::polar(0.5, M_PI * i / 200)); // upper half of |Γ| = 0.5
+        scene.trace.points.push_back(std::polar(0.5, design::pi * i / 200)); // upper half of |Γ| = 0.5
     scene.marker = cd(0, -0.6);
     scene.nodes = {{cd(-0.3, -0.3), 0, {}}, {cd(0.3, -0.3), 1, red}};
     scene.selectedNode = 1;
@@ -390,14 +393,14 @@ void TestSmithChartPainter::aMillionPointSweep()
     const int n = 1000000;
     scene.trace.points.reserve(n);
     for (int i = 0; i < n; ++i)
-        scene.trace.points.push_back(std::polar(0.5, 1.5 * M_PI * i / (n - 1))); // three quarters of |Γ| = 0.5
+        scene.trace.points.push_back(std::polar(0.5, 1.5 * design::pi * i / (n - 1))); // three quarters of |Γ| = 0.5
     const QImage image = render(ChartOptions(), scene);
     const ChartTransform t(QRectF(0, 0, side, side));
     for (int degrees = 10; degrees < 270; degrees += 10)
-        QVERIFY2(hasColour(image, t.toDevice(std::polar(0.5, degrees * M_PI / 180)), designcolours::trace, 0.7),
+        QVERIFY2(hasColour(image, t.toDevice(std::polar(0.5, degrees * design::pi / 180)), designcolours::trace, 0.7),
             qPrintable(QString::number(degrees)));
     for (int degrees = 280; degrees < 360; degrees += 10)
-        QVERIFY(!hasColour(image, t.toDevice(std::polar(0.5, degrees * M_PI / 180)), designcolours::trace, 0.4));
+        QVERIFY(!hasColour(image, t.toDevice(std::polar(0.5, degrees * design::pi / 180)), designcolours::trace, 0.4));
 }
 
 // What a dense polyline of the scene is: an element's path, the sweep or the
@@ -435,7 +438,7 @@ void TestSmithChartPainter::denseTraceAsWideAsSparse()
     for (int i = 0; i < n; ++i) {
         const double s = double(i) / (n - 1);
         const std::complex<double> g
-            = diagonal ? std::complex<double>(-0.6 + 1.2 * s, -0.6 + 1.2 * s) : std::polar(0.5, 1.5 * M_PI * s);
+            = diagonal ? std::complex<double>(-0.6 + 1.2 * s, -0.6 + 1.2 * s) : std::polar(0.5, 1.5 * design::pi * s);
         // A smooth curve still keeps its points with a turn too small to see.
         const double wiggle = (i % 2 ? 0.3 : -0.3) / (side / 2.0);
         points.push_back(g + std::complex<double>(wiggle + scatter(rng), scatter(rng)));
@@ -685,7 +688,7 @@ void TestSmithChartPainter::svgHoldsTheCircles()
         renderer.render(&p);
     }
     QVERIFY(hasColour(image, t.toDevice(std::polar(1.0, 0.4)), designcolours::rim));
-    QVERIFY(hasColour(image, t.toDevice(0.5 + std::polar(0.5, 55 * M_PI / 180)), designcolours::impedanceGrid));
+    QVERIFY(hasColour(image, t.toDevice(0.5 + std::polar(0.5, 55 * design::pi / 180)), designcolours::impedanceGrid));
     QVERIFY(hasColour(image, t.toDevice(-0.25 + cd(0, 0.25)), QColor(0, 170, 0), 0.9));
 }
 
@@ -770,8 +773,8 @@ void TestSmithChartPainter::badDataIsPassedOver()
         // VSWR 3 is drawn: |Γ| = 0.5.
         int onCircle = 0;
         for (int degrees = 0; degrees < 360; degrees += 6)
-            onCircle
-                += hasColour(image, t.toDevice(std::polar(0.5, (degrees + 3) * M_PI / 180)), designcolours::vswrCircle);
+            onCircle += hasColour(
+                image, t.toDevice(std::polar(0.5, (degrees + 3) * design::pi / 180)), designcolours::vswrCircle);
         QVERIFY(onCircle > 20);
     }
     const std::vector<ChartLabel> labels = painter.gridLabels(t);
