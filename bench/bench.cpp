@@ -28,6 +28,7 @@
 //
 // The program is built and wired as main() does; only what is measured differs.
 #include "app.h"
+#include "identity.h"
 #include "canvas.h"
 #include "form1.h"
 #include "quiet_qt.h"
@@ -410,7 +411,7 @@ int startup(int argc, char **argv)
         if (qstrcmp(argv[i], "--share-gl-contexts") == 0)
             QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Smith圆图演示"));
+    smith::setApplicationIdentity();
     const qint64 tQApp = monotonicNs();
     PaintCounter counter;
     qapp.installEventFilter(&counter);
@@ -474,7 +475,7 @@ int main(int argc, char **argv)
     smith::testing::offscreenByDefault();
     int qargc = 1;
     QApplication qapp(qargc, argv);
-    QApplication::setApplicationName(QStringLiteral("Smith圆图演示"));
+    smith::setApplicationIdentity();
     // Qt's pixmap cache off, to tell its part of the memory from the program's.
     if (qEnvironmentVariableIsSet("SMITH_BENCH_NO_PIXMAP_CACHE"))
         QPixmapCache::setCacheLimit(0);

@@ -26,6 +26,8 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QSettings>
+
+#include "settings_keys.h"
 #include <QStandardPaths>
 #include <QSvgGenerator>
 #include <QToolBar>
@@ -43,7 +45,7 @@ class ChartExport
 
 namespace {
 
-QSettings settings() { return QSettings(QStringLiteral("smithchart"), QStringLiteral("smithchart")); }
+QSettings settings() { return QSettings(); }
 
 // ---------------------------------------------------------------- values
 
@@ -463,8 +465,8 @@ ChartExportOptions remembered(const char *group, bool paperByDefault)
     QSettings s = settings();
     s.beginGroup(QLatin1String(group));
     ChartExportOptions o;
-    o.valuesBlock = s.value(QStringLiteral("valuesBlock"), true).toBool();
-    o.printerFriendly = s.value(QStringLiteral("printerFriendly"), paperByDefault).toBool();
+    o.valuesBlock = s.value(QLatin1String(settingsKeys::valuesBlock), true).toBool();
+    o.printerFriendly = s.value(QLatin1String(settingsKeys::printerFriendly), paperByDefault).toBool();
     return o;
 }
 
@@ -472,13 +474,13 @@ void remember(const char *group, const ChartExportOptions &o)
 {
     QSettings s = settings();
     s.beginGroup(QLatin1String(group));
-    s.setValue(QStringLiteral("valuesBlock"), o.valuesBlock);
-    s.setValue(QStringLiteral("printerFriendly"), o.printerFriendly);
+    s.setValue(QLatin1String(settingsKeys::valuesBlock), o.valuesBlock);
+    s.setValue(QLatin1String(settingsKeys::printerFriendly), o.printerFriendly);
 }
 
 QString startFolder()
 {
-    const QString kept = settings().value(QStringLiteral("export/folder")).toString();
+    const QString kept = settings().value(QLatin1String(settingsKeys::exportFolder)).toString();
     if (!kept.isEmpty() && QFileInfo(kept).isDir())
         return kept;
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
@@ -527,16 +529,16 @@ QString askFile(Form1 *form, ChartExportOptions &options)
         return QString();
     options.valuesBlock = values->isChecked();
     options.printerFriendly = paper->isChecked();
-    remember("export", options);
+    remember(settingsKeys::exportGroup, options);
     const QString file = dialog.selectedFiles().constFirst();
-    settings().setValue(QStringLiteral("export/folder"), QFileInfo(file).absolutePath());
+    settings().setValue(QLatin1String(settingsKeys::exportFolder), QFileInfo(file).absolutePath());
     return file;
 }
 
 } // namespace
 
-ChartExportOptions rememberedExportOptions() { return remembered("export", false); }
-ChartExportOptions rememberedPrintOptions() { return remembered("print", true); }
+ChartExportOptions rememberedExportOptions() { return remembered(settingsKeys::exportGroup, false); }
+ChartExportOptions rememberedPrintOptions() { return remembered(settingsKeys::printGroup, true); }
 
 void exportChartInteractive(Form1 *form, const QString &presetFile)
 {
@@ -604,7 +606,7 @@ void printChartInteractive(Form1 *form)
         });
     }
     preview.exec();
-    remember("print", options);
+    remember(settingsKeys::printGroup, options);
 }
 
 void copyChartToClipboard(const Form1 &form)

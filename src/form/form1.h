@@ -166,9 +166,8 @@ signals:
     void secondaryOpened(QWidget *window);
     void exitRequested();
     void activated();
-    // The menu's requests that other parts of the program carry out. The file
-    // is the one a scenario names for the export ("nextFile"), else empty.
-    void exportRequested(const QString &presetFile);
+    // The menu's requests that other parts of the program carry out.
+    void exportRequested();
     void printRequested();
     void copyChartRequested();
     void copyValuesRequested();

@@ -13,17 +13,14 @@
 #include <QScreen>
 #include <QSettings>
 
+#include "settings_keys.h"
+
 #include <cmath>
 #include <memory>
 
 namespace smith {
 
 namespace {
-
-const char *const kGeometryKey = "Form1/geometry";
-const char *const kScaleKey = "Form1/scale";
-const char *const kGridValuesKey = "view/gridValues";
-const char *const kLanguageKey = "view/language";
 
 // The captions follow the interface language when it changes.
 class LanguageWatcher : public QObject
@@ -60,10 +57,7 @@ QString withKeys(const QString &caption, QKeyCombination key)
     return caption + QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
 }
 
-std::unique_ptr<QSettings> programSettings()
-{
-    return std::make_unique<QSettings>(QStringLiteral("smithchart"), QStringLiteral("smithchart"));
-}
+std::unique_ptr<QSettings> programSettings() { return std::make_unique<QSettings>(); }
 
 // A number written by the program, or none: the text of another kind, not a
 // number, not finite, or outside [low, high].
@@ -185,12 +179,12 @@ void Form1::buildMenus()
     connect(actionZoomOut, &QAction::triggered, this, [this] { zoomStep(this, -1); });
     connect(actionZoomReset, &QAction::triggered, this, [this] { zoomStep(this, 0); });
 
-    connect(actionExport, &QAction::triggered, this, [this] { emit exportRequested(property("nextFile").toString()); });
+    connect(actionExport, &QAction::triggered, this, &Form1::exportRequested);
     connect(actionPrint, &QAction::triggered, this, &Form1::printRequested);
     connect(actionCopyChart, &QAction::triggered, this, &Form1::copyChartRequested);
     connect(actionCopyValues, &QAction::triggered, this, &Form1::copyValuesRequested);
     connect(actionGridValues, &QAction::toggled, this, [this](bool on) {
-        programSettings()->setValue(QLatin1String(kGridValuesKey), on);
+        programSettings()->setValue(QLatin1String(settingsKeys::gridValues), on);
         emit gridValuesToggled(on);
     });
     const std::pair<QAction *, const char *> languages[] = {{actionChinese, "zh_CN"}, {actionEnglish, "en"}};
@@ -198,7 +192,7 @@ void Form1::buildMenus()
         connect(action, &QAction::toggled, this, [this, code = code](bool on) {
             if (!on)
                 return;
-            programSettings()->setValue(QLatin1String(kLanguageKey), QLatin1String(code));
+            programSettings()->setValue(QLatin1String(settingsKeys::language), QLatin1String(code));
             emit languageRequested(QLatin1String(code));
         });
 
@@ -234,17 +228,17 @@ void Form1::saveWindowSettings(QSettings &settings) const
     // A maximized window keeps the place and size it returns to, and the
     // scale it had there.
     if (isMaximized() || isFullScreen()) {
-        settings.setValue(QLatin1String(kGeometryKey), normalGeometry());
+        settings.setValue(QLatin1String(settingsKeys::form1Geometry), normalGeometry());
         return;
     }
-    settings.setValue(QLatin1String(kGeometryKey), geometry());
-    settings.setValue(QLatin1String(kScaleKey), scaleOf(this));
+    settings.setValue(QLatin1String(settingsKeys::form1Geometry), geometry());
+    settings.setValue(QLatin1String(settingsKeys::form1Scale), scaleOf(this));
 }
 
 bool Form1::restoreWindowSettings(QSettings &settings)
 {
-    const auto scale = settingNumber(settings.value(QLatin1String(kScaleKey)), 0.5, kLargestScale);
-    const auto geometry = settingGeometry(settings.value(QLatin1String(kGeometryKey)), minimumSize());
+    const auto scale = settingNumber(settings.value(QLatin1String(settingsKeys::form1Scale)), 0.5, kLargestScale);
+    const auto geometry = settingGeometry(settings.value(QLatin1String(settingsKeys::form1Geometry)), minimumSize());
     if (geometry) {
         // The scale follows from the size.
         setGeometry(*geometry);
@@ -257,9 +251,9 @@ bool Form1::restoreWindowSettings(QSettings &settings)
 
 void Form1::restoreViewSettings(QSettings &settings)
 {
-    if (const auto on = settingBool(settings.value(QLatin1String(kGridValuesKey))))
+    if (const auto on = settingBool(settings.value(QLatin1String(settingsKeys::gridValues))))
         actionGridValues->setChecked(*on);
-    const QVariant language = settings.value(QLatin1String(kLanguageKey));
+    const QVariant language = settings.value(QLatin1String(settingsKeys::language));
     if (language.typeId() == QMetaType::QString) {
         if (language.toString() == QLatin1String("zh_CN"))
             actionChinese->setChecked(true);

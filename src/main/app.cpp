@@ -11,6 +11,7 @@
 #include "auxiliary.h"
 #include "designwindow.h"
 #include "language.h"
+#include "prompter.h"
 
 #include <QCoreApplication>
 #include <QAction>
@@ -72,7 +73,19 @@ App::App()
 
     // The chart outside the window: files, the printer, the clipboard.
     Form1 *f = m_form1;
-    connect(f, &Form1::exportRequested, f, [f](const QString &file) { exportChartInteractive(f, file); });
+    // The export's own dialog (with its two choices), or the file an injected
+    // prompter names (nothing when it names none).
+    connect(f, &Form1::exportRequested, f, [this, f] {
+        if (!m_prompter) {
+            exportChartInteractive(f, QString());
+            return;
+        }
+        Prompter::FileRequest request;
+        request.save = true;
+        const QString path = m_prompter->fileName(f, request);
+        if (!path.isEmpty())
+            exportChartInteractive(f, path);
+    });
     connect(f, &Form1::printRequested, f, [f] { printChartInteractive(f); });
     connect(f, &Form1::copyChartRequested, f, [f] { copyChartToClipboard(*f); });
     connect(f, &Form1::copyValuesRequested, f, [f] { copyValuesToClipboard(*f); });

@@ -4,6 +4,7 @@
 #include "analysis.h"
 #include "canvas.h"
 #include "chart_export.h"
+#include "identity.h"
 #include "form1.h"
 #include "layered.h"
 #include "matching.h"
@@ -241,13 +242,14 @@ private slots:
     {
         // Settings of this run only: never the user's.
         QVERIFY(home.isValid());
+        setApplicationIdentity();
         qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
         installFontSubstitutions();
     }
 
     void init()
     {
-        QSettings(QStringLiteral("smithchart"), QStringLiteral("smithchart")).clear();
+        QSettings().clear();
         QVERIFY(dir.emplace().isValid());
     }
 
@@ -686,7 +688,7 @@ private slots:
         QFETCH(bool, written);
         Window w;
         // The remembered options apply: printer-friendly, chart only.
-        QSettings s(QStringLiteral("smithchart"), QStringLiteral("smithchart"));
+        QSettings s;
         s.setValue("export/printerFriendly", true);
         s.setValue("export/valuesBlock", false);
         s.sync();

@@ -1163,7 +1163,6 @@ int main(int argc, char **argv)
     smith::testing::offscreenByDefault();
     QApplication qapp(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setOrganizationName(QStringLiteral("smithchart"));
     // Qt's pixmap cache stays on, as in the program: the memory check covers
     // what the style caches as well (--no-pixmap-cache turns it off, to tell
     // its part from the rest).

@@ -2,7 +2,9 @@
 // for buttons doing what the button does (the hand-off included), the requests
 // the others emit, and the settings kept between runs (the window, the view
 // switches, the export dialog's folder and options), damaged ones ignored.
+#include "answering_prompter.h"
 #include "app.h"
+#include "identity.h"
 #include "form1.h"
 #include "form6.h"
 #include "layout.h"
@@ -17,6 +19,8 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -48,6 +52,7 @@ class TestMenus : public QObject
 private slots:
     void initTestCase()
     {
+        setApplicationIdentity();
         // The settings of this run live in its own fresh folder.
         QVERIFY(settingsFile().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME") + '/'));
         QVERIFY(!QFile::exists(settingsFile()));
@@ -254,9 +259,8 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QKeySequence>("keys");
         QTest::addColumn<QByteArray>("signal");
-        QTest::newRow("export") << "actionExport" << QKeySequence() << QByteArray(SIGNAL(exportRequested(QString)));
-        QTest::newRow("export by Ctrl+S")
-            << "" << QKeySequence("Ctrl+S") << QByteArray(SIGNAL(exportRequested(QString)));
+        QTest::newRow("export") << "actionExport" << QKeySequence() << QByteArray(SIGNAL(exportRequested()));
+        QTest::newRow("export by Ctrl+S") << "" << QKeySequence("Ctrl+S") << QByteArray(SIGNAL(exportRequested()));
         QTest::newRow("print by Ctrl+P") << "" << QKeySequence("Ctrl+P") << QByteArray(SIGNAL(printRequested()));
         QTest::newRow("print") << "actionPrint" << QKeySequence() << QByteArray(SIGNAL(printRequested()));
         QTest::newRow("copy chart by Ctrl+Shift+C")
@@ -287,18 +291,21 @@ private slots:
         QCOMPARE(f->Text1->text(), QStringLiteral("1"));
     }
 
-    void exportNamesTheFileAScenarioGives()
+    // A prompter put in place of the dialogs names the file: the chart is
+    // written there; when it names none, nothing is written and nothing asked.
+    void exportNamesTheFileAPrompterGives()
     {
         Form1 *f = app->form1();
-        onlyAsk(f);
-        QSignalSpy spy(f, &Form1::exportRequested);
-        f->setProperty("nextFile", QStringLiteral("/tmp/chart.svg"));
+        QTemporaryDir files;
+        auto &prompter = testing::answeringPrompter();
+        app->setPrompter(&prompter);
+        prompter.setNextFile(files.filePath("chart.svg"));
         f->actionExport->trigger();
-        f->setProperty("nextFile", QVariant());
+        QVERIFY(QFileInfo::exists(files.filePath("chart.svg")));
         f->actionExport->trigger();
-        QCOMPARE(spy.count(), 2);
-        QCOMPARE(spy[0][0].toString(), QStringLiteral("/tmp/chart.svg"));
-        QCOMPARE(spy[1][0].toString(), QString());
+        QCOMPARE(QDir(files.path()).entryList(QDir::Files), QStringList{"chart.svg"});
+        QVERIFY(!QApplication::activeModalWidget());
+        app->setPrompter(nullptr);
     }
 
     void gridValuesAndLanguageAreSwitchesKept()

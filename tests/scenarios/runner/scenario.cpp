@@ -594,10 +594,8 @@ private:
             // What the user cannot reach does nothing: a disabled window or action.
             if (!w->isVisible() || !w->isEnabled() || !a->isEnabled())
                 return true;
-            if (!file.isEmpty()) {
-                w->setProperty("nextFile", filePath(file));
+            if (!file.isEmpty())
                 smith::testing::answeringPrompter().setNextFile(filePath(file));
-            }
             // A checkable action toggles; one of an exclusive group is chosen as
             // from its menu (choosing the chosen one again changes nothing).
             const QActionGroup *group = a->actionGroup();
@@ -605,7 +603,6 @@ private:
                 a->toggle();
             else
                 a->trigger();
-            w->setProperty("nextFile", QVariant());
             smith::testing::answeringPrompter().clearNextFile();
             // A window that reads a file in the background says so while it
             // reads: the next command sees the file read (a minute at most).
