@@ -8,7 +8,6 @@ namespace smith::design {
 
 namespace {
 
-
 // "%1 … %2": each placeholder replaced by its value, in order.
 std::string fill(std::string pattern, const std::vector<std::string> &values)
 {

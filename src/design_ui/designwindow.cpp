@@ -39,7 +39,6 @@ using namespace design;
 
 namespace {
 
-
 // A sweep longer than this, arriving with a measurement, is drawn after the design takes it.
 constexpr std::size_t longSweep = 4096;
 

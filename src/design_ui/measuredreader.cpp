@@ -42,7 +42,8 @@ void MeasuredReader::start(const QString &path)
                 job->perMille.store(int(std::min<std::uint64_t>(1000, done * 1000 / total)));
             return !job->cancelled.load();
         };
-        return std::make_shared<touchstone::ReadResult>(touchstone::readFile(file, design::measuredReadOptions(options)));
+        return std::make_shared<touchstone::ReadResult>(
+            touchstone::readFile(file, design::measuredReadOptions(options)));
     }));
     // The worker's progress is shown from here, a few times a second, so that
     // a fast reader never floods the event loop.
