@@ -335,9 +335,17 @@ E["smith::DesignWindow"].update({
     "把 Touchstone 文件（.s1p、.s2p …）中一个端口的反射作为负载":
         "Use the reflection of one port of a Touchstone file (.s1p, .s2p …) as the load",
     "发送到主窗口": "Send to Main Window",
-    "把标记频率处的负载（归一化到 Z0）作为阻抗送到主窗口，在那里做单、双支节匹配":
+    "把标记频率处的负载（归一化到 Z0）作为阻抗送到主窗口，用于阻抗导纳换算、传输线与驻波":
         "Send the load at the marker frequency (normalized to Z0) to the main window as an impedance, "
-        "for the single- and double-stub procedures there",
+        "for the conversion, line and standing-wave panels there",
+    "发送到主窗口（支节匹配）": "Send to Main Window for &Stubs",
+    "把标记频率处负载的归一化导纳 y 作为阻抗圆图上的点送到主窗口，主窗口的单、双支节匹配按此求解负载的匹配":
+        "Send the load's normalized admittance y at the marker frequency to the main window as a point of the "
+        "impedance grid, so that its single- and double-stub panels match this load",
+    "这一点是短路点，导纳为无穷大，不能送到主窗口。":
+        "This is the short-circuit point: its admittance is infinite and cannot be sent to the main window.",
+    "已送到主窗口，供支节匹配：负载导纳 y = %1 作为阻抗圆图上的点（%2）":
+        "Sent to the main window for the stubs: the load's admittance y = %1 as a point of the impedance grid (%2)",
     "发送输入端到主窗口": "Send Input to Main Window",
     "把标记频率处匹配网络输入端的阻抗（归一化到 Z0）送到主窗口":
         "Send the impedance at the network's input at the marker frequency (normalized to Z0) to the main window",

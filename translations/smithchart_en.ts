@@ -618,6 +618,25 @@ Contact: through your course teacher.</translation>
     </message>
 </context>
 <context>
+    <name>smith</name>
+    <message>
+        <source>文件名无效</source>
+        <translation type="unfinished">invalid file name</translation>
+    </message>
+    <message>
+        <source>文件夹不存在</source>
+        <translation type="unfinished">the folder does not exist</translation>
+    </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation type="unfinished">not a regular file</translation>
+    </message>
+    <message>
+        <source>没有写入权限</source>
+        <translation type="unfinished">no permission to write</translation>
+    </message>
+</context>
+<context>
     <name>smith::App</name>
     <message>
         <source>匹配设计…</source>
@@ -1082,14 +1101,6 @@ Contact: through your course teacher.</translation>
         <translation>Recover design</translation>
     </message>
     <message>
-        <source>导出失败：%1 不是 .png、.svg 或 .pdf 文件</source>
-        <translation>Export failed: %1 is not a .png, .svg or .pdf file</translation>
-    </message>
-    <message>
-        <source>导出失败：%1：%2</source>
-        <translation>Export failed: %1: %2</translation>
-    </message>
-    <message>
         <source>导出失败：%1</source>
         <translation>Export failed: %1</translation>
     </message>
@@ -1158,10 +1169,6 @@ Contact: through your course teacher.</translation>
         <translation>Send to Main Window</translation>
     </message>
     <message>
-        <source>把标记频率处的负载（归一化到 Z0）作为阻抗送到主窗口，在那里做单、双支节匹配</source>
-        <translation>Send the load at the marker frequency (normalized to Z0) to the main window as an impedance, for the single- and double-stub procedures there</translation>
-    </message>
-    <message>
         <source>发送输入端到主窗口</source>
         <translation>Send Input to Main Window</translation>
     </message>
@@ -1224,6 +1231,30 @@ Contact: through your course teacher.</translation>
     <message>
         <source>查看(&amp;V)</source>
         <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>%1 不是 .png、.svg 或 .pdf 文件</source>
+        <translation>%1 is not a .png, .svg or .pdf file</translation>
+    </message>
+    <message>
+        <source>把标记频率处的负载（归一化到 Z0）作为阻抗送到主窗口，用于阻抗导纳换算、传输线与驻波</source>
+        <translation>Send the load at the marker frequency (normalized to Z0) to the main window as an impedance, for the conversion, line and standing-wave panels there</translation>
+    </message>
+    <message>
+        <source>发送到主窗口（支节匹配）</source>
+        <translation>Send to Main Window for &amp;Stubs</translation>
+    </message>
+    <message>
+        <source>把标记频率处负载的归一化导纳 y 作为阻抗圆图上的点送到主窗口，主窗口的单、双支节匹配按此求解负载的匹配</source>
+        <translation>Send the load&apos;s normalized admittance y at the marker frequency to the main window as a point of the impedance grid, so that its single- and double-stub panels match this load</translation>
+    </message>
+    <message>
+        <source>这一点是短路点，导纳为无穷大，不能送到主窗口。</source>
+        <translation>This is the short-circuit point: its admittance is infinite and cannot be sent to the main window.</translation>
+    </message>
+    <message>
+        <source>已送到主窗口，供支节匹配：负载导纳 y = %1 作为阻抗圆图上的点（%2）</source>
+        <translation>Sent to the main window for the stubs: the load&apos;s admittance y = %1 as a point of the impedance grid (%2)</translation>
     </message>
 </context>
 <context>

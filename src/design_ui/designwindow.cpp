@@ -218,11 +218,15 @@ void DesignWindow::buildActions()
     open->setToolTip(tr("把 Touchstone 文件（.s1p、.s2p …）中一个端口的反射作为负载"));
     connect(open, &QAction::triggered, this, &DesignWindow::openMeasured);
     auto *send = make("actionSendToMain", tr("发送到主窗口"));
-    send->setToolTip(tr("把标记频率处的负载（归一化到 Z0）作为阻抗送到主窗口，在那里做单、双支节匹配"));
+    send->setToolTip(tr("把标记频率处的负载（归一化到 Z0）作为阻抗送到主窗口，用于阻抗导纳换算、传输线与驻波"));
     connect(send, &QAction::triggered, this, [this] { sendToMain(false); });
     auto *sendInput = make("actionSendInputToMain", tr("发送输入端到主窗口"));
     sendInput->setToolTip(tr("把标记频率处匹配网络输入端的阻抗（归一化到 Z0）送到主窗口"));
     connect(sendInput, &QAction::triggered, this, [this] { sendToMain(true); });
+    auto *sendStubs = make("actionSendToMainForStubs", tr("发送到主窗口（支节匹配）"));
+    sendStubs->setToolTip(tr("把标记频率处负载的归一化导纳 y 作为阻抗圆图上的点送到主窗口，"
+                             "主窗口的单、双支节匹配按此求解负载的匹配"));
+    connect(sendStubs, &QAction::triggered, this, &DesignWindow::sendToMainForStubs);
 }
 
 void DesignWindow::buildMenus()
@@ -272,6 +276,7 @@ void DesignWindow::buildMenus()
     tools->setObjectName(QStringLiteral("menuTools"));
     tools->addAction(action("actionSendToMain"));
     tools->addAction(action("actionSendInputToMain"));
+    tools->addAction(action("actionSendToMainForStubs"));
 }
 
 // The progress of a measured file being read, with "取消", in the status bar.
@@ -290,6 +295,7 @@ void DesignWindow::buildStatus()
         m_document->cancelMeasured();
         statusBar()->showMessage(tr("已取消读取。"), 5000);
     });
+    statusBar()->setObjectName(QStringLiteral("status"));
     statusBar()->addPermanentWidget(m_progress);
     statusBar()->addPermanentWidget(m_cancel);
     m_progress->hide();
@@ -604,7 +610,11 @@ void DesignWindow::closeEvent(QCloseEvent *event)
 
 // ---------------------------------------------------------------- the main window
 
-bool DesignWindow::sendToMain(bool input)
+bool DesignWindow::sendToMain(bool input) { return send(input ? Sent::Input : Sent::Load); }
+
+bool DesignWindow::sendToMainForStubs() { return send(Sent::LoadForStubs); }
+
+bool DesignWindow::send(Sent what)
 {
     const double z0 = m_document->design().z0;
     const auto states = m_document->markerStates();
@@ -612,24 +622,30 @@ bool DesignWindow::sendToMain(bool input)
         m_document->refuse(tr("负载在此频率没有数值。"));
         return false;
     }
-    const NodeValues v = nodeValues(input ? states.back() : states.front(), z0);
-    const Immittance z = v.zNormalized(z0);
-    if (z.infinite || !std::isfinite(z.value.real()) || !std::isfinite(z.value.imag())) {
-        m_document->refuse(tr("这一点是开路点，阻抗为无穷大，不能送到主窗口。"));
+    const NodeValues v = nodeValues(what == Sent::Input ? states.back() : states.front(), z0);
+    // The stub procedures of the main window read the held point as the
+    // load's admittance on the impedance grid: for them y is sent.
+    const bool admittance = what == Sent::LoadForStubs;
+    const Immittance point = admittance ? v.yNormalized(z0) : v.zNormalized(z0);
+    if (point.infinite || !std::isfinite(point.value.real()) || !std::isfinite(point.value.imag())) {
+        m_document->refuse(admittance ? tr("这一点是短路点，导纳为无穷大，不能送到主窗口。")
+                                      : tr("这一点是开路点，阻抗为无穷大，不能送到主窗口。"));
         return false;
     }
     if (!m_mainLink) {
         m_document->refuse(tr("主窗口不可用。"));
         return false;
     }
-    const QString why = m_mainLink(z.value.real(), z.value.imag());
+    const QString why = m_mainLink(point.value.real(), point.value.imag());
     if (!why.isEmpty()) {
         m_document->refuse(why);
         return false;
     }
-    statusBar()->showMessage(
-        tr("已送到主窗口：z = %1（%2）")
-            .arg(qs(formatComplex(z, 6)), qs(formatEngineering(m_document->markerFrequency(), "Hz", 6))),
+    const QString frequency = qs(formatEngineering(m_document->markerFrequency(), "Hz", 6));
+    const QString value = qs(formatComplex(point, 6));
+    statusBar()->showMessage(admittance
+            ? tr("已送到主窗口，供支节匹配：负载导纳 y = %1 作为阻抗圆图上的点（%2）").arg(value, frequency)
+            : tr("已送到主窗口：z = %1（%2）").arg(value, frequency),
         10000);
     return true;
 }

@@ -76,6 +76,10 @@ public:
     // Sends the load (or the input of the chain) at the marker frequency,
     // normalized to Z0, to the main window.
     bool sendToMain(bool input);
+    // Sends the load's normalized admittance y as the point r + jx of the
+    // main window's impedance grid: its stub procedures take the held point
+    // for the load's admittance.
+    bool sendToMainForStubs();
     // Whether a file dropped on a window may be a measured load (".s1p", ".S2P", ..., ".ts").
     static bool isTouchstoneName(const QString &path);
     // The first local file among dropped URLs that may be a Touchstone file; empty when none.
@@ -119,6 +123,8 @@ private:
     void print();
     QString chooseFile(const QString &caption, const QString &filter, bool save, const QString &suffix);
     void inform(const QString &text);
+    enum class Sent { Load, Input, LoadForStubs };
+    bool send(Sent what);
 
     DesignDocument *m_document = nullptr;
     Prompter *m_prompter = nullptr;

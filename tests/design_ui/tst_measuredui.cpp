@@ -472,10 +472,13 @@ private slots:
         QVERIFY(w->document()->changeDesign(next, "line"));
         QVERIFY(w->sendToMain(false));
         QVERIFY(w->sendToMain(true));
-        QCOMPARE(sent.size(), std::size_t(2));
+        // For the stub procedures the load's admittance, as a point of the impedance grid.
+        QVERIFY(w->sendToMainForStubs());
+        QCOMPARE(sent.size(), std::size_t(3));
         const cd z = impedance({-0.333333, 0}, 50) / 50.0;
         QVERIFY(std::abs(sent[0] - z) < 1e-12);
         QVERIFY(std::abs(sent[1] - 1.0 / z) < 1e-9);
+        QVERIFY(std::abs(sent[2] - 1.0 / z) < 1e-9);
 
         // The main window may refuse: the window says why and nothing else happens.
         w->setMainLink([](double, double) { return QString("busy elsewhere"); });
@@ -490,7 +493,9 @@ private slots:
         shorted.load = ImpedanceLoad{0, 0};
         QVERIFY(w->document()->changeDesign(shorted, "short"));
         QVERIFY(!w->sendToMain(true));
-        QCOMPARE(sent.size(), std::size_t(2));
+        // And the short circuit itself has no finite admittance.
+        QVERIFY(!w->sendToMainForStubs());
+        QCOMPARE(sent.size(), std::size_t(3));
         QVERIFY(w->sendToMain(false));
         QCOMPARE(sent.back(), cd(0, 0));
     }

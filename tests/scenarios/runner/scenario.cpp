@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
@@ -326,6 +327,8 @@ private:
                 return s->text();
             if (auto *t = qobject_cast<QTabWidget *>(w))
                 return t->tabText(t->currentIndex());
+            if (auto *bar = qobject_cast<QStatusBar *>(w))
+                return bar->currentMessage();
             if (auto *slider = qobject_cast<QAbstractSlider *>(w))
                 return QString::number(slider->value());
             if (auto *t = qobject_cast<QTableWidget *>(w)) {
