@@ -366,6 +366,15 @@ E["smith::DesignWindow"].update({
     "已送到主窗口：z = %1（%2）": "Sent to the main window: z = %1 (%2)",
 })
 
+# Why a file cannot be saved where it was asked to go.
+E["smith::SaveFile"] = {
+    "文件名无效": "invalid file name",
+    "文件夹不存在": "the folder does not exist",
+    "不是普通文件": "not a regular file",
+    "没有写入权限": "no permission to write",
+}
+E["smith::DesignWindow"]["%1 不是 .png、.svg 或 .pdf 文件"] = "%1 is not a .png, .svg or .pdf file"
+
 # The design window's matching panel.
 E["smith::MatchPanel"] = {
     "L 网络": "L network",

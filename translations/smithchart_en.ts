@@ -618,25 +618,6 @@ Contact: through your course teacher.</translation>
     </message>
 </context>
 <context>
-    <name>smith</name>
-    <message>
-        <source>文件名无效</source>
-        <translation type="unfinished">invalid file name</translation>
-    </message>
-    <message>
-        <source>文件夹不存在</source>
-        <translation type="unfinished">the folder does not exist</translation>
-    </message>
-    <message>
-        <source>不是普通文件</source>
-        <translation type="unfinished">not a regular file</translation>
-    </message>
-    <message>
-        <source>没有写入权限</source>
-        <translation type="unfinished">no permission to write</translation>
-    </message>
-</context>
-<context>
     <name>smith::App</name>
     <message>
         <source>匹配设计…</source>
@@ -1475,6 +1456,25 @@ Contact: through your course teacher.</translation>
 （%3）</source>
         <translation>%1 – %2
 (%3)</translation>
+    </message>
+</context>
+<context>
+    <name>smith::SaveFile</name>
+    <message>
+        <source>文件名无效</source>
+        <translation>invalid file name</translation>
+    </message>
+    <message>
+        <source>文件夹不存在</source>
+        <translation>the folder does not exist</translation>
+    </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>没有写入权限</source>
+        <translation>no permission to write</translation>
     </message>
 </context>
 <context>
