@@ -22,7 +22,7 @@ void convert(Form1 &f)
         return;
     if (f.lesson.constructionShown())
         f.lesson.clearDown(f, Lesson::Markers::Before);
-    out->commit();
+    out->commitPoint();
     f.drawChart();
     f.storeLastPoint();
 }
@@ -33,7 +33,7 @@ void track(Form1 &f, QPointF p)
     auto out = trackedPoint(f.lesson, p.x(), p.y());
     if (!out)
         return;
-    out->commit();
+    out->commitPoint();
     f.drawChart();
     f.storeLastPoint();
 }
@@ -104,7 +104,7 @@ bool reflectionUpdate(Form1 &f, ReflectionMember member)
     f.hideStubLabels();
     if (member == ReflectionMember::Command2 && f.lesson.constructionShown())
         f.lesson.clearDown(f, Lesson::Markers::Skip);
-    out->commit();
+    out->commitPoint();
     f.drawChart();
     f.storeLastPoint();
     return true;

@@ -33,6 +33,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace smith {
@@ -79,26 +80,41 @@ std::vector<ChartValue> chartValues(const Form1 &f)
 {
     const Lesson &lesson = f.lesson;
     const Fields &fields = lesson.fields;
+    // The point itself, then what was written for it: the fields the window
+    // starts with hold no calculation's values, and a result of an earlier
+    // point is not this one's.
     std::vector<ChartValue> v{
         {ChartExport::tr("归一化阻抗值 z"), complexText(fields, Field::Text1, Field::Text2)},
-        {ChartExport::tr("归一化导纳值 y"), complexText(fields, Field::Text3, Field::Text4)},
-        {ChartExport::tr("模 |Γ|"), valueText(fields, Field::Text5)},
-        {ChartExport::tr("幅角 ∠Γ"), valueText(fields, Field::Text6)},
-        {ChartExport::tr("驻波系数 VSWR"), valueText(fields, Field::Label10)},
-        {QStringLiteral("dmax"), valueText(fields, Field::Label11)},
-        {QStringLiteral("dmin"), valueText(fields, Field::Label29)},
+    };
+    if (fields.written(Field::Text3) && fields.written(Field::Text4))
+        v.push_back({ChartExport::tr("归一化导纳值 y"), complexText(fields, Field::Text3, Field::Text4)});
+    if (fields.written(Field::Text5))
+        v.push_back({ChartExport::tr("模 |Γ|"), valueText(fields, Field::Text5)});
+    if (fields.written(Field::Text6))
+        v.push_back({ChartExport::tr("幅角 ∠Γ"), valueText(fields, Field::Text6)});
+    if (fields.current(Field::Label10))
+        v.push_back({ChartExport::tr("驻波系数 VSWR"), valueText(fields, Field::Label10)});
+    if (fields.current(Field::Label11) && fields.current(Field::Label29)) {
+        v.push_back({QStringLiteral("dmax"), valueText(fields, Field::Label11)});
+        v.push_back({QStringLiteral("dmin"), valueText(fields, Field::Label29)});
+    }
+    // A panel's results: some computed, and every one computed for this point.
+    const auto stubResults = [&fields](std::initializer_list<Field> captions) {
+        return anyNotZero(fields, captions) && std::all_of(captions.begin(), captions.end(), [&fields](Field c) {
+            return fields.current(c) || QString::fromStdString(fields.text(c)).trimmed() == QLatin1String("0");
+        });
     };
     // Single stub: the lengths become buttons once a computation succeeded;
     // the reset writes "0" into all four and leaves them enabled.
     if (lesson.singleStub.lengthsShown()
-        && anyNotZero(fields, {Field::Label12, Field::Label14, Field::Label15, Field::Label16})) {
+        && stubResults({Field::Label12, Field::Label14, Field::Label15, Field::Label16})) {
         v.push_back({QStringLiteral("binA"), valueText(fields, Field::Label14)});
         v.push_back({QStringLiteral("binB"), valueText(fields, Field::Label12)});
         v.push_back({ChartExport::tr("lA归一化长度"), valueText(fields, Field::Label15)});
         v.push_back({ChartExport::tr("lB归一化长度"), valueText(fields, Field::Label16)});
     }
     // Double stub: its susceptances once a pass has computed them.
-    if (anyNotZero(fields, {Field::Label17, Field::Label18, Field::Label19, Field::Label20})) {
+    if (stubResults({Field::Label17, Field::Label18, Field::Label19, Field::Label20})) {
         v.push_back({ChartExport::tr("l归一化长度"), valueText(fields, Field::Text13)});
         v.push_back({ChartExport::tr("lAB归一化长度"), valueText(fields, Field::Text14)});
         v.push_back({QStringLiteral("bA1"), valueText(fields, Field::Label17)});

@@ -31,9 +31,12 @@ struct ChartValue {
     QString value;
 };
 
-// The values the window shows now, in reading order: z, y, |Γ|, ∠Γ, VSWR,
-// dmax, dmin, then the single-stub, double-stub or layered results while the
-// window shows them. A field that does not hold a number reads "—".
+// The current point and what was computed for it, in reading order: z, then
+// y, |Γ|, ∠Γ once written or typed, VSWR, dmax and dmin when computed for
+// this point, then the single-stub and double-stub results computed for it
+// and the layered results while the window shows them. The texts the window
+// starts with and an earlier point's results are left out. A field that does
+// not hold a number reads "—".
 std::vector<ChartValue> chartValues(const Form1 &form);
 // The same, one quantity a line, caption TAB value (what "复制结果" copies).
 QString chartValuesText(const Form1 &form);

@@ -132,6 +132,8 @@ void Form1::bindFields()
             fields.setText(id, l->text().toStdString());
         }
     }
+    // The first texts of the window are no calculation's results.
+    fields.forgetPoints();
     fields.textWritten = [this](Field id) {
         const QString text = QString::fromStdString(lesson.fields.text(id));
         if (auto *t = qobject_cast<QLineEdit *>(m_fieldWidgets[size_t(id)])) {

@@ -53,6 +53,7 @@ Fields::Fields()
 {
     resetCaptions();
     m_text[index(Field::Label57)] = m_text[index(Field::Label58)] = "0";
+    forgetPoints();
 }
 
 void Fields::setText(Field f, const std::string &text)
@@ -61,6 +62,7 @@ void Fields::setText(Field f, const std::string &text)
         m_text[index(f)] = text;
         setMark(f, Refusal::None);
     }
+    m_pointOf[index(f)] = m_point;
     if (textWritten)
         textWritten(f);
 }
@@ -77,6 +79,7 @@ bool Fields::put(Field f, double v)
 void Fields::edited(Field f, const std::string &text)
 {
     m_text[index(f)] = text;
+    m_pointOf[index(f)] = m_point;
     setMark(f, Refusal::None);
 }
 
@@ -130,6 +133,34 @@ void Fields::resetCaptions()
         {Field::Label10, Field::Label11, Field::Label29, Field::Label35, Field::Label36, Field::Label12, Field::Label14,
             Field::Label15, Field::Label16, Field::Label17, Field::Label18, Field::Label19, Field::Label20})
         setText(f, "0");
+}
+
+void Fields::newPoint()
+{
+    ++m_point;
+    m_gamma.reset();
+    const auto m = value(Field::Text5), theta = value(Field::Text6);
+    if (m && theta)
+        m_gamma = *m * std::exp(std::complex<double>(0, *theta));
+}
+
+void Fields::pointSet()
+{
+    // Closer than this, two values of Γ are one point written twice (its
+    // texts read back with a last digit of difference).
+    constexpr double samePoint = 1e-9;
+    const auto m = value(Field::Text5), theta = value(Field::Text6);
+    if (m_gamma && m && theta && std::abs(*m * std::exp(std::complex<double>(0, *theta)) - *m_gamma) <= samePoint)
+        return;
+    newPoint();
+}
+
+void Fields::clearResults(std::initializer_list<Field> captions)
+{
+    for (const Field f : captions) {
+        setText(f, "0");
+        m_pointOf[index(f)] = 0;
+    }
 }
 
 std::optional<double> PendingTexts::read(Field f)
@@ -195,6 +226,15 @@ void PendingTexts::commit()
 {
     for (const auto &[f, t] : m_texts)
         m_fields.setText(f, t);
+}
+
+void PendingTexts::commitPoint()
+{
+    commit();
+    m_fields.pointSet();
+    // Counted again: they were written before the point was known to be new.
+    for (const auto &[f, t] : m_texts)
+        m_fields.m_pointOf[std::size_t(f)] = m_fields.m_point;
 }
 
 const std::string *PendingTexts::pending(Field f) const

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <complex>
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
@@ -92,17 +93,39 @@ public:
     // line's results keep theirs (they start at "0" too).
     void resetCaptions();
 
+    // Which point a text belongs to. The points are numbered: a calculation
+    // that sets the point (a conversion, the update from Γ, tracking) starts
+    // a new one when Γ (from the modulus and angle fields) moved, and every
+    // text written or typed is counted to the point current then. The texts
+    // the window starts with belong to none.
+    // Whether the text was written for the current point.
+    bool current(Field f) const { return m_pointOf[index(f)] == m_point; }
+    // Whether the text was written or typed since the window started.
+    bool written(Field f) const { return m_pointOf[index(f)] != 0; }
+    // A new point, whatever Γ shows (a fresh start).
+    void newPoint();
+    // After a calculation that set the point: a new point unless Γ is where it was.
+    void pointSet();
+    // The texts shown now count as the window's first ones: they belong to no point.
+    void forgetPoints() { m_pointOf.fill(0); }
+    // The captions read "0" and belong to no point: their results are gone.
+    void clearResults(std::initializer_list<Field> captions);
+
     // What the window listens to: a field's text written by the program, a mark set or gone.
     std::function<void(Field)> textWritten;
     std::function<void(Field)> markChanged;
 
 private:
+    friend class PendingTexts;
     static std::size_t index(Field f) { return std::size_t(f); }
     void setMark(Field f, Refusal r);
 
     std::array<std::string, kFieldCount> m_text;
     std::array<Refusal, kFieldCount> m_mark{};
     std::array<double, kFieldCount> m_largest{};
+    unsigned m_point = 1;
+    std::optional<std::complex<double>> m_gamma; // the current point's Γ, when known
+    std::array<unsigned, kFieldCount> m_pointOf{};
 };
 
 // The results of one handler, held as the text each field and caption will
@@ -133,6 +156,9 @@ public:
     bool empty() const { return m_texts.empty(); }
     // Writes the texts into the fields, in the order they were first set.
     void commit();
+    // The same, for a calculation that sets the point: the texts belong to
+    // the point it sets (Fields::pointSet).
+    void commitPoint();
 
 private:
     const std::string *pending(Field f) const;

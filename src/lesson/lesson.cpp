@@ -12,6 +12,8 @@ void Lesson::reset()
     doubleStub.ct = DoubleStubStep::Off;
     layered.reset();
     fuj = 0;
+    // The fresh start's point, whose results are the zeros it shows.
+    fields.newPoint();
     fields.resetCaptions();
 }
 

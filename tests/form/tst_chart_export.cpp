@@ -257,25 +257,18 @@ private slots:
     {
         QTest::addColumn<std::function<void(Form1 &)>>("state");
         QTest::addColumn<QString>("expected");
-        const QString startup = "归一化阻抗值 z\t1 + j0\n"
-                                "归一化导纳值 y\t1 + j0\n"
-                                "模 |Γ|\t0\n"
-                                "幅角 ∠Γ\t1\n"
-                                "驻波系数 VSWR\t0\n"
-                                "dmax\t0\n"
-                                "dmin\t0.25\n";
+        // At start nothing is computed: the point alone. Typed fields are
+        // shown as typed; the texts the window starts with, and results not
+        // computed for the point, are left out.
+        const QString startup = "归一化阻抗值 z\t1 + j0\n";
         QTest::newRow("start-up") << std::function<void(Form1 &)>([](Form1 &) {}) << startup;
         QTest::newRow("single stub for z = 3") << std::function<void(Form1 &)>([](Form1 &f) {
             pickThree(f);
             f.Command7->click();
         })
                                                << "归一化阻抗值 z\t3 + j0\n"
-                                                  "归一化导纳值 y\t1 + j0\n"
                                                   "模 |Γ|\t0.5\n"
                                                   "幅角 ∠Γ\t0\n"
-                                                  "驻波系数 VSWR\t0\n"
-                                                  "dmax\t0\n"
-                                                  "dmin\t0.25\n"
                                                   "binA\t1.1547005383\n"
                                                   "binB\t-1.1547005384\n"
                                                   "lA归一化长度\t0.4166666666\n"
@@ -289,12 +282,8 @@ private slots:
                    f.Picture1->deliverRelease(QPointF(3750, 2500), Qt::LeftButton);
                })
             << "归一化阻抗值 z\t3 + j0\n"
-               "归一化导纳值 y\t1 + j0\n"
                "模 |Γ|\t0.5\n"
-               "幅角 ∠Γ\t0\n"
-               "驻波系数 VSWR\t0\n"
-               "dmax\t0\n"
-               "dmin\t0.25\n";
+               "幅角 ∠Γ\t0\n";
         QTest::newRow("three-section line after its fifth step") << std::function<void(Form1 &)>([](Form1 &f) {
             for (int step = 0; step < 5; ++step)
                 f.Command14->click();
@@ -309,12 +298,22 @@ private slots:
             f.Text4->setText("nan");
         })
                                                                          << "归一化阻抗值 z\t1 - j0.5\n"
-                                                                            "归一化导纳值 y\t— + j—\n"
-                                                                            "模 |Γ|\t0\n"
-                                                                            "幅角 ∠Γ\t1\n"
-                                                                            "驻波系数 VSWR\t0\n"
-                                                                            "dmax\t0\n"
-                                                                            "dmin\t0.25\n";
+                                                                            "归一化导纳值 y\t— + j—\n";
+        // The extremes computed for a point leave with it: the next point's
+        // conversion shows its own VSWR and no dmax or dmin.
+        QTest::newRow("extremes of an earlier point") << std::function<void(Form1 &)>([](Form1 &f) {
+            f.Text5->setText("0.5");
+            f.Text6->setText("0");
+            f.Command11->click();
+            f.Text1->setText("2");
+            f.Text2->setText("0");
+            f.Command1->click();
+        })
+                                                      << "归一化阻抗值 z\t2 + j0\n"
+                                                         "归一化导纳值 y\t0.5 + j0\n"
+                                                         "模 |Γ|\t0.333333333333333\n"
+                                                         "幅角 ∠Γ\t0\n"
+                                                         "驻波系数 VSWR\t2\n";
     }
     void valuesText()
     {

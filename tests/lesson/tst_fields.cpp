@@ -163,6 +163,53 @@ private slots:
         QCOMPARE(f.mark(Field::Text3), Refusal::NotANumber);
     }
 
+    // A result belongs to the point it was written for: setting the point
+    // again where Γ is (to the last digits of its texts) keeps it, moving Γ
+    // or losing it does not. The first texts belong to no point.
+    void resultsOfThePoint_data()
+    {
+        QTest::addColumn<QString>("modulus");
+        QTest::addColumn<QString>("angle");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("the same texts") << "0.39624156292022"
+                                        << "0.381494031112213" << true;
+        QTest::newRow("the last digit of the angle") << "0.39624156292022"
+                                                     << "0.381494031112214" << true;
+        QTest::newRow("another point") << "0.39624156292022"
+                                       << "0.3815" << false;
+        QTest::newRow("the modulus without a number") << "abc"
+                                                      << "0.381494031112213" << false;
+    }
+
+    void resultsOfThePoint()
+    {
+        QFETCH(QString, modulus);
+        QFETCH(QString, angle);
+        QFETCH(bool, kept);
+        Fields f;
+        f.forgetPoints();
+        QVERIFY(!f.written(Field::Text5));
+        QVERIFY(!f.current(Field::Label11));
+        PendingTexts first(f);
+        first.setText(Field::Text5, "0.39624156292022");
+        first.setText(Field::Text6, "0.381494031112213");
+        first.setText(Field::Label10, "2.31258310802822");
+        first.commitPoint();
+        f.setText(Field::Label11, "0.0303583304");
+        QVERIFY(f.written(Field::Text5) && f.current(Field::Label10) && f.current(Field::Label11));
+
+        PendingTexts again(f);
+        again.setText(Field::Text5, modulus.toStdString());
+        again.setText(Field::Text6, angle.toStdString());
+        again.commitPoint();
+        QCOMPARE(f.current(Field::Label11), kept);
+        // What the setting wrote is the point's either way.
+        QVERIFY(f.current(Field::Text5) && f.current(Field::Text6));
+        // A caption cleared belongs to no point.
+        f.clearResults({Field::Label11});
+        QVERIFY(!f.current(Field::Label11) && !f.written(Field::Label11));
+    }
+
     void standingWave_data()
     {
         QTest::addColumn<std::string>("m");
