@@ -32,15 +32,19 @@ QString App::sendToForm1(double r, double x)
     Form1::put(f.Text1, r);
     Form1::put(f.Text2, x);
     f.Command1->click();
-    // Held, as a press on the chart holds it, so that moving the pointer over
-    // the chart does not replace it before the stub procedures run.
-    if (!f.lesson.pointPicked()) {
-        const std::complex<double> z(r, x);
-        const std::complex<double> gamma = (z - 1.0) / (z + 1.0);
-        const QPointF at(2500 + 2500 * gamma.real(), 2500 - 2500 * gamma.imag());
+    // A new point, picked as a press on the chart picks one: a held point is
+    // let go first, and each press takes the stub results back to 0 and
+    // their lengths out of reach. Held, moving the pointer over the chart
+    // does not replace it before the stub procedures run. The standing-wave
+    // extremes were the earlier point's too.
+    const std::complex<double> z(r, x);
+    const std::complex<double> gamma = (z - 1.0) / (z + 1.0);
+    const QPointF at(2500 + 2500 * gamma.real(), 2500 - 2500 * gamma.imag());
+    for (int press = f.lesson.pointPicked() ? 2 : 1; press > 0; --press) {
         f.Picture1->deliverPress(at, Qt::LeftButton);
         f.Picture1->deliverRelease(at, Qt::LeftButton);
     }
+    f.lesson.fields.clearResults({Field::Label11, Field::Label29});
     f.show();
     f.raise();
     f.activateWindow();
