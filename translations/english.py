@@ -364,6 +364,9 @@ E["smith::DesignWindow"].update({
         "This is the open-circuit point: its impedance is infinite and cannot be sent to the main window.",
     "主窗口不可用。": "The main window is not available.",
     "已送到主窗口：z = %1（%2）": "Sent to the main window: z = %1 (%2)",
+    "放大(&I)": "Zoom &In",
+    "缩小(&O)": "Zoom &Out",
+    "原始大小(&N)": "&Actual Size",
 })
 
 # Why a file cannot be saved where it was asked to go.

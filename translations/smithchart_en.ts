@@ -1237,6 +1237,18 @@ Contact: through your course teacher.</translation>
         <source>已送到主窗口，供支节匹配：负载导纳 y = %1 作为阻抗圆图上的点（%2）</source>
         <translation>Sent to the main window for the stubs: the load&apos;s admittance y = %1 as a point of the impedance grid (%2)</translation>
     </message>
+    <message>
+        <source>放大(&amp;I)</source>
+        <translation>Zoom &amp;In</translation>
+    </message>
+    <message>
+        <source>缩小(&amp;O)</source>
+        <translation>Zoom &amp;Out</translation>
+    </message>
+    <message>
+        <source>原始大小(&amp;N)</source>
+        <translation>&amp;Actual Size</translation>
+    </message>
 </context>
 <context>
     <name>smith::Form1</name>

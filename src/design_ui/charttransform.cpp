@@ -34,7 +34,13 @@ void ChartTransform::reset()
 
 double ChartTransform::labelPixelSize() const
 {
-    return std::max(9.0, std::min(m_viewport.width(), m_viewport.height()) * 0.013);
+    return std::max(9.0, std::min(m_viewport.width(), m_viewport.height()) * 0.013) * m_textScale;
+}
+
+void ChartTransform::setTextScale(double scale)
+{
+    if (std::isfinite(scale) && scale > 0)
+        m_textScale = scale;
 }
 
 double ChartTransform::margin() const { return 3.0 * labelPixelSize() + 2.0; }

@@ -41,8 +41,12 @@ public:
     // for one grid value beside the rim.
     double margin() const;
     // Pixel size of the grid values' font: small, and growing with the drawing
-    // so that an export at printer resolution looks as it does on the screen.
+    // so that an export at printer resolution looks as it does on the screen;
+    // times the text scale (the program's zoom on the screen, 1 in exports).
     double labelPixelSize() const;
+    double textScale() const { return m_textScale; }
+    // Values that are not finite or not positive are ignored.
+    void setTextScale(double scale);
 
     // Γ upwards on the device, like the imaginary axis of the complex plane.
     QPointF toDevice(std::complex<double> gamma) const;
@@ -56,7 +60,8 @@ public:
 
     bool operator==(const ChartTransform &o) const
     {
-        return m_viewport == o.m_viewport && m_centre == o.m_centre && m_zoom == o.m_zoom;
+        return m_viewport == o.m_viewport && m_centre == o.m_centre && m_zoom == o.m_zoom
+            && m_textScale == o.m_textScale;
     }
     bool operator!=(const ChartTransform &o) const { return !(*this == o); }
 
@@ -64,6 +69,7 @@ private:
     QRectF m_viewport{0, 0, 400, 400};
     std::complex<double> m_centre{0, 0};
     double m_zoom = 1.0;
+    double m_textScale = 1.0;
 };
 
 } // namespace smith

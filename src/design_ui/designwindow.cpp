@@ -5,6 +5,7 @@
 #include "designreport.h"
 #include "language.h"
 #include "matchpanel.h"
+#include "program_zoom.h"
 #include "prompter.h"
 #include "responseplot.h"
 #include "settings_keys.h"
@@ -213,6 +214,28 @@ void DesignWindow::buildActions()
     connect(m_removeAction, &QAction::triggered, this, &DesignWindow::removeSelected);
     connect(make("actionResetView", tr("复原视图"), QKeySequence(Qt::CTRL | Qt::Key_0)), &QAction::triggered,
         chartView(), &SmithChartView::resetView);
+    // The program's zoom steps, as in the main window: every window and menu
+    // grows or shrinks. The chart's own zoom is the wheel's (Ctrl+0 resets it).
+    auto zoomKeys = [](std::initializer_list<QKeySequence> keys, QKeySequence::StandardKey standard) {
+        QList<QKeySequence> unique;
+        for (const QKeySequence &k : QList<QKeySequence>(keys) + QKeySequence::keyBindings(standard))
+            if (!k.isEmpty() && !unique.contains(k))
+                unique.append(k);
+        return unique;
+    };
+    QAction *zoomIn = make("actionZoomIn", tr("放大(&I)"));
+    zoomIn->setShortcuts(
+        zoomKeys({QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                     QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus))},
+            QKeySequence::ZoomIn));
+    connect(zoomIn, &QAction::triggered, this, [] { setProgramZoom(programZoom() * ProgramZoom::step); });
+    QAction *zoomOut = make("actionZoomOut", tr("缩小(&O)"));
+    zoomOut->setShortcuts(
+        zoomKeys({QKeySequence(Qt::CTRL | Qt::Key_Minus),
+                     QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus))},
+            QKeySequence::ZoomOut));
+    connect(zoomOut, &QAction::triggered, this, [] { setProgramZoom(programZoom() / ProgramZoom::step); });
+    connect(make("actionZoomReset", tr("原始大小(&N)")), &QAction::triggered, this, [] { setProgramZoom(1.0); });
 
     auto *open = make("actionOpenMeasured", tr("打开测量数据(&M)…"));
     open->setToolTip(tr("把 Touchstone 文件（.s1p、.s2p …）中一个端口的反射作为负载"));
@@ -271,6 +294,10 @@ void DesignWindow::buildMenus()
 
     QMenu *view = menuBar()->addMenu(tr("查看(&V)"));
     view->addAction(action("actionResetView"));
+    view->addSeparator();
+    view->addAction(action("actionZoomIn"));
+    view->addAction(action("actionZoomOut"));
+    view->addAction(action("actionZoomReset"));
 
     QMenu *tools = menuBar()->addMenu(tr("工具(&T)"));
     tools->setObjectName(QStringLiteral("menuTools"));

@@ -1,5 +1,7 @@
 #include "responseplot.h"
 
+#include "program_zoom.h"
+
 #include "smithchartpainter.h"
 #include "text.h"
 
@@ -84,14 +86,14 @@ std::pair<double, double> ResponsePlot::valueRange(const ResponseData &d)
     return {bottom, bottom + std::ceil((top - bottom) / step - 1e-9) * step};
 }
 
-void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d)
+void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d, double textScale)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.fillRect(rect, designcolours::background);
     const double u = std::max(0.5, rect.height() / 170.0);
     QFont font = p.font();
-    font.setPixelSize(std::max(1, int(std::lround(12 * u))));
+    font.setPixelSize(std::max(1, int(std::lround(12 * u * (textScale > 0 ? textScale : 1)))));
     p.setFont(font);
     const QFontMetricsF fm(font, p.device());
     const bool rl = d.quantity == ResponseQuantity::ReturnLoss;
@@ -240,6 +242,7 @@ ResponsePlotView::ResponsePlotView(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(&ProgramZoom::instance(), &ProgramZoom::changed, this, qOverload<>(&QWidget::update));
 }
 
 void ResponsePlotView::setData(ResponseData data)
@@ -251,7 +254,7 @@ void ResponsePlotView::setData(ResponseData data)
 void ResponsePlotView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    ResponsePlot::paint(p, QRectF(rect()), m_data);
+    ResponsePlot::paint(p, QRectF(rect()), m_data, programZoom());
 }
 
 } // namespace smith

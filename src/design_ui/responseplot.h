@@ -47,7 +47,8 @@ public:
 
     // The whole plot: frame, grid, axis values, curves, the f0 and threshold
     // lines and a legend, within `rect`. Sizes follow the rectangle's height.
-    static void paint(QPainter &p, const QRectF &rect, const ResponseData &d);
+    // The text at textScale times its size (the program's zoom on the screen).
+    static void paint(QPainter &p, const QRectF &rect, const ResponseData &d, double textScale = 1.0);
 };
 
 // The plot on the screen.

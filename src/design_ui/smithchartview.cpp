@@ -1,5 +1,7 @@
 #include "smithchartview.h"
 
+#include "program_zoom.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -26,6 +28,13 @@ SmithChartView::SmithChartView(QWidget *parent)
                                 "dragging the background pans, Ctrl+0 resets the view; dragging a node tunes its "
                                 "element."));
     m_transform.setViewport(rect());
+    // The grid values and labels at the program's zoom, as the window's text is.
+    m_transform.setTextScale(programZoom());
+    connect(&ProgramZoom::instance(), &ProgramZoom::changed, this, [this](double factor) {
+        ChartTransform next = m_transform;
+        next.setTextScale(factor);
+        changeView(next);
+    });
     // A millisecond after each piece, counted from its end: whatever else
     // waits (input, timers) comes first.
     m_prepareTimer.setSingleShot(true);
@@ -245,12 +254,8 @@ void SmithChartView::updateCursor(const QPointF &pos)
 
 void SmithChartView::keyPressEvent(QKeyEvent *event)
 {
-    if (event->matches(QKeySequence::ZoomIn)
-        || (event->modifiers() & Qt::ControlModifier && event->key() == Qt::Key_Equal)) {
-        zoomIn();
-    } else if (event->matches(QKeySequence::ZoomOut)) {
-        zoomOut();
-    } else if (event->key() == Qt::Key_0 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+    // The zoom keys are the window's (the program's zoom); the chart zooms by the wheel.
+    if (event->key() == Qt::Key_0 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
         resetView();
     } else {
         // The arrow keys and the rest belong to the window (the frequency marker).

@@ -10,6 +10,8 @@ inline constexpr char form1Geometry[] = "Form1/geometry";
 inline constexpr char form1Scale[] = "Form1/scale";
 inline constexpr char gridValues[] = "view/gridValues";
 inline constexpr char language[] = "view/language";
+// The program's zoom, which every window follows (the main window's zoom steps).
+inline constexpr char zoom[] = "view/zoom";
 
 // The chart's export and print: the folder last written to and the two choices.
 inline constexpr char exportFolder[] = "export/folder";

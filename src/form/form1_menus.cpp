@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QSettings>
 
+#include "program_zoom.h"
 #include "settings_keys.h"
 
 #include <cmath>
@@ -117,8 +118,7 @@ void Form1::buildMenus()
 {
     menuBar = new QMenuBar(this);
     menuBar->setObjectName(QStringLiteral("menuBar"));
-    // The menu bar keeps the window's face at its natural size at every scale.
-    menuBar->setFont(font());
+    // The menu bar and its menus take the program's font, at the program's zoom.
 
     menuFile = menuBar->addMenu(QString());
     menuFile->setObjectName(QStringLiteral("menuFile"));
@@ -225,6 +225,7 @@ void Form1::retranslateMenus()
 
 void Form1::saveWindowSettings(QSettings &settings) const
 {
+    settings.setValue(QLatin1String(settingsKeys::zoom), programZoom());
     // A maximized window keeps the place and size it returns to, and the
     // scale it had there.
     if (isMaximized() || isFullScreen()) {
@@ -239,8 +240,12 @@ bool Form1::restoreWindowSettings(QSettings &settings)
 {
     const auto scale = settingNumber(settings.value(QLatin1String(settingsKeys::form1Scale)), 0.5, kLargestScale);
     const auto geometry = settingGeometry(settings.value(QLatin1String(settingsKeys::form1Geometry)), minimumSize());
+    // Every window takes the kept zoom (the menu bar's height with it) before
+    // this one takes its kept size, from which its own scale follows.
+    const auto zoom = settingNumber(settings.value(QLatin1String(settingsKeys::zoom)), 0.5, kLargestScale);
+    if (zoom || scale)
+        setProgramZoom(zoom ? *zoom : *scale);
     if (geometry) {
-        // The scale follows from the size.
         setGeometry(*geometry);
         return true;
     }

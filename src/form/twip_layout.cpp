@@ -2,7 +2,9 @@
 
 #include "canvas.h"
 #include "controls.h"
+#include "program_zoom.h"
 
+#include <QApplication>
 #include <QKeySequence>
 #include <QShortcut>
 
@@ -204,6 +206,8 @@ void setTopBar(QWidget *window, QWidget *bar)
     if (!layout)
         return;
     layout->setTopBar(bar);
+    if (bar)
+        bar->setFont(QApplication::font(bar));
     const QSize natural(twipsToPixels(layout->widthTwips()), twipsToPixels(layout->heightTwips()));
     window->setMinimumSize(natural / 2 + QSize(0, topBarHeight(window, natural.width() / 2)));
     setScale(window, scaleOf(window));
@@ -227,12 +231,16 @@ namespace {
 
 double zoomFactor(const QWidget *window, int direction)
 {
-    return direction > 0 ? scaleOf(window) * 1.25 : direction < 0 ? scaleOf(window) / 1.25 : 1.0;
+    // From the program's zoom when the window shows it (to within a pixel),
+    // so that steps do not gather the rounding of the window's size; from
+    // the window's own scale when it was resized.
+    const double from = std::abs(scaleOf(window) - programZoom()) <= 0.002 ? programZoom() : scaleOf(window);
+    return direction > 0 ? from * ProgramZoom::step : direction < 0 ? from / ProgramZoom::step : 1.0;
 }
 
 } // namespace
 
-void zoomStep(QWidget *window, int direction) { setScale(window, zoomFactor(window, direction)); }
+void zoomStep(QWidget *window, int direction) { setProgramZoom(zoomFactor(window, direction)); }
 
 void makeScalable(QWidget *window)
 {
@@ -255,7 +263,7 @@ void makeScalable(QWidget *window)
                 unique.append(k);
         auto *s = new QShortcut(window);
         s->setKeys(unique);
-        QObject::connect(s, &QShortcut::activated, window, [window, factor] { setScale(window, factor()); });
+        QObject::connect(s, &QShortcut::activated, window, [factor] { setProgramZoom(factor()); });
     };
     auto keypad
         = [](Qt::Key key) { return QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, key)); };
@@ -267,12 +275,25 @@ void makeScalable(QWidget *window)
             + QKeySequence::keyBindings(QKeySequence::ZoomOut),
         [window] { return zoomFactor(window, -1); });
     bind({QKeySequence(Qt::CTRL | Qt::Key_0), keypad(Qt::Key_0)}, [window] { return zoomFactor(window, 0); });
+    // The program's zoom steps, from whichever window, scale this one too;
+    // a window already at the factor (to within a pixel) keeps its size.
+    QObject::connect(&ProgramZoom::instance(), &ProgramZoom::changed, window, [window](double factor) {
+        const TwipLayout *layout = TwipLayout::of(window);
+        bool barChanged = false;
+        if (QWidget *bar = layout ? layout->topBar() : nullptr) {
+            const int before = topBarHeight(window);
+            bar->setFont(QApplication::font(bar));
+            barChanged = topBarHeight(window) != before;
+        }
+        if (barChanged || std::abs(scaleOf(window) - factor) > 0.002)
+            setScale(window, factor);
+    });
 }
 
 double scaleOf(const QWidget *window)
 {
     const TwipLayout *layout = TwipLayout::of(window);
-    return layout ? layout->scale() : 1.0;
+    return layout ? layout->scale() : programZoom();
 }
 
 QSizeF contentSize(const QWidget *window)

@@ -59,6 +59,7 @@ public:
     std::optional<TwipRect> twipsOf(const QWidget *control) const;
 
     void setTopBar(QWidget *bar);
+    QWidget *topBar() const { return m_topBar; }
     int topBarHeight(int width) const;
 
     // Whether the window's size sets the scale of its content.
@@ -95,9 +96,10 @@ TwipRect twipsOf(const QWidget *control);
 // Uniform scaling of a window built from a table (TwipLayout::applyScale).
 void applyScale(QWidget *window, double factor, QPoint offset = {});
 
-// A bar across the top of a scalable window (its menu bar). It keeps its own
-// natural height at every scale; the layout lies below it and the window is
-// that much taller than its layout.
+// A bar across the top of a scalable window (its menu bar). It has the
+// program's font for its class (at the program's zoom) rather than the
+// window's, and its own height with it; the layout lies below it and the
+// window is that much taller than its layout.
 void setTopBar(QWidget *window, QWidget *bar);
 // The height of the window's top bar at a width of the window (0 without one).
 int topBarHeight(const QWidget *window, int width);
@@ -110,14 +112,16 @@ int topBarHeight(const QWidget *window);
 void makeScalable(QWidget *window);
 // The content's largest scale, by keys or by resizing; a larger window shows it centred.
 constexpr double kLargestScale = 8.0;
-// The scale of a window's content (1 for a window not built from a table).
+// The scale of a window's content (the program's zoom for a window not built from a table).
 double scaleOf(const QWidget *window);
 // The size of a window's content in pixels at its scale (empty for a window
 // not built from a table).
 QSizeF contentSize(const QWidget *window);
 // Sets a scalable window's factor by resizing it (when not maximized).
 void setScale(QWidget *window, double factor);
-// The zoom steps of the keys: in (+1), out (-1), back to the natural size (0).
+// The zoom steps of the keys: in (+1), out (-1), back to the natural size
+// (0), from the window's scale; the program's zoom (ProgramZoom), so that
+// every window follows.
 void zoomStep(QWidget *window, int direction);
 
 } // namespace smith

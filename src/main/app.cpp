@@ -11,6 +11,7 @@
 #include "auxiliary.h"
 #include "designwindow.h"
 #include "language.h"
+#include "program_zoom.h"
 #include "prompter.h"
 
 #include <QCoreApplication>
@@ -51,6 +52,8 @@ App::App()
 {
     installFontSubstitutions();
     installScaledStyle();
+    // A run starts at the natural size, until the kept scale is restored.
+    setProgramZoom(1.0);
     m_form1 = new Form1(m_lesson);
     // The windows that refer to Form1 are the application's, and go before it
     // does, whoever deletes it.

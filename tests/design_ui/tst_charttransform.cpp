@@ -86,17 +86,25 @@ void TestChartTransform::mapping()
 void TestChartTransform::fitsAtZoomOne_data()
 {
     QTest::addColumn<QRectF>("viewport");
-    QTest::newRow("square 600") << QRectF(0, 0, 600, 600);
-    QTest::newRow("wide 1000x500") << QRectF(0, 0, 1000, 500);
-    QTest::newRow("tall 300x900") << QRectF(0, 0, 300, 900);
-    QTest::newRow("small 120") << QRectF(0, 0, 120, 120);
-    QTest::newRow("printer page 7000x9000") << QRectF(500, 500, 7000, 9000);
+    QTest::addColumn<double>("textScale");
+    QTest::newRow("square 600") << QRectF(0, 0, 600, 600) << 1.0;
+    QTest::newRow("wide 1000x500") << QRectF(0, 0, 1000, 500) << 1.0;
+    QTest::newRow("tall 300x900") << QRectF(0, 0, 300, 900) << 1.0;
+    QTest::newRow("small 120") << QRectF(0, 0, 120, 120) << 1.0;
+    QTest::newRow("printer page 7000x9000") << QRectF(500, 500, 7000, 9000) << 1.0;
+    QTest::newRow("square 600, text at 1.56") << QRectF(0, 0, 600, 600) << 1.5625;
+    QTest::newRow("printer page, text at 3") << QRectF(500, 500, 7000, 9000) << 3.0;
 }
 
 void TestChartTransform::fitsAtZoomOne()
 {
     QFETCH(QRectF, viewport);
-    const ChartTransform t(viewport);
+    ChartTransform t(viewport);
+    // At any text scale (the program's zoom on a projector) the grid values' room grows with their text.
+    QFETCH(double, textScale);
+    const double natural = t.labelPixelSize();
+    t.setTextScale(textScale);
+    QCOMPARE(t.labelPixelSize(), natural * textScale);
     // The rim fills the shorter side less the margin for the grid values, and stays inside.
     const double shorter = std::min(viewport.width(), viewport.height());
     QVERIFY(t.unitRadius() > 0.25 * shorter);

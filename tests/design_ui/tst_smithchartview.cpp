@@ -226,19 +226,18 @@ void TestSmithChartView::keysResetAndZoom()
     QCOMPARE(m_view->transform().zoom(), 1.0);
     QCOMPARE(m_view->transform().centre(), cd(0, 0));
 
-    sendKey(m_view, Qt::Key_Plus, Qt::ControlModifier);
+    // The zoom keys are the window's (the program's zoom): the chart zooms by the wheel.
+    m_view->setView(cd(0, 0), SmithChartView::zoomStep);
+    for (const int key : {int(Qt::Key_Plus), int(Qt::Key_Equal), int(Qt::Key_Minus)})
+        sendKey(m_view, key, Qt::ControlModifier);
     QCOMPARE(m_view->transform().zoom(), SmithChartView::zoomStep);
-    sendKey(m_view, Qt::Key_Equal, Qt::ControlModifier);
-    QCOMPARE(m_view->transform().zoom(), SmithChartView::zoomStep * SmithChartView::zoomStep);
-    sendKey(m_view, Qt::Key_Minus, Qt::ControlModifier);
-    QVERIFY(std::abs(m_view->transform().zoom() - SmithChartView::zoomStep) < 1e-12);
-    // Zooming with the keys keeps the centre.
-    QVERIFY(std::abs(m_view->transform().centre()) < 1e-12);
 
     // The arrow keys belong to the window's frequency marker, and a plain 0 to whoever wants it.
     for (const int key : {int(Qt::Key_Left), int(Qt::Key_Right), int(Qt::Key_Up), int(Qt::Key_Down), int(Qt::Key_0)})
         sendKey(m_view, key, Qt::NoModifier);
-    QCOMPARE(m_parent->keys, (std::vector<int>{Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_0}));
+    QCOMPARE(m_parent->keys,
+        (std::vector<int>{Qt::Key_Plus, Qt::Key_Equal, Qt::Key_Minus, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,
+            Qt::Key_Down, Qt::Key_0}));
     QVERIFY(std::abs(m_view->transform().zoom() - SmithChartView::zoomStep) < 1e-12);
 }
 

@@ -8,6 +8,7 @@
 #include "form1.h"
 #include "form6.h"
 #include "layout.h"
+#include "designwindow.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -354,6 +355,30 @@ private slots:
         QCOMPARE(f->geometry(), before);
         QCOMPARE(scaleOf(f), 1.5);
         QCOMPARE(f->Text1->text(), QStringLiteral("1"));
+    }
+
+    // The zoom steps are kept as the program's zoom: the next run's design
+    // window and menus start at it, not only the main window.
+    void zoomKeptAcrossRuns()
+    {
+        Form1 *f = app->form1();
+        const int natural = QFontInfo(f->menuFile->font()).pixelSize();
+        f->actionZoomIn->trigger();
+        f->actionZoomIn->trigger();
+        QTest::mouseClick(f->Command4, Qt::LeftButton);
+        QVERIFY(app->ended());
+        app.reset();
+
+        startProgram();
+        f = app->form1();
+        QVERIFY(std::abs(scaleOf(f) - 1.5625) < 0.002); // to within a pixel of the window's size
+        f->findChild<QAction *>(QStringLiteral("actionDesign"))->trigger();
+        QWidget *design = app->designWindow();
+        QVERIFY(design);
+        QCOMPARE(scaleOf(design), 1.5625);
+        for (const QWidget *w : {design->findChild<QWidget *>(QStringLiteral("nodes")),
+                 static_cast<QWidget *>(f->menuFile), static_cast<QWidget *>(f->menuBar)})
+            QCOMPARE(QFontInfo(w->font()).pixelSize(), int(std::lround(natural * 1.5625)));
     }
 
     // The export dialog's folder and its two options, as the user left them,

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QFontInfo>
 #include <QLabel>
 #include <QStatusBar>
 #include <QLineEdit>
@@ -367,6 +368,8 @@ private:
         }
         if (prop == "tooltip")
             return w->toolTip();
+        if (prop == "fontsize")
+            return QString::number(QFontInfo(w->font()).pixelSize());
         if (prop == "enabled")
             return boolText(!w->testAttribute(Qt::WA_ForceDisabled));
         if (prop == "checked") {
@@ -390,7 +393,7 @@ private:
     static bool isProperty(const QString &p)
     {
         static const QStringList props = {"text", "visible", "enabled", "checked", "left", "top", "width", "height",
-            "open", "tooltip", "scale", "rows", "current", "gridvalues"};
+            "open", "tooltip", "scale", "rows", "current", "gridvalues", "fontsize"};
         return props.contains(p);
     }
 
