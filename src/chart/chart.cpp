@@ -19,7 +19,7 @@ namespace {
 // pixels) and moved to whole pixels, so the same text always looks the same.
 // A plate of the background colour under it keeps it legible where grid lines
 // cross it.
-void putValue(QPainter &p, const QFont &font, double margin, const QColor &back, double value,
+void putValue(QPainter &p, const QFont &font, double margin, const QColor &back, const QColor &colour, double value,
     const std::function<QPointF(QSizeF)> &place)
 {
     const QString text = QString::number(value);
@@ -31,11 +31,13 @@ void putValue(QPainter &p, const QFont &font, double margin, const QColor &back,
     p.fillRect(ink.translated(baseline).adjusted(-margin, -margin, margin, margin), back);
     // The strokes as text is drawn (hinted): crisper than the outline filled.
     p.setFont(font);
-    p.setPen(toQColor(colours::grid));
+    p.setPen(colour);
     p.drawText(baseline, text);
 }
 
-void paintGridValues(QPainter &p, const FrameMapping &map, const QColor &back)
+} // namespace
+
+void paintGridValues(QPainter &p, const FrameMapping &map, const QColor &back, const QColor &ink)
 {
     const double unit = std::fabs(map.scaleX()); // widget pixels per logical unit
     const QRectF area = QRectF(
@@ -61,7 +63,7 @@ void paintGridValues(QPainter &p, const FrameMapping &map, const QColor &back)
     for (int i = 5; i >= 1; --i) {
         const double r = 6.0 / i - 1;
         const QPointF at = map.toPixel(kChartCentre + kChartRadius * (r - 1) / (r + 1), kChartCentre);
-        putValue(p, font, margin, back, r, [&](QSizeF size) {
+        putValue(p, font, margin, back, ink, r, [&](QSizeF size) {
             const double left = open.x() > at.x() ? at.x() + gap : at.x() - gap - size.width();
             return within(QPointF(left, at.y() - gap - size.height()), size);
         });
@@ -75,7 +77,7 @@ void paintGridValues(QPainter &p, const FrameMapping &map, const QColor &back)
             const double re = (x * x - 1) / (x * x + 1), im = 2 * x / (x * x + 1);
             const QPointF end = map.toPixel(kChartCentre + kChartRadius * re, kChartCentre - kChartRadius * im);
             const QPointF out = (end - centre) / std::hypot(end.x() - centre.x(), end.y() - centre.y());
-            putValue(p, font, margin, back, x, [&](QSizeF size) {
+            putValue(p, font, margin, back, ink, x, [&](QSizeF size) {
                 const double inward
                     = gap + std::fabs(out.x()) * size.width() / 2 + std::fabs(out.y()) * size.height() / 2;
                 const QPointF mid = end - out * inward;
@@ -84,7 +86,13 @@ void paintGridValues(QPainter &p, const FrameMapping &map, const QColor &back)
         }
 }
 
-} // namespace
+std::vector<QRgb> gridValuesGround(const QColor &back)
+{
+    std::vector<QRgb> ground{back.rgb(), toQColor(colours::grid).rgb()};
+    for (int i = 1; i <= 5; ++i)
+        ground.push_back(toQColor(colours::gridCircle(i)).rgb());
+    return ground;
+}
 
 void showGridValues(Canvas &c, bool on)
 {
@@ -93,10 +101,8 @@ void showGridValues(Canvas &c, bool on)
         return;
     }
     const QColor back = c.backColor();
-    std::vector<QRgb> ground{back.rgb(), toQColor(colours::grid).rgb()};
-    for (int i = 1; i <= 5; ++i)
-        ground.push_back(toQColor(colours::gridCircle(i)).rgb());
-    c.setNotes([back](QPainter &p, const FrameMapping &map) { paintGridValues(p, map, back); }, ground);
+    c.setNotes([back](QPainter &p, const FrameMapping &map) { paintGridValues(p, map, back, toQColor(colours::grid)); },
+        gridValuesGround(back));
 }
 
 } // namespace smith

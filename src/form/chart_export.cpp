@@ -1,6 +1,7 @@
 #include "chart_export.h"
 
 #include "chart.h"
+#include "frame_mapping.h"
 #include "form1.h"
 #include "replay.h"
 
@@ -242,7 +243,7 @@ QImage droppedFigures(const Canvas &canvas, const Palette &palette)
     return any ? under : QImage();
 }
 
-void paintFigures(QPainter &p, const Canvas &canvas, const QRectF &chart, const Palette &palette)
+void paintFigures(QPainter &p, const Canvas &canvas, const QRectF &chart, const Palette &palette, bool gridValues)
 {
     p.save();
     p.setClipRect(chart);
@@ -257,12 +258,29 @@ void paintFigures(QPainter &p, const Canvas &canvas, const QRectF &chart, const 
     }
 
     const double penWidth = std::max(1.0, chart.width() * kPenWidth);
-    replayRecord(p, canvas, chart, [&palette, penWidth](QRgb c) {
+    auto pens = [&palette, penWidth](QRgb c) {
         const QColor colour = QColor::fromRgb(c);
         QPen pen(palette.colour(colour), palette.penWidth(colour, penWidth));
         pen.setCapStyle(Qt::RoundCap);
         return pen;
-    });
+    };
+    if (!gridValues) {
+        replayRecord(p, canvas, chart, pens);
+        p.restore();
+        return;
+    }
+    // The values of the grid as the window shows them: over the grid, under
+    // every other figure.
+    const std::vector<QRgb> ground = gridValuesGround(canvas.backColor());
+    auto onGround
+        = [&ground](QRgb c) { return std::find(ground.begin(), ground.end(), c | 0xff000000u) != ground.end(); };
+    replayRecord(p, canvas, chart, [&](QRgb c) { return onGround(c) ? pens(c) : QPen(Qt::NoPen); });
+    p.save();
+    p.translate(chart.topLeft());
+    paintGridValues(p, FrameMapping(canvas.frame(), chart.size()), palette.colour(canvas.backColor()),
+        palette.colour(toQColor(colours::grid)));
+    p.restore();
+    replayRecord(p, canvas, chart, [&](QRgb c) { return onGround(c) ? QPen(Qt::NoPen) : pens(c); });
     p.restore();
 }
 
@@ -365,7 +383,8 @@ void paintChart(QPainter &p, const Form1 &form, const QRectF &target, const Char
     const Palette palette{options.printerFriendly, form.Picture1->backColor()};
     if (!values.empty())
         p.fillRect(block, Qt::white);
-    paintFigures(p, *form.Picture1, chart, palette);
+    // What is shown is exported: the values of the grid while 显示刻度值 shows them.
+    paintFigures(p, *form.Picture1, chart, palette, form.gridValuesShown());
     paintMarkers(p, *form.Picture1, chart, palette);
     paintValues(p, form, values, layout, block);
 }

@@ -568,6 +568,50 @@ private slots:
         QVERIFY2(hues.size() >= 3, qPrintable(QString::number(hues.size())));
     }
 
+    // What 显示刻度值 shows on the chart is exported with it: the values as
+    // text in the SVG, and in the picture's pixels, within the chart, in
+    // either palette.
+    void gridValuesAsShown_data()
+    {
+        QTest::addColumn<bool>("paper");
+        QTest::newRow("colour") << false;
+        QTest::newRow("printer-friendly") << true;
+    }
+    void gridValuesAsShown()
+    {
+        QFETCH(bool, paper);
+        Window w;
+        ChartExportOptions options;
+        options.printerFriendly = paper;
+        options.pngWidth = 600;
+        auto picture = [&](const QString &name, QImage &image, QByteArray &svg) {
+            QVERIFY(writeChart(*w, dir->filePath(name + ".png"), options, nullptr));
+            QVERIFY(image.load(dir->filePath(name + ".png")));
+            QVERIFY(writeChart(*w, dir->filePath(name + ".svg"), options, nullptr));
+            QFile file(dir->filePath(name + ".svg"));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            svg = file.readAll();
+        };
+        QImage without, with;
+        QByteArray svgWithout, svgWith;
+        picture("without", without, svgWithout);
+        w->setGridValuesShown(true);
+        picture("with", with, svgWith);
+        for (const char *value : {">0.2<", ">0.5<", ">5<", ">0.125<", ">-8<"}) {
+            QVERIFY2(!svgWithout.contains(value), value);
+            QVERIFY2(svgWith.contains(value), value);
+        }
+        QCOMPARE(with.size(), without.size());
+        int changed = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (with.pixel(x, y) != without.pixel(x, y)) {
+                    QVERIFY(y < with.width()); // the chart, not the values block
+                    ++changed;
+                }
+        QVERIFY(changed > 500);
+    }
+
     void pictureIsCentredInItsTarget_data()
     {
         QTest::addColumn<QSize>("target");
