@@ -489,14 +489,13 @@ Y A2＝YA+jbA2 。<byte value="xd"/>
 </source>
         <translation>6. Double-stub panel:<byte value="xd"/>
     For a double stub of any spacing, finds the susceptances of the two stubs that match any load. First type the normalized L and LAB.<byte value="xd"/>
-The steps (one press of &quot;Next&quot; each):<byte value="xd"/>
-1.	Turn YL clockwise by the normalized length L to YA; draw the constant-g circle G1 through YA.<byte value="xd"/>
-2.	Turn the circle G=1 anticlockwise by the normalized length LAB: circle G2.<byte value="xd"/>
-3.	Draw the dead zone and check whether YL1 lies in it. If it does, &quot;Dead zone!&quot; shows; if not, go on with &quot;Next&quot;.<byte value="xd"/>
-4.	The intersections of G1 and G2 are the admittances at A, Y A1 = YA + jbA1, <byte value="xd"/>
-Y A2 = YA + jbA2.<byte value="xd"/>
-5.	Turn Y A1, Y A2 onto the circle G = 1: Y B1, Y B2; bB1, bB2 are minus their imaginary parts.<byte value="xd"/>
-6.	Both matching pairs are given: bA1, bB1 and bA2, bB2.<byte value="xd"/>
+The steps, one press of &quot;Next&quot; each:<byte value="xd"/>
+1.	Turn YL clockwise by L to YA; draw the circle G1 of YA&apos;s g.<byte value="xd"/>
+2.	Turn the circle G = 1 anticlockwise by LAB: circle G2.<byte value="xd"/>
+3.	Draw the dead zone; if YL1 lies in it, &quot;Dead zone!&quot; shows.<byte value="xd"/>
+4.	G1 and G2 meet at the admittances at A: Y A1 = YA + jbA1, Y A2 = YA + jbA2.<byte value="xd"/>
+5.	Turn Y A1, Y A2 onto G = 1: Y B1, Y B2; bB1, bB2 are minus their imaginary parts.<byte value="xd"/>
+6.	Both pairs are given: bA1, bB1 and bA2, bB2.<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -509,7 +508,6 @@ Y A2 = YA + jbA2.<byte value="xd"/>
 Z（d－）。<byte value="xd"/>
 </source>
         <translation>7. Reflection and impedance at the junctions of a three-section line:<byte value="xd"/>
-                <byte value="xd"/>
 Input:<byte value="xd"/>
 the angle a, the relative permittivities of the three sections, the voltage amplitude and the length kz2d of the middle one.<byte value="xd"/>
 Output:<byte value="xd"/>

@@ -115,9 +115,17 @@ WrappedLines wrappedLines(const QLabel *label, qreal width)
     const qreal pitch = std::ceil(em) + 1;
     // Each line's baseline sits where the layouts' face puts it, 7/8 of an em down.
     const qreal lift = fm.ascent() - std::round(em * 7 / 8);
-    out.layout = std::make_unique<QTextLayout>(label->text(), font);
+    // The text's own line ends (CR LF, or LF alone) end its lines: a text
+    // layout breaks only at a line separator.
+    QString text = label->text();
+    text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    text.remove(QLatin1Char('\r'));
+    out.layout = std::make_unique<QTextLayout>(text, font);
     QTextOption option(label->alignment() & Qt::AlignHorizontal_Mask);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // A tab after a step's number is a short gap to the step, not a column.
+    option.setTabStopDistance(2 * em);
     out.layout->setTextOption(option);
     out.layout->beginLayout();
     int n = 0;
@@ -160,9 +168,18 @@ void ClickLabel::paintEvent(QPaintEvent *e)
     if (wrapped) {
         const int m = margin();
         const QRect r = contentsRect().marginsRemoved(QMargins(m, m, m, m));
-        const WrappedLines lines = wrappedLines(this, r.width());
+        // A text longer than the label holds (a translation's) is drawn smaller
+        // until it fits, as a caption too wide for its label is narrowed.
+        qreal k = 1;
+        WrappedLines lines = wrappedLines(this, r.width());
+        while (lines.height * k > r.height() && k > 0.5) {
+            k *= 0.95;
+            lines = wrappedLines(this, r.width() / k);
+        }
         p.setPen(disabledItself ? QColor(128, 128, 128) : palette().color(group, foregroundRole()));
-        lines.layout->draw(&p, r.topLeft());
+        p.translate(r.topLeft());
+        p.scale(k, k);
+        lines.layout->draw(&p, QPointF(0, 0));
         return;
     }
     p.translate(place.origin);

@@ -3,6 +3,7 @@
 #include "form1.h"
 #include "layout.h"
 
+#include <QLabel>
 #include <QtTest>
 
 using namespace smith;
@@ -134,6 +135,36 @@ private slots:
         delete controls.value("Frame1");
         w.resize(200, 100);
         QTRY_COMPARE(scaleOf(&w), 1.0);
+    }
+
+    // A wrapped label ends its lines where its text does (CR LF or LF, as the
+    // help texts have them), besides wrapping at its width: two short lines
+    // are twice one line's height.
+    void wrappedLabelKeepsItsLineEnds_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("one line") << "一．阻抗 导纳" << 1;
+        QTest::newRow("CR LF") << "一．阻抗\r\n导纳" << 2;
+        QTest::newRow("LF") << "一．阻抗\n导纳" << 2;
+        QTest::newRow("numbered steps") << "1．\t阻抗\r\n2．\t导纳\r\n3．\t模" << 3;
+    }
+    void wrappedLabelKeepsItsLineEnds()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        QWidget w;
+        setupWindow(&w, "Help", QStringLiteral("帮助"), 6000, 3000, QColor(192, 192, 192));
+        const QByteArray caption = text.toUtf8();
+        const LayoutTable table = {{"Label1", Kind::Label, nullptr, caption.constData(), 0, 0, 6000, 3000, {}, Wrap}};
+        auto *label = qobject_cast<QLabel *>(buildLayout(&w, table).value("Label1"));
+        QVERIFY(label);
+        const QByteArray one = QByteArray("一．阻抗");
+        const LayoutTable single = {{"Label1", Kind::Label, nullptr, one.constData(), 0, 0, 6000, 3000, {}, Wrap}};
+        QWidget v;
+        setupWindow(&v, "Help", QStringLiteral("帮助"), 6000, 3000, QColor(192, 192, 192));
+        auto *oneLine = qobject_cast<QLabel *>(buildLayout(&v, single).value("Label1"));
+        QCOMPARE(label->heightForWidth(400), lines * oneLine->heightForWidth(400));
     }
 };
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The secondary windows as the user sees them, pixel for pixel the same as
 pictures of them taken before the main window had a menu bar, grid values,
-keys on the chart or an English interface.
+keys on the chart or an English interface (the help and about windows' texts
+since with the line breaks they hold).
 
 usage: secondary_unchanged.py RUNNER DATA_DIR"""
 import os
