@@ -58,7 +58,7 @@ set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_COMPONENTS_ALL program)
 
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME smithchart)
-set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS "fonts-noto-cjk, fonts-arphic-uming, fonts-arphic-ukai")
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS "fonts-noto-cjk, fonts-arphic-uming, fonts-arphic-ukai, qt6-translations-l10n")
 # The first line is the package's summary, the rest its long description.
 set(CPACK_COMPONENT_PROGRAM_DESCRIPTION
     "Smith chart teaching program

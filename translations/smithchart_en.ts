@@ -1469,6 +1469,553 @@ Contact: through your course teacher.</translation>
     </message>
 </context>
 <context>
+    <name>smith::ReaderMessage</name>
+    <message>
+        <source>%1：不是设计文件：第 %2 行超过 1 MB</source>
+        <translation>%1: not a design file: line %2 is longer than 1 MB</translation>
+    </message>
+    <message>
+        <source>%1：不是设计文件：第 %2 行第 %3 列：%4</source>
+        <translation>%1: not a design file: line %2, column %3: %4</translation>
+    </message>
+    <message>
+        <source>%1：已取消读取</source>
+        <translation>%1: reading cancelled</translation>
+    </message>
+    <message>
+        <source>%1：是%2，不是 Touchstone 文件</source>
+        <translation>%1: is %2, not a Touchstone file</translation>
+    </message>
+    <message>
+        <source>%1：无法打开文件：%2</source>
+        <translation>%1: cannot open the file: %2</translation>
+    </message>
+    <message>
+        <source>%1：无法读取文件：%2</source>
+        <translation>%1: cannot read the file: %2</translation>
+    </message>
+    <message>
+        <source>%1：是%2，不是设计文件</source>
+        <translation>%1: is %2, not a design file</translation>
+    </message>
+    <message>
+        <source>%1：无法打开：%2</source>
+        <translation>%1: cannot be opened: %2</translation>
+    </message>
+    <message>
+        <source>%1：大于 64 MB，设计文件不会这么大</source>
+        <translation>%1: is larger than 64 MB, too large for a design file</translation>
+    </message>
+    <message>
+        <source>%1：无法读取</source>
+        <translation>%1: cannot be read</translation>
+    </message>
+    <message>
+        <source>%1：没有频率</source>
+        <translation>%1: no frequencies</translation>
+    </message>
+    <message>
+        <source>%1：端口 %2 不存在（文件只有一个端口）</source>
+        <translation>%1: port %2 does not exist (the file has 1 port)</translation>
+    </message>
+    <message>
+        <source>%1：端口 %2 不存在（文件只有 %3 个端口）</source>
+        <translation>%1: port %2 does not exist (the file has %3 ports)</translation>
+    </message>
+    <message>
+        <source>%1：端口 %2 无法换算到 %3 Ω</source>
+        <translation>%1: port %2 cannot be renormalized to %3 ohms</translation>
+    </message>
+    <message>
+        <source>第 %1 行的 [Begin Information] 在 %2 之前没有 [End Information]</source>
+        <translation>[Begin Information] on line %1 has no [End Information] before %2</translation>
+    </message>
+    <message>
+        <source>不支持多于 %1 个端口</source>
+        <translation>more than %1 ports are not supported</translation>
+    </message>
+    <message>
+        <source>[Reference] 需要 %1 个值，实有 %2 个</source>
+        <translation>[Reference] needs %1 values, found %2</translation>
+    </message>
+    <message>
+        <source>记录不完整：%2 个数只有 %1 个</source>
+        <translation>the record is cut short: %1 of %2 numbers</translation>
+    </message>
+    <message>
+        <source>不是文本文件（有控制字符 %1）</source>
+        <translation>not a text file (control character %1)</translation>
+    </message>
+    <message>
+        <source>参考电阻 %1 不是正数</source>
+        <translation>the reference resistance %1 is not a positive number</translation>
+    </message>
+    <message>
+        <source>选项行中有未知选项 %1</source>
+        <translation>unknown option %1 on the option line</translation>
+    </message>
+    <message>
+        <source>选项行为 %2 个端口给出了 %1 个参考电阻</source>
+        <translation>the option line gives %1 reference resistances for %2 ports</translation>
+    </message>
+    <message>
+        <source>首行没有 [Version] 2.0 或 2.1 的文件中出现关键字 %1</source>
+        <translation>keyword %1 in a file without [Version] 2.0 or 2.1 on its first line</translation>
+    </message>
+    <message>
+        <source>未知版本 %1（应为 2.0 或 2.1）</source>
+        <translation>unknown version %1 (2.0 or 2.1)</translation>
+    </message>
+    <message>
+        <source>未知的 [Two-Port Data Order] %1（应为 12_21 或 21_12）</source>
+        <translation>unknown [Two-Port Data Order] %1 (12_21 or 21_12)</translation>
+    </message>
+    <message>
+        <source>未知的 [Matrix Format] %1（应为 Full、Lower 或 Upper）</source>
+        <translation>unknown [Matrix Format] %1 (Full, Lower or Upper)</translation>
+    </message>
+    <message>
+        <source>未知关键字 %1</source>
+        <translation>unknown keyword %1</translation>
+    </message>
+    <message>
+        <source>参考阻抗 %1 不是正数</source>
+        <translation>the reference %1 is not a positive number</translation>
+    </message>
+    <message>
+        <source>[Reference] 的数值多于 %1 个</source>
+        <translation>[Reference] has more than %1 values</translation>
+    </message>
+    <message>
+        <source>频率 %1 小于零</source>
+        <translation>the frequency %1 is below zero</translation>
+    </message>
+    <message>
+        <source>频率 %1 太大</source>
+        <translation>the frequency %1 is too large</translation>
+    </message>
+    <message>
+        <source>频率 %1 低于前一个频率</source>
+        <translation>the frequency %1 is lower than the one before</translation>
+    </message>
+    <message>
+        <source>频率 %1 与前一个频率之差小于它自身的 %2</source>
+        <translation>the frequency %1 lies closer to the one before than %2 of itself</translation>
+    </message>
+    <message>
+        <source>噪声参数行应有 5 个数，这一行有 %1 个</source>
+        <translation>a line of noise parameters has 5 numbers, this one has %1</translation>
+    </message>
+    <message>
+        <source>这一行应有 %1 个数，实有 %2 个</source>
+        <translation>expected %1 numbers on this line, found %2</translation>
+    </message>
+    <message>
+        <source>数 %1 超出范围</source>
+        <translation>the number %1 is out of range</translation>
+    </message>
+    <message>
+        <source>网络数据多于 [Number of Frequencies] 所说的 %1 个</source>
+        <translation>more network data than [Number of Frequencies] %1</translation>
+    </message>
+    <message>
+        <source>噪声数据多于 [Number of Noise Frequencies] 所说的 %1 个</source>
+        <translation>more noise data than [Number of Noise Frequencies] %1</translation>
+    </message>
+    <message>
+        <source>网络数据有 %1 个频率，而 [Number of Frequencies] 为 %2</source>
+        <translation>the network data has %1 frequencies, [Number of Frequencies] says %2</translation>
+    </message>
+    <message>
+        <source>噪声数据有 %1 个频率，而 [Number of Noise Frequencies] 为 %2</source>
+        <translation>the noise data has %1 frequencies, [Number of Noise Frequencies] says %2</translation>
+    </message>
+    <message>
+        <source>这条记录的 %1 参数换算不出 S 参数（矩阵奇异）</source>
+        <translation>the %1-parameters of this record have no S-parameters (a singular matrix)</translation>
+    </message>
+    <message>
+        <source>必须是对象，而不是%1</source>
+        <translation>must be an object, not %1</translation>
+    </message>
+    <message>
+        <source>必须是%1，而不是%2</source>
+        <translation>must be %1, not %2</translation>
+    </message>
+    <message>
+        <source>不支持版本 %1（本程序读取版本 1）</source>
+        <translation>version %1 is not supported (this program reads version 1)</translation>
+    </message>
+    <message>
+        <source>应为%1，但文本已结束</source>
+        <translation>expected %1 but the text ends</translation>
+    </message>
+    <message>
+        <source>应为%1，却是%2</source>
+        <translation>expected %1, found %2</translation>
+    </message>
+    <message>
+        <source>名称 %1 出现了两次</source>
+        <translation>the name %1 appears twice</translation>
+    </message>
+    <message>
+        <source>第 %1 个元件</source>
+        <translation>element %1</translation>
+    </message>
+    <message>
+        <source>%1 参数只用于二端口网络</source>
+        <translation>%1-parameters need a two-port</translation>
+    </message>
+    <message>
+        <source>[Network Data] 之前缺少 %1</source>
+        <translation>%1 is missing before [Network Data]</translation>
+    </message>
+    <message>
+        <source>%1 %2 不是正整数</source>
+        <translation>%1 %2 is not a positive whole number</translation>
+    </message>
+    <message>
+        <source>%1 出现了两次</source>
+        <translation>%1 appears twice</translation>
+    </message>
+    <message>
+        <source>%1 没有数值</source>
+        <translation>%1 has no value</translation>
+    </message>
+    <message>
+        <source>%1 有多于一个数值</source>
+        <translation>%1 has more than one value</translation>
+    </message>
+    <message>
+        <source>%1 不带数值</source>
+        <translation>%1 takes no value</translation>
+    </message>
+    <message>
+        <source>%1 出现在 [Network Data] 之后</source>
+        <translation>%1 after [Network Data]</translation>
+    </message>
+    <message>
+        <source>%1 不是数字</source>
+        <translation>%1 is not a number</translation>
+    </message>
+    <message>
+        <source>%1 不是元件类型（series-r、series-l、series-c、shunt-r、shunt-l、shunt-c、line、open-stub、short-stub）</source>
+        <translation>%1 is not a kind of element (series-r, series-l, series-c, shunt-r, shunt-l, shunt-c, line, open-stub, short-stub)</translation>
+    </message>
+    <message>
+        <source>这一行超过 1 MB</source>
+        <translation>the line is longer than 1 MB</translation>
+    </message>
+    <message>
+        <source>文件名不以 .sNp 结尾，端口数未知（没有 [Version] 的文件由文件名得知端口数）</source>
+        <translation>the name does not end in .sNp, so the number of ports is unknown (a file without [Version] takes it from the name)</translation>
+    </message>
+    <message>
+        <source>[End] 之后还有文字</source>
+        <translation>text after [End]</translation>
+    </message>
+    <message>
+        <source>[Network Data] 之前有数据</source>
+        <translation>data before [Network Data]</translation>
+    </message>
+    <message>
+        <source>选项行（# &lt;单位&gt; &lt;参数&gt; &lt;格式&gt; R &lt;n&gt;）之前有数据</source>
+        <translation>data before the option line (# &lt;unit&gt; &lt;parameter&gt; &lt;format&gt; R &lt;n&gt;)</translation>
+    </message>
+    <message>
+        <source>文件是空的</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>[Begin Information] 没有对应的 [End Information]</source>
+        <translation>[Begin Information] without [End Information]</translation>
+    </message>
+    <message>
+        <source>没有选项行，也没有网络数据</source>
+        <translation>no option line and no network data</translation>
+    </message>
+    <message>
+        <source>没有选项行（# &lt;单位&gt; &lt;参数&gt; &lt;格式&gt; R &lt;n&gt;）</source>
+        <translation>no option line (# &lt;unit&gt; &lt;parameter&gt; &lt;format&gt; R &lt;n&gt;)</translation>
+    </message>
+    <message>
+        <source>没有 [Network Data]</source>
+        <translation>no [Network Data]</translation>
+    </message>
+    <message>
+        <source>文件末尾没有 [End]</source>
+        <translation>no [End] at the end of the file</translation>
+    </message>
+    <message>
+        <source>没有网络数据</source>
+        <translation>no network data</translation>
+    </message>
+    <message>
+        <source>不是文本文件（有不属于 UTF-8 的字节）</source>
+        <translation>not a text file (a byte that is not UTF-8)</translation>
+    </message>
+    <message>
+        <source>选项行必须在 [Network Data] 之前</source>
+        <translation>the option line must come before [Network Data]</translation>
+    </message>
+    <message>
+        <source>选项行两次给出频率单位</source>
+        <translation>the option line gives the frequency unit twice</translation>
+    </message>
+    <message>
+        <source>选项行两次给出参数</source>
+        <translation>the option line gives the parameter twice</translation>
+    </message>
+    <message>
+        <source>选项行两次给出格式</source>
+        <translation>the option line gives the format twice</translation>
+    </message>
+    <message>
+        <source>选项行两次给出 R</source>
+        <translation>the option line gives R twice</translation>
+    </message>
+    <message>
+        <source>选项行中的 R 没有数值</source>
+        <translation>R on the option line has no value</translation>
+    </message>
+    <message>
+        <source>2.0 版的选项行只能有一个参考电阻（各端口的参考阻抗要用 [Reference] 或 2.1 版）</source>
+        <translation>one reference resistance on the option line in version 2.0 (per-port references need [Reference] or version 2.1)</translation>
+    </message>
+    <message>
+        <source>2.0 版的选项行只能有一个参考电阻</source>
+        <translation>one reference resistance on the option line in version 2.0</translation>
+    </message>
+    <message>
+        <source>关键字缺少右方括号 ]</source>
+        <translation>a keyword without its closing ]</translation>
+    </message>
+    <message>
+        <source>[Version] 必须是第一个非注释行</source>
+        <translation>[Version] must be the first line that is not a comment</translation>
+    </message>
+    <message>
+        <source>[End] 出现在 [Network Data] 之前</source>
+        <translation>[End] before [Network Data]</translation>
+    </message>
+    <message>
+        <source>[Noise Data] 必须在网络数据之后</source>
+        <translation>[Noise Data] must follow the network data</translation>
+    </message>
+    <message>
+        <source>只有二端口网络才有噪声数据</source>
+        <translation>noise data belongs to two-ports only</translation>
+    </message>
+    <message>
+        <source>有 [Noise Data] 却没有 [Number of Noise Frequencies]</source>
+        <translation>[Noise Data] without [Number of Noise Frequencies]</translation>
+    </message>
+    <message>
+        <source>选项行必须紧随 [Version]</source>
+        <translation>the option line must follow [Version]</translation>
+    </message>
+    <message>
+        <source>[Reference] 必须在 [Number of Ports] 之后</source>
+        <translation>[Reference] must follow [Number of Ports]</translation>
+    </message>
+    <message>
+        <source>有 [End Information] 却没有 [Begin Information]</source>
+        <translation>[End Information] without [Begin Information]</translation>
+    </message>
+    <message>
+        <source>不支持混合模式数据（[Mixed-Mode Order]）</source>
+        <translation>mixed-mode data ([Mixed-Mode Order]) is not supported</translation>
+    </message>
+    <message>
+        <source>[Network Data] 之前缺少 [Two-Port Data Order]（二端口网络需要它）</source>
+        <translation>[Two-Port Data Order] is missing before [Network Data] (a two-port needs it)</translation>
+    </message>
+    <message>
+        <source>[Two-Port Data Order] 只用于二端口网络</source>
+        <translation>[Two-Port Data Order] is for two-ports only</translation>
+    </message>
+    <message>
+        <source>每条记录必须另起一行（前一条记录在这里结束）</source>
+        <translation>a record must start on a line of its own (the one before ends here)</translation>
+    </message>
+    <message>
+        <source>这条记录中有数值超出范围</source>
+        <translation>a value of this record is out of range</translation>
+    </message>
+    <message>
+        <source>不是这个对象的字段</source>
+        <translation>is not a field of this object</translation>
+    </message>
+    <message>
+        <source>缺少此项</source>
+        <translation>is missing</translation>
+    </message>
+    <message>
+        <source>必须是正数</source>
+        <translation>must be a positive number</translation>
+    </message>
+    <message>
+        <source>只用于以 &quot;m&quot; 为单位的长度</source>
+        <translation>belongs only to a length in &quot;m&quot;</translation>
+    </message>
+    <message>
+        <source>必须是 &quot;smithchart-design&quot;</source>
+        <translation>must be &quot;smithchart-design&quot;</translation>
+    </message>
+    <message>
+        <source>必须是 1</source>
+        <translation>must be 1</translation>
+    </message>
+    <message>
+        <source>必须大于 &quot;start&quot;</source>
+        <translation>must be greater than &quot;start&quot;</translation>
+    </message>
+    <message>
+        <source>必须是 2 到 1000000 之间的整数</source>
+        <translation>must be a whole number from 2 to 1000000</translation>
+    </message>
+    <message>
+        <source>必须是文件名</source>
+        <translation>must name a file</translation>
+    </message>
+    <message>
+        <source>不能含有字符 \u0000</source>
+        <translation>must not hold the character \u0000</translation>
+    </message>
+    <message>
+        <source>必须是不小于 1 的整数</source>
+        <translation>must be a whole number from 1</translation>
+    </message>
+    <message>
+        <source>必须是不小于 0 的数</source>
+        <translation>must be a number of 0 or more</translation>
+    </message>
+    <message>
+        <source>没有 JSON 值（文本为空）</source>
+        <translation>no JSON value (the text is empty)</translation>
+    </message>
+    <message>
+        <source>JSON 值之后有多余的文字</source>
+        <translation>unexpected text after the JSON value</translation>
+    </message>
+    <message>
+        <source>数组与对象嵌套太深</source>
+        <translation>arrays and objects nested too deeply</translation>
+    </message>
+    <message>
+        <source>文本不是有效的 UTF-8</source>
+        <translation>the text is not valid UTF-8</translation>
+    </message>
+    <message>
+        <source>字符串没有结束</source>
+        <translation>a string is not closed</translation>
+    </message>
+    <message>
+        <source>字符串中有控制字符</source>
+        <translation>a control character inside a string</translation>
+    </message>
+    <message>
+        <source>\u 转义中有单独的低位代理</source>
+        <translation>a lone low surrogate in \u escape</translation>
+    </message>
+    <message>
+        <source>高位代理缺少低位部分</source>
+        <translation>a high surrogate without its low half</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>管道</source>
+        <translation>a pipe</translation>
+    </message>
+    <message>
+        <source>字符设备</source>
+        <translation>a character device</translation>
+    </message>
+    <message>
+        <source>块设备</source>
+        <translation>a block device</translation>
+    </message>
+    <message>
+        <source>套接字</source>
+        <translation>a socket</translation>
+    </message>
+    <message>
+        <source>非普通文件</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>null</source>
+        <translation>null</translation>
+    </message>
+    <message>
+        <source>true 或 false</source>
+        <translation>true or false</translation>
+    </message>
+    <message>
+        <source>数</source>
+        <translation>a number</translation>
+    </message>
+    <message>
+        <source>字符串</source>
+        <translation>a string</translation>
+    </message>
+    <message>
+        <source>数组</source>
+        <translation>an array</translation>
+    </message>
+    <message>
+        <source>对象</source>
+        <translation>an object</translation>
+    </message>
+    <message>
+        <source>JSON 值</source>
+        <translation>a JSON value</translation>
+    </message>
+    <message>
+        <source>双引号中的名称</source>
+        <translation>a name in double quotes</translation>
+    </message>
+    <message>
+        <source>数字</source>
+        <translation>a digit</translation>
+    </message>
+    <message>
+        <source>小数点后的数字</source>
+        <translation>a digit after the decimal point</translation>
+    </message>
+    <message>
+        <source>指数中的数字</source>
+        <translation>a digit in the exponent</translation>
+    </message>
+    <message>
+        <source>\u 之后的四位十六进制数字</source>
+        <translation>four hexadecimal digits after \u</translation>
+    </message>
+    <message>
+        <source>控制字符或非 ASCII 字节</source>
+        <translation>a control or non-ASCII byte</translation>
+    </message>
+    <message>
+        <source>%1 第 %2 行：%3</source>
+        <translation>%1:%2: %3</translation>
+    </message>
+    <message>
+        <source>%1：%2：%3</source>
+        <translation>%1: %2: %3</translation>
+    </message>
+    <message>
+        <source>&apos;,&apos; 或 &apos;}&apos;</source>
+        <translation>&apos;,&apos; or &apos;}&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;,&apos; 或 &apos;]&apos;</source>
+        <translation>&apos;,&apos; or &apos;]&apos;</translation>
+    </message>
+</context>
+<context>
     <name>smith::SaveFile</name>
     <message>
         <source>文件名无效</source>

@@ -1,5 +1,7 @@
 #include "designdocument.h"
 
+#include "readermessage.h"
+
 #include "language.h"
 
 #include "designtext.h"
@@ -239,7 +241,7 @@ bool DesignDocument::openFile(const QString &path)
 {
     const DesignReadResult r = readDesignFile(path8(path));
     if (!r.ok) {
-        inform(qs(r.error));
+        inform(readerMessage(r.error));
         return false;
     }
     const auto *m = std::get_if<MeasuredLoad>(&r.design.load);
@@ -390,7 +392,7 @@ bool DesignDocument::recover(const QString &recoveryPath)
     const DesignReadResult r = readDesignFile(path8(recoveryPath));
     QFile::remove(recoveryPath);
     if (!r.ok) {
-        inform(qs(r.error));
+        inform(readerMessage(r.error));
         return false;
     }
     m_undo->clear();
@@ -461,7 +463,7 @@ void DesignDocument::readEnded()
 void DesignDocument::measuredFailed(const QString &, const QString &message)
 {
     readEnded();
-    inform(message);
+    inform(readerMessage(message));
 }
 
 void DesignDocument::measuredRead(const QString &path, std::shared_ptr<const touchstone::Network> network)
@@ -490,14 +492,14 @@ std::optional<QString> DesignDocument::fillMeasured(Design &d)
         // Not kept any more: read again here (a design from the undo stack or a recovery file).
         touchstone::ReadResult r = touchstone::readFile(m->path, measuredReadOptions());
         if (!r.ok)
-            return qs(r.message);
+            return readerMessage(r.message);
         network = std::make_shared<const touchstone::Network>(std::move(r.network));
         m_networks[path] = network;
         m_networkOrder.push_back(path);
     }
     MeasuredLoad filled = *m;
     if (auto error = measuredSamples(filled, *network, d.z0, m->path))
-        return qs(*error);
+        return readerMessage(*error);
     *m = std::move(filled);
     return std::nullopt;
 }

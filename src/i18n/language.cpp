@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QHash>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QMutex>
@@ -36,6 +37,10 @@ struct State {
     QHash<QString, QList<Origin>> origins;
     // Owned by the application object, as the recorder is: gone with it.
     QPointer<QTranslator> english;
+    // Qt's own texts (its file, print and message dialogs, their buttons) in
+    // Chinese, from Qt's translations; Qt's source texts are English.
+    QPointer<QTranslator> qtChinese;
+    bool qtChineseTried = false;
     bool englishShown = false;
     bool englishBefore = false; // the language shown before the latest switch
 };
@@ -44,6 +49,21 @@ State &state()
 {
     static State s;
     return s;
+}
+
+// Qt's Chinese for one of its texts; empty for the program's own texts.
+QString qtChinese(const char *context, const char *sourceText, const char *disambiguation, int n)
+{
+    State &s = state();
+    if (!s.qtChineseTried && QCoreApplication::instance()) {
+        s.qtChineseTried = true;
+        auto *translator = new QTranslator(QCoreApplication::instance());
+        if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            s.qtChinese = translator;
+        else
+            delete translator;
+    }
+    return s.qtChinese ? s.qtChinese->translate(context, sourceText, disambiguation, n) : QString();
 }
 
 bool sameOrigin(const Origin &a, const Origin &b)
@@ -93,6 +113,8 @@ public:
         QString out;
         if (s.englishShown && s.english)
             out = s.english->translate(context, sourceText, disambiguation, n);
+        else if (!s.englishShown)
+            out = qtChinese(context, sourceText, disambiguation, n);
         // Texts with a count are placed into by Qt and cannot be recognised.
         if (n < 0) {
             const Origin origin{context, sourceText, disambiguation, n, false};
@@ -131,6 +153,8 @@ QString textIn(bool english, const Origin &o)
     QString out;
     if (english && s.english)
         out = s.english->translate(o.context.constData(), o.source.constData(), orNull(o.disambiguation), o.n);
+    else if (!english)
+        out = qtChinese(o.context.constData(), o.source.constData(), orNull(o.disambiguation), o.n);
     if (out.isEmpty())
         out = QString::fromUtf8(o.source);
     return o.trimmed ? out.trimmed() : out;

@@ -418,7 +418,7 @@ private slots:
         action(*w, "actionAddShuntL")->trigger();
         const Design before = w->document()->design();
         QVERIFY(!w->document()->openFile(path));
-        QCOMPARE(w->document()->lastMessage(), path + ": element 1, \"value\": must be a positive number");
+        QCOMPARE(w->document()->lastMessage(), path + "：第 1 个元件，\"value\"：必须是正数");
         QCOMPARE(w->document()->design(), before);
         QVERIFY(w->isWindowModified());
     }

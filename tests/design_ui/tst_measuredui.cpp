@@ -163,15 +163,15 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<int>("port");
-        QTest::addColumn<QString>("message"); // what the message holds after the file's path
+        QTest::addColumn<QString>("message"); // what the message holds after the file's path, in the Chinese interface
         QTest::newRow("record-too-short")
-            << "short.s1p" << QByteArray("# MHz S RI R 50\n90 0.1 0.2\n100 0.1\n") << 1 << ":3:";
+            << "short.s1p" << QByteArray("# MHz S RI R 50\n90 0.1 0.2\n100 0.1\n") << 1 << " 第 3 行：";
         QTest::newRow("not-a-number") << "word.s1p" << QByteArray("! one\n# MHz S RI R 50\n90 0.1 zero\n") << 1
-                                      << ":3:";
+                                      << " 第 3 行：\"zero\" 不是数字";
         QTest::newRow("frequency-goes-down")
-            << "down.s1p" << QByteArray("# MHz S RI R 50\n90 0.1 0.2\n80 0.1 0.2\n") << 1 << ":3:";
+            << "down.s1p" << QByteArray("# MHz S RI R 50\n90 0.1 0.2\n80 0.1 0.2\n") << 1 << " 第 3 行：频率 80";
         QTest::newRow("empty") << "empty.s1p" << QByteArray() << 1 << "";
-        QTest::newRow("no-such-port") << "two.s2p" << QByteArray(twoPort) << 3 << ": port 3 does not exist";
+        QTest::newRow("no-such-port") << "two.s2p" << QByteArray(twoPort) << 3 << "：端口 3 不存在";
         QTest::newRow("missing") << "missing.s1p" << QByteArray() << 1 << "";
     }
 
