@@ -565,9 +565,7 @@ QString askFile(Form1 *form, ChartExportOptions &options)
     options.valuesBlock = values->isChecked();
     options.printerFriendly = paper->isChecked();
     remember(settingsKeys::exportGroup, options);
-    const QString file = dialog.selectedFiles().constFirst();
-    settings().setValue(QLatin1String(settingsKeys::exportFolder), QFileInfo(file).absolutePath());
-    return file;
+    return dialog.selectedFiles().constFirst();
 }
 
 } // namespace
@@ -585,6 +583,9 @@ void exportChartInteractive(Form1 *form, const QString &presetFile)
         return;
     QString error;
     if (writeChart(*form, path, options, &error)) {
+        // The next dialog starts where a file was written, never where one was refused.
+        if (presetFile.isEmpty())
+            settings().setValue(QLatin1String(settingsKeys::exportFolder), QFileInfo(path).absolutePath());
         form->setProperty("lastExport", QFileInfo(path).absoluteFilePath());
         form->setProperty("lastError", QString());
         return;

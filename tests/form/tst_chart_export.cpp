@@ -799,10 +799,13 @@ private slots:
     {
         Window w;
         QString shown;
+        // A folder the export is refused in is not where the next dialog starts.
+        QVERIFY(QDir(dir->path()).mkpath("refused"));
+        const QString kept = QSettings().value("export/folder").toString();
         QTimer::singleShot(0, [&] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
-            dialog->selectFile(dir->filePath("chart.gif"));
+            dialog->selectFile(dir->filePath("refused/chart.gif"));
             static_cast<QDialog *>(dialog)->accept();
             QTimer::singleShot(0, [&] {
                 QWidget *box = QApplication::activeModalWidget();
@@ -814,6 +817,7 @@ private slots:
         exportChartInteractive(w.form.get(), QString());
         QVERIFY2(shown.contains("chart.gif"), qPrintable(shown));
         QCOMPARE(w->property("lastError").toString(), shown);
+        QCOMPARE(QSettings().value("export/folder").toString(), kept);
     }
 
     void printPreviewOffersTheChoices()
