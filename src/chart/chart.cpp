@@ -45,7 +45,9 @@ void paintGridValues(QPainter &p, const FrameMapping &map, const QColor &back, c
                             .normalized();
     if (!(unit > 0) || !area.isValid())
         return;
-    QFont font;
+    // The desktop's sans face (the values are Latin digits), whatever face the
+    // program gives its menus and dialogs.
+    QFont font(QStringLiteral("Sans Serif"));
     font.setPixelSize(std::max(8, int(std::lround(150 * unit))));
     font.setWeight(QFont::Bold);
     font.setStyleStrategy(QFont::PreferAntialias);

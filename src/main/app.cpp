@@ -54,6 +54,13 @@ App::App()
     installScaledStyle();
     // A run starts at the natural size, until the kept scale is restored.
     setProgramZoom(1.0);
+    // What is no control of the laid-out windows (the menus, the design
+    // window, dialogs) in an outline face that covers Chinese: AR PL UMing,
+    // which the system might pick for it, draws small sizes from jagged
+    // bitmaps it embeds.
+    QFont base = QApplication::font();
+    base.setFamily(QStringLiteral("Noto Sans CJK SC"));
+    ProgramZoom::instance().setBaseFont(base);
     m_form1 = new Form1(m_lesson);
     // The windows that refer to Form1 are the application's, and go before it
     // does, whoever deletes it.

@@ -357,6 +357,20 @@ private slots:
         QCOMPARE(f->Text1->text(), QStringLiteral("1"));
     }
 
+    // The menus and the design window are drawn in an outline face that
+    // covers Chinese, not in one with embedded bitmaps.
+    void outlineFaceBesideTheControls()
+    {
+        Form1 *f = app->form1();
+        f->findChild<QAction *>(QStringLiteral("actionDesign"))->trigger();
+        QWidget *design = app->designWindow();
+        QVERIFY(design);
+        for (const QWidget *w : {design->findChild<QWidget *>(QStringLiteral("nodes")),
+                 design->findChild<QWidget *>(QStringLiteral("menuTools")), static_cast<QWidget *>(f->menuFile),
+                 static_cast<QWidget *>(f->menuBar)})
+            QCOMPARE(QFontInfo(w->font()).family(), QStringLiteral("Noto Sans CJK SC"));
+    }
+
     // The zoom steps are kept as the program's zoom: the next run's design
     // window and menus start at it, not only the main window.
     void zoomKeptAcrossRuns()
