@@ -25,6 +25,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
 
@@ -92,12 +94,12 @@ std::vector<ChartValue> chartValues(const Form1 &f)
     if (fields.written(Field::Text5))
         v.push_back({ChartExport::tr("模 |Γ|"), valueText(fields, Field::Text5)});
     if (fields.written(Field::Text6))
-        v.push_back({ChartExport::tr("幅角 ∠Γ"), valueText(fields, Field::Text6)});
+        v.push_back({ChartExport::tr("幅角 ∠Γ"), valueText(fields, Field::Text6), QStringLiteral("rad")});
     if (fields.current(Field::Label10))
         v.push_back({ChartExport::tr("驻波系数 VSWR"), valueText(fields, Field::Label10)});
     if (fields.current(Field::Label11) && fields.current(Field::Label29)) {
-        v.push_back({QStringLiteral("dmax"), valueText(fields, Field::Label11)});
-        v.push_back({QStringLiteral("dmin"), valueText(fields, Field::Label29)});
+        v.push_back({QStringLiteral("dmax"), valueText(fields, Field::Label11), QStringLiteral("λ")});
+        v.push_back({QStringLiteral("dmin"), valueText(fields, Field::Label29), QStringLiteral("λ")});
     }
     // A panel's results: some computed, and every one computed for this point.
     const auto stubResults = [&fields](std::initializer_list<Field> captions) {
@@ -111,13 +113,13 @@ std::vector<ChartValue> chartValues(const Form1 &f)
         && stubResults({Field::Label12, Field::Label14, Field::Label15, Field::Label16})) {
         v.push_back({QStringLiteral("binA"), valueText(fields, Field::Label14)});
         v.push_back({QStringLiteral("binB"), valueText(fields, Field::Label12)});
-        v.push_back({ChartExport::tr("lA归一化长度"), valueText(fields, Field::Label15)});
-        v.push_back({ChartExport::tr("lB归一化长度"), valueText(fields, Field::Label16)});
+        v.push_back({ChartExport::tr("lA归一化长度"), valueText(fields, Field::Label15), QStringLiteral("λ")});
+        v.push_back({ChartExport::tr("lB归一化长度"), valueText(fields, Field::Label16), QStringLiteral("λ")});
     }
     // Double stub: its susceptances once a pass has computed them.
     if (stubResults({Field::Label17, Field::Label18, Field::Label19, Field::Label20})) {
-        v.push_back({ChartExport::tr("l归一化长度"), valueText(fields, Field::Text13)});
-        v.push_back({ChartExport::tr("lAB归一化长度"), valueText(fields, Field::Text14)});
+        v.push_back({ChartExport::tr("l归一化长度"), valueText(fields, Field::Text13), QStringLiteral("λ")});
+        v.push_back({ChartExport::tr("lAB归一化长度"), valueText(fields, Field::Text14), QStringLiteral("λ")});
         v.push_back({QStringLiteral("bA1"), valueText(fields, Field::Label17)});
         v.push_back({QStringLiteral("bB1"), valueText(fields, Field::Label18)});
         v.push_back({QStringLiteral("bA2"), valueText(fields, Field::Label19)});
@@ -132,6 +134,45 @@ std::vector<ChartValue> chartValues(const Form1 &f)
         v.push_back({layeredHeading(step, 1), valueText(fields, Field::Label58)});
     }
     return v;
+}
+
+QString pictureValue(const ChartValue &value)
+{
+    static const QRegularExpression number(QStringLiteral("\\d+(?:\\.\\d*)?(?:[eE][-+]?\\d+)?"));
+    static const QRegularExpression complex(
+        QStringLiteral("^(-?)(\\S+) ([-+]) j(\\S+)$")); // r + jx as complexText writes it
+    auto shortNumber = [](double v) { return QString::number(v, 'g', 6); };
+    QString text = value.value;
+    if (const auto m = complex.match(text); m.hasMatch()) {
+        bool reOk = false, imOk = false;
+        double re = m.captured(2).toDouble(&reOk), im = m.captured(4).toDouble(&imOk);
+        if (m.captured(1) == QLatin1String("-"))
+            re = -re;
+        if (m.captured(3) == QLatin1String("-"))
+            im = -im;
+        // A part below 1e-9 of the other is the rounding of a calculation: 0.
+        if (reOk && imOk && std::fabs(im) < 1e-9 * std::fabs(re))
+            im = 0;
+        if (reOk && imOk && std::fabs(re) < 1e-9 * std::fabs(im))
+            re = 0;
+        const QString r = reOk ? shortNumber(re) : m.captured(1) + m.captured(2);
+        const QString x = imOk ? shortNumber(std::fabs(im)) : m.captured(4);
+        text = r + (imOk && im < 0 ? QStringLiteral(" - j") : QStringLiteral(" + j")) + x;
+    } else {
+        QString out;
+        qsizetype at = 0;
+        for (auto it = number.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch n = it.next();
+            bool ok = false;
+            const double v = n.captured().toDouble(&ok);
+            out += text.mid(at, n.capturedStart() - at) + (ok ? shortNumber(v) : n.captured());
+            at = n.capturedEnd();
+        }
+        text = out + text.mid(at);
+    }
+    if (!value.unit.isEmpty() && value.value != QStringLiteral("—"))
+        text += QLatin1Char(' ') + value.unit;
+    return text;
 }
 
 QString chartValuesText(const Form1 &form)
@@ -179,6 +220,8 @@ BlockLayout blockLayout(const Form1 &form, const std::vector<ChartValue> &values
     double caption = 0, value = 0;
     for (const ChartValue &v : values) {
         caption = std::max(caption, fm.horizontalAdvance(v.caption));
+        // The column count from the whole texts (those 复制结果 copies), so
+        // that the picture's proportions do not change with the digits shown.
         value = std::max(value, fm.horizontalAdvance(v.value));
     }
     if (caption + value + 2 * width * kFontSize <= width * (1 - 2 * kMargin) / 2)
@@ -243,10 +286,11 @@ QImage droppedFigures(const Canvas &canvas, const Palette &palette)
     return any ? under : QImage();
 }
 
-void paintFigures(QPainter &p, const Canvas &canvas, const QRectF &chart, const Palette &palette, bool gridValues)
+void paintFigures(
+    QPainter &p, const Canvas &canvas, const QRectF &chart, const QRectF &clip, const Palette &palette, bool gridValues)
 {
     p.save();
-    p.setClipRect(chart);
+    p.setClipRect(clip);
     p.fillRect(chart, palette.colour(canvas.backColor()));
 
     // Operations older than the record holds are only in the picture on the
@@ -285,13 +329,13 @@ void paintFigures(QPainter &p, const Canvas &canvas, const QRectF &chart, const 
 }
 
 // The labels shown on the canvas (the markers A, B, C, yA, …), where they stand.
-void paintMarkers(QPainter &p, const Canvas &canvas, const QRectF &chart, const Palette &palette)
+void paintMarkers(QPainter &p, const Canvas &canvas, const QRectF &chart, const QRectF &clip, const Palette &palette)
 {
     if (canvas.width() <= 0)
         return;
     const double k = chart.width() / canvas.width();
     p.save();
-    p.setClipRect(chart);
+    p.setClipRect(clip);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     for (const QLabel *l : canvas.findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (!l->isVisibleTo(&canvas) || l->text().isEmpty())
@@ -318,6 +362,37 @@ void paintMarkers(QPainter &p, const Canvas &canvas, const QRectF &chart, const 
         p.setPen(palette.colour(l->palette().color(QPalette::WindowText)));
         p.drawText(r, int(l->alignment()) | Qt::TextDontClip, l->text());
     }
+    p.restore();
+}
+
+// A caption with the subscripts of its symbols set as such: b<sub>inA</sub>,
+// d<sub>max</sub>, l<sub>AB</sub>, b<sub>A1</sub> …, within `box`, left and
+// vertically centred, in the painter's font.
+void drawCaption(QPainter &p, const QRectF &box, const QString &caption)
+{
+    static const QRegularExpression symbol(QStringLiteral("\\b([bdl])(inA|inB|max|min|AB|A1|A2|B1|B2|A|B)\\b"));
+    const QFont font = p.font();
+    QFont small = font;
+    small.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * 0.7))));
+    const QFontMetricsF fm(font, p.device()), fs(small, p.device());
+    const double baseline = box.center().y() + (fm.ascent() - fm.descent()) / 2;
+    const double drop = fm.ascent() * 0.25;
+    double x = box.left();
+    p.save();
+    p.setClipRect(box);
+    auto put = [&](const QString &text, bool sub) {
+        p.setFont(sub ? small : font);
+        p.drawText(QPointF(x, sub ? baseline + drop : baseline), text);
+        x += (sub ? fs : fm).horizontalAdvance(text);
+    };
+    qsizetype at = 0;
+    for (auto it = symbol.globalMatch(caption); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        put(caption.mid(at, m.capturedStart() - at) + m.captured(1), false);
+        put(m.captured(2), true);
+        at = m.capturedEnd();
+    }
+    put(caption.mid(at), false);
     p.restore();
 }
 
@@ -349,10 +424,9 @@ void paintValues(QPainter &p, const Form1 &form, const std::vector<ChartValue> &
             const double top = block.top() + margin + double(i - first) * lineHeight;
             const QRectF captionBox(left, top, captionWidth, lineHeight);
             const QRectF valueBox(valueLeft, top, valueWidth, lineHeight);
-            p.drawText(captionBox, Qt::AlignLeft | Qt::AlignVCenter,
-                fm.elidedText(values[i].caption, Qt::ElideRight, captionWidth));
-            p.drawText(
-                valueBox, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(values[i].value, Qt::ElideRight, valueWidth));
+            drawCaption(p, captionBox, values[i].caption);
+            p.drawText(valueBox, Qt::AlignLeft | Qt::AlignVCenter,
+                fm.elidedText(pictureValue(values[i]), Qt::ElideRight, valueWidth));
         }
     }
     p.restore();
@@ -383,9 +457,13 @@ void paintChart(QPainter &p, const Form1 &form, const QRectF &target, const Char
     const Palette palette{options.printerFriendly, form.Picture1->backColor()};
     if (!values.empty())
         p.fillRect(block, Qt::white);
+    // The chart drawn a little inside its square, so that the rim's stroke is whole.
+    p.fillRect(chart, palette.colour(form.Picture1->backColor()));
+    const double inset = width * kChartInset;
+    const QRectF drawn = chart.adjusted(inset, inset, -inset, -inset);
     // What is shown is exported: the values of the grid while 显示刻度值 shows them.
-    paintFigures(p, *form.Picture1, chart, palette, form.gridValuesShown());
-    paintMarkers(p, *form.Picture1, chart, palette);
+    paintFigures(p, *form.Picture1, drawn, chart, palette, form.gridValuesShown());
+    paintMarkers(p, *form.Picture1, drawn, chart, palette);
     paintValues(p, form, values, layout, block);
 }
 
@@ -394,8 +472,7 @@ void paintChart(QPainter &p, const Form1 &form, const QRectF &target, const Char
 namespace {
 
 constexpr double kSvgWidth = 1000;    // user units across an SVG
-constexpr double kPdfWidthMm = 180;   // the picture across a PDF page
-constexpr double kPdfMarginMm = 10;   // around it
+constexpr double kPdfMarginMm = 15;   // around the picture on a PDF page
 constexpr int kClipboardWidth = 1200; // pixels across the copied image
 constexpr int kSmallestPng = 100, kLargestPng = 8000;
 
@@ -412,11 +489,42 @@ QImage pngImage(const Form1 &form, const ChartExportOptions &options, int width)
     return image;
 }
 
+// Each face the SVG names, as a list that other renderers find: the face,
+// the faces this program substitutes for it, a common Windows face of the
+// same kind, and the generic family.
+QByteArray withFamilyLists(QByteArray svg)
+{
+    static const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+    const QString text = QString::fromUtf8(svg);
+    QString out;
+    qsizetype at = 0;
+    for (auto it = family.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString face = m.captured(1);
+        const bool serif = face == QStringLiteral("宋体") || face == QStringLiteral("楷体_GB2312");
+        QStringList faces{face};
+        faces << QFont::substitutes(face);
+        faces << (serif ? QStringLiteral("SimSun") : QStringLiteral("Microsoft YaHei"));
+        QStringList quoted;
+        for (const QString &f : faces)
+            quoted << (f.contains(QLatin1Char(' ')) ? QLatin1Char('\'') + f + QLatin1Char('\'') : f);
+        quoted.removeDuplicates();
+        quoted << (serif ? QStringLiteral("serif") : QStringLiteral("sans-serif"));
+        out += text.mid(at, m.capturedStart() - at) + QStringLiteral("font-family=\"")
+            + quoted.join(QStringLiteral(", ")) + QLatin1Char('"');
+        at = m.capturedEnd();
+    }
+    out += text.mid(at);
+    return out.toUtf8();
+}
+
 bool writeSvg(const Form1 &form, const ChartExportOptions &options, QIODevice *device)
 {
     const QSizeF size = chartPictureSize(form, options, kSvgWidth);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
-    svg.setOutputDevice(device);
+    svg.setOutputDevice(&buffer);
     svg.setSize(size.toSize());
     svg.setViewBox(QRectF(QPointF(0, 0), size));
     svg.setTitle(QStringLiteral("Smith圆图演示"));
@@ -425,20 +533,29 @@ bool writeSvg(const Form1 &form, const ChartExportOptions &options, QIODevice *d
     if (!p.begin(&svg))
         return false;
     paintChart(p, form, QRectF(QPointF(0, 0), size), options);
-    return p.end();
+    if (!p.end())
+        return false;
+    const QByteArray bytes = withFamilyLists(buffer.data());
+    return device->write(bytes) == bytes.size();
+}
+
+// The paper of the default printer, or A4 where there is none.
+QPageSize paperSize()
+{
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    const QPageSize size = printer.isNull() ? QPageSize() : printer.defaultPageSize();
+    return size.isValid() ? size : QPageSize(QPageSize::A4);
 }
 
 bool writePdf(const Form1 &form, const ChartExportOptions &options, QIODevice *device)
 {
-    const QSizeF size = chartPictureSize(form, options, kPdfWidthMm);
     QPdfWriter pdf(device);
     pdf.setTitle(QStringLiteral("Smith圆图演示"));
     pdf.setCreator(QStringLiteral("smithchart"));
     pdf.setResolution(600);
-    pdf.setPageLayout(QPageLayout(QPageSize(size + QSizeF(2 * kPdfMarginMm, 2 * kPdfMarginMm), QPageSize::Millimeter,
-                                      QString(), QPageSize::ExactMatch),
-        QPageLayout::Portrait, QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm),
-        QPageLayout::Millimeter));
+    // A page of the printer's paper with margins; the picture fits it, centred.
+    pdf.setPageLayout(QPageLayout(paperSize(), QPageLayout::Portrait,
+        QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm), QPageLayout::Millimeter));
     QPainter p;
     if (!p.begin(&pdf))
         return false;

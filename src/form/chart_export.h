@@ -29,7 +29,17 @@ struct ChartExportOptions {
 struct ChartValue {
     QString caption;
     QString value;
+    // The unit a picture shows after the value ("rad", "λ"); 复制结果 copies the value alone.
+    QString unit = {};
 };
+
+// Each side of the chart's square keeps this share of its width free, so
+// that the rim is drawn whole at the picture's edge.
+constexpr double kChartInset = 1.0 / 100;
+
+// A value as a picture shows it: six significant digits, a part of a
+// complex number below 1e-9 of the other part as 0, and its unit.
+QString pictureValue(const ChartValue &value);
 
 // The current point and what was computed for it, in reading order: z, then
 // y, |Γ|, ∠Γ once written or typed, VSWR, dmax and dmin when computed for

@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -180,8 +181,11 @@ struct Expected {
 
 Expected mapped(const CanvasOp &op, const QRectF &frame, double width)
 {
-    return {QPointF((op.a - frame.left()) * width / frame.width(), (op.b - frame.top()) * width / frame.height()),
-        std::fabs(op.c * width / frame.width())};
+    // The chart is drawn inside its square by kChartInset of the width on each side.
+    const double inset = width * kChartInset, drawn = width - 2 * inset;
+    return {QPointF(inset + (op.a - frame.left()) * drawn / frame.width(),
+                inset + (op.b - frame.top()) * drawn / frame.height()),
+        std::fabs(op.c * drawn / frame.width())};
 }
 
 // Circle and arc operations of the record with the frame each was drawn in,
@@ -404,10 +408,11 @@ private slots:
         const QString path = dir->filePath("moved.svg");
         QVERIFY(writeChart(*w, path, {}, nullptr));
         const SvgPicture svg = parseSvg(contents(path));
-        const double width = svg.viewBox.width();
+        const double picture = svg.viewBox.width(), inset = picture * kChartInset;
+        const double width = picture - 2 * inset; // the chart drawn inside its square
         // The g = 1 circle and the chart's rim are there once each, however
         // often the grid was drawn again.
-        const QPointF centre(width / 2, width / 2);
+        const QPointF centre(picture / 2, picture / 2);
         int rims = 0;
         for (const SvgCircle &c : svg.ellipses)
             rims += QLineF(c.centre, centre).length() < 0.01 && std::fabs(c.rx - width * 2501 / 5000) < 0.01;
@@ -422,8 +427,8 @@ private slots:
                 n += std::fabs(c.rx - radius) < 0.01 && std::fabs(c.centre.x() - cx) < 0.01;
             return n;
         };
-        QCOMPARE(count(r3, width * (2500 + 2500.0 * 3 / 4) / 5000), 0);
-        QCOMPARE(count(r1, width * (2500 + 2500.0 / 2) / 5000), 1);
+        QCOMPARE(count(r3, inset + width * (2500 + 2500.0 * 3 / 4) / 5000), 0);
+        QCOMPARE(count(r1, inset + width * (2500 + 2500.0 / 2) / 5000), 1);
     }
 
     void figuresTheRecordLostComeFromTheScreen()
@@ -487,7 +492,12 @@ private slots:
             info.start("pdfinfo", {path});
             QVERIFY(info.waitForFinished(30000));
             QCOMPARE(info.exitCode(), 0);
-            QVERIFY(QString(info.readAllStandardOutput()).contains(QRegularExpression("\\bPages: +1\\n")));
+            const QString shown = QString(info.readAllStandardOutput());
+            QVERIFY(shown.contains(QRegularExpression("\\bPages: +1\\n")));
+            // A page of the printer's paper (A4 without a printer), not one cut to the picture.
+            if (QPrinterInfo::defaultPrinter().isNull())
+                QVERIFY2(shown.contains(QRegularExpression("Page size: +595(\\.\\d+)? x 842(\\.\\d+)? pts")),
+                    qPrintable(shown));
         }
     }
 
@@ -610,6 +620,80 @@ private slots:
                     ++changed;
                 }
         QVERIFY(changed > 500);
+    }
+
+    // The picture's values: short, with their units, a part that is the
+    // rounding of a calculation as 0; 复制结果 keeps the whole text.
+    void pictureValues_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("angle") << "0.381494031112213"
+                               << "rad"
+                               << "0.381494 rad";
+        QTest::newRow("distance") << "0.0303583304"
+                                  << "λ"
+                                  << "0.0303583 λ";
+        QTest::newRow("complex") << "0.44543429844098 - j0.155902004454343"
+                                 << ""
+                                 << "0.445434 - j0.155902";
+        QTest::newRow("rounding of the reactance") << "50 + j1.1835e-14"
+                                                   << ""
+                                                   << "50 + j0";
+        QTest::newRow("rounding of the resistance") << "-1.6211e-16 - j2"
+                                                    << ""
+                                                    << "0 - j2";
+        QTest::newRow("no number") << "— + j0"
+                                   << ""
+                                   << "— + j0";
+        QTest::newRow("no number, no unit") << "—"
+                                            << "rad"
+                                            << "—";
+    }
+    void pictureValues()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, unit);
+        QFETCH(QString, shown);
+        QCOMPARE(pictureValue({QStringLiteral("x"), value, unit}), shown);
+    }
+
+    // The SVG names its faces as lists other renderers find, ending in a generic family.
+    void svgNamesFamilyLists()
+    {
+        Window w;
+        QVERIFY(writeChart(*w, dir->filePath("faces.svg"), {}, nullptr));
+        const QString svg = QString::fromUtf8(contents(dir->filePath("faces.svg")));
+        const QRegularExpression family("font-family=\"([^\"]*)\"");
+        int n = 0;
+        for (auto it = family.globalMatch(svg); it.hasNext(); ++n) {
+            const QString list = it.next().captured(1);
+            QVERIFY2(list.endsWith(", serif") || list.endsWith(", sans-serif"), qPrintable(list));
+            QVERIFY2(list.count(',') >= 2, qPrintable(list));
+        }
+        QVERIFY(n > 0);
+        QVERIFY(svg.contains("font-family=\"宋体, "));
+    }
+
+    // The rim is drawn whole: a margin of the background all round it.
+    void rimInsideThePicture()
+    {
+        Window w;
+        ChartExportOptions options;
+        options.valuesBlock = false;
+        options.pngWidth = 800;
+        QVERIFY(writeChart(*w, dir->filePath("rim.png"), options, nullptr));
+        QImage image;
+        QVERIFY(image.load(dir->filePath("rim.png")));
+        const QColor back = w->Picture1->backColor();
+        for (const QPoint at : {QPoint(400, 0), QPoint(400, 799), QPoint(0, 400), QPoint(799, 400)})
+            QCOMPARE(image.pixelColor(at), back);
+        // and the rim itself just inside the edge
+        bool rim = false;
+        for (int y = 1; y < 16; ++y)
+            rim = rim || image.pixelColor(400, y) != back;
+        QVERIFY(rim);
     }
 
     void pictureIsCentredInItsTarget_data()
