@@ -117,7 +117,7 @@ E["frmAbout"] = {
     "关于 ": "About ",
     "版本 ": "Version ",
 }
-E["smith::App"] = {"匹配设计…": "Matching Design…"}
+E["smith::App"] = {"匹配设计(&D)…": "Matching &Design…"}
 
 E["Form7"] = {
     "有什么能帮您的吗？": "How can we help?",
@@ -214,7 +214,7 @@ E["smith::DesignWindow"] = {
     "复制圆图(&C)": "&Copy Chart", "复制表格(&T)": "Copy &Table",
     "添加%1": "Add %1",
     "删除元件(&D)": "&Delete Element",
-    "复原视图": "Reset View",
+    "复原视图(&R)": "&Reset View",
     "文件(&F)": "&File", "最近的文件(&R)": "&Recent Files", "编辑(&E)": "&Edit", "元件(&L)": "E&lements",
     "查看(&V)": "&View",
     "不能这样修改：%1": "This change cannot be made: %1",
@@ -262,23 +262,22 @@ E["Form1"]["Smith圆图。方向键移动当前点（每次移动半径的0.01�
 
 E["smith::Form1"] = {
     "文件(&F)": "&File",
-    "导出图表…": "Export Chart…",
-    "打印…": "Print…",
-    "退出": "Exit",
+    "导出图表(&E)…": "&Export Chart…",
+    "打印(&P)…": "&Print…",
+    "退出(&X)": "E&xit",
     "编辑(&E)": "&Edit",
-    "复制图表": "Copy Chart",
-    "复制结果": "Copy Results",
+    "复制图表(&C)": "&Copy Chart",
+    "复制结果(&R)": "Copy &Results",
     "查看(&V)": "&View",
-    "放大": "Zoom In",
-    "缩小": "Zoom Out",
-    "原始大小": "Actual Size",
-    "显示刻度值": "Show Grid Values",
-    "语言": "Language",
+    "放大(&I)": "Zoom &In",
+    "缩小(&O)": "Zoom &Out",
+    "原始大小(&N)": "&Actual Size",
+    "显示刻度值(&G)": "Show &Grid Values",
+    "语言(&L)": "&Language",
     "工具(&T)": "&Tools",
     "帮助(&H)": "&Help",
-    "帮助": "Help",
-    "相关链接": "Links",
-    "关于": "About",
+    "相关链接(&L)": "Related &Links",
+    "关于(&A)": "&About",
 }
 
 E["smith::App"].update({
@@ -332,11 +331,11 @@ E["smith::DesignWindow"].update({
     "打开测量数据(&M)…": "Open &Measured Data…",
     "把 Touchstone 文件（.s1p、.s2p …）中一个端口的反射作为负载":
         "Use the reflection of one port of a Touchstone file (.s1p, .s2p …) as the load",
-    "发送到主窗口": "Send to Main Window",
+    "发送到主窗口(&M)": "Send to &Main Window",
     "把标记频率处的负载（归一化到 Z0）作为阻抗送到主窗口，用于阻抗导纳换算、传输线与驻波":
         "Send the load at the marker frequency (normalized to Z0) to the main window as an impedance, "
         "for the conversion, line and standing-wave panels there",
-    "发送到主窗口（支节匹配）": "Send to Main Window for &Stubs",
+    "发送到主窗口（支节匹配）(&S)": "Send to Main Window for &Stubs",
     "把标记频率处负载的归一化导纳 y 作为阻抗圆图上的点送到主窗口，主窗口的单、双支节匹配按此求解负载的匹配":
         "Send the load's normalized admittance y at the marker frequency to the main window as a point of the "
         "impedance grid, so that its single- and double-stub panels match this load",
@@ -344,7 +343,7 @@ E["smith::DesignWindow"].update({
         "This is the short-circuit point: its admittance is infinite and cannot be sent to the main window.",
     "已送到主窗口，供支节匹配：负载导纳 y = %1 作为阻抗圆图上的点（%2）":
         "Sent to the main window for the stubs: the load's admittance y = %1 as a point of the impedance grid (%2)",
-    "发送输入端到主窗口": "Send Input to Main Window",
+    "发送输入端到主窗口(&I)": "Send &Input to Main Window",
     "把标记频率处匹配网络输入端的阻抗（归一化到 Z0）送到主窗口":
         "Send the impedance at the network's input at the marker frequency (normalized to Z0) to the main window",
     "工具(&T)": "&Tools",

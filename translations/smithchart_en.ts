@@ -618,16 +618,16 @@ Contact: through your course teacher.</translation>
 <context>
     <name>smith::App</name>
     <message>
-        <source>匹配设计…</source>
-        <translation>Matching Design…</translation>
-    </message>
-    <message>
         <source>主窗口正在等待另一个窗口：先关闭那个窗口，再发送。</source>
         <translation>The main window is waiting for another window: close that window first, then send.</translation>
     </message>
     <message>
         <source>这一点没有有限的阻抗，不能发送。</source>
         <translation>This point has no finite impedance and cannot be sent.</translation>
+    </message>
+    <message>
+        <source>匹配设计(&amp;D)…</source>
+        <translation>Matching &amp;Design…</translation>
     </message>
 </context>
 <context>
@@ -956,10 +956,6 @@ Contact: through your course teacher.</translation>
         <translation>&amp;Delete Element</translation>
     </message>
     <message>
-        <source>复原视图</source>
-        <translation>Reset View</translation>
-    </message>
-    <message>
         <source>文件(&amp;F)</source>
         <translation>&amp;File</translation>
     </message>
@@ -1144,14 +1140,6 @@ Contact: through your course teacher.</translation>
         <translation>Use the reflection of one port of a Touchstone file (.s1p, .s2p …) as the load</translation>
     </message>
     <message>
-        <source>发送到主窗口</source>
-        <translation>Send to Main Window</translation>
-    </message>
-    <message>
-        <source>发送输入端到主窗口</source>
-        <translation>Send Input to Main Window</translation>
-    </message>
-    <message>
         <source>把标记频率处匹配网络输入端的阻抗（归一化到 Z0）送到主窗口</source>
         <translation>Send the impedance at the network&apos;s input at the marker frequency (normalized to Z0) to the main window</translation>
     </message>
@@ -1220,10 +1208,6 @@ Contact: through your course teacher.</translation>
         <translation>Send the load at the marker frequency (normalized to Z0) to the main window as an impedance, for the conversion, line and standing-wave panels there</translation>
     </message>
     <message>
-        <source>发送到主窗口（支节匹配）</source>
-        <translation>Send to Main Window for &amp;Stubs</translation>
-    </message>
-    <message>
         <source>把标记频率处负载的归一化导纳 y 作为阻抗圆图上的点送到主窗口，主窗口的单、双支节匹配按此求解负载的匹配</source>
         <translation>Send the load&apos;s normalized admittance y at the marker frequency to the main window as a point of the impedance grid, so that its single- and double-stub panels match this load</translation>
     </message>
@@ -1247,6 +1231,22 @@ Contact: through your course teacher.</translation>
         <source>原始大小(&amp;N)</source>
         <translation>&amp;Actual Size</translation>
     </message>
+    <message>
+        <source>复原视图(&amp;R)</source>
+        <translation>&amp;Reset View</translation>
+    </message>
+    <message>
+        <source>发送到主窗口(&amp;M)</source>
+        <translation>Send to &amp;Main Window</translation>
+    </message>
+    <message>
+        <source>发送输入端到主窗口(&amp;I)</source>
+        <translation>Send &amp;Input to Main Window</translation>
+    </message>
+    <message>
+        <source>发送到主窗口（支节匹配）(&amp;S)</source>
+        <translation>Send to Main Window for &amp;Stubs</translation>
+    </message>
 </context>
 <context>
     <name>smith::Form1</name>
@@ -1255,52 +1255,12 @@ Contact: through your course teacher.</translation>
         <translation>&amp;File</translation>
     </message>
     <message>
-        <source>导出图表…</source>
-        <translation>Export Chart…</translation>
-    </message>
-    <message>
-        <source>打印…</source>
-        <translation>Print…</translation>
-    </message>
-    <message>
-        <source>退出</source>
-        <translation>Exit</translation>
-    </message>
-    <message>
         <source>编辑(&amp;E)</source>
         <translation>&amp;Edit</translation>
     </message>
     <message>
-        <source>复制图表</source>
-        <translation>Copy Chart</translation>
-    </message>
-    <message>
-        <source>复制结果</source>
-        <translation>Copy Results</translation>
-    </message>
-    <message>
         <source>查看(&amp;V)</source>
         <translation>&amp;View</translation>
-    </message>
-    <message>
-        <source>放大</source>
-        <translation>Zoom In</translation>
-    </message>
-    <message>
-        <source>缩小</source>
-        <translation>Zoom Out</translation>
-    </message>
-    <message>
-        <source>原始大小</source>
-        <translation>Actual Size</translation>
-    </message>
-    <message>
-        <source>显示刻度值</source>
-        <translation>Show Grid Values</translation>
-    </message>
-    <message>
-        <source>语言</source>
-        <translation>Language</translation>
     </message>
     <message>
         <source>工具(&amp;T)</source>
@@ -1311,16 +1271,52 @@ Contact: through your course teacher.</translation>
         <translation>&amp;Help</translation>
     </message>
     <message>
-        <source>帮助</source>
-        <translation>Help</translation>
+        <source>导出图表(&amp;E)…</source>
+        <translation>&amp;Export Chart…</translation>
     </message>
     <message>
-        <source>相关链接</source>
-        <translation>Links</translation>
+        <source>打印(&amp;P)…</source>
+        <translation>&amp;Print…</translation>
     </message>
     <message>
-        <source>关于</source>
-        <translation>About</translation>
+        <source>退出(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>复制图表(&amp;C)</source>
+        <translation>&amp;Copy Chart</translation>
+    </message>
+    <message>
+        <source>复制结果(&amp;R)</source>
+        <translation>Copy &amp;Results</translation>
+    </message>
+    <message>
+        <source>放大(&amp;I)</source>
+        <translation>Zoom &amp;In</translation>
+    </message>
+    <message>
+        <source>缩小(&amp;O)</source>
+        <translation>Zoom &amp;Out</translation>
+    </message>
+    <message>
+        <source>原始大小(&amp;N)</source>
+        <translation>&amp;Actual Size</translation>
+    </message>
+    <message>
+        <source>显示刻度值(&amp;G)</source>
+        <translation>Show &amp;Grid Values</translation>
+    </message>
+    <message>
+        <source>语言(&amp;L)</source>
+        <translation>&amp;Language</translation>
+    </message>
+    <message>
+        <source>相关链接(&amp;L)</source>
+        <translation>Related &amp;Links</translation>
+    </message>
+    <message>
+        <source>关于(&amp;A)</source>
+        <translation>&amp;About</translation>
     </message>
 </context>
 <context>

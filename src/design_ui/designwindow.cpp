@@ -202,17 +202,18 @@ void DesignWindow::buildActions()
         [this] { QGuiApplication::clipboard()->setText(tableText()); });
 
     for (const KindInfo &k : elementKinds()) {
-        QAction *a = make(k.action, tr(k.caption));
+        QAction *a = make(k.action, QString());
         a->setToolTip(tr("添加%1").arg(tr(k.caption)));
         const ElementKind kind = k.kind;
         connect(a, &QAction::triggered, this, [this, kind] { addElement(kind); });
         m_addActions.push_back(a);
     }
+    nameElementActions();
     m_removeAction = make("actionRemoveElement", tr("删除元件(&D)"), QKeySequence::Delete);
     m_removeAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     chainTable()->addAction(m_removeAction);
     connect(m_removeAction, &QAction::triggered, this, &DesignWindow::removeSelected);
-    connect(make("actionResetView", tr("复原视图"), QKeySequence(Qt::CTRL | Qt::Key_0)), &QAction::triggered,
+    connect(make("actionResetView", tr("复原视图(&R)"), QKeySequence(Qt::CTRL | Qt::Key_0)), &QAction::triggered,
         chartView(), &SmithChartView::resetView);
     // The program's zoom steps, as in the main window: every window and menu
     // grows or shrinks. The chart's own zoom is the wheel's (Ctrl+0 resets it).
@@ -240,16 +241,27 @@ void DesignWindow::buildActions()
     auto *open = make("actionOpenMeasured", tr("打开测量数据(&M)…"));
     open->setToolTip(tr("把 Touchstone 文件（.s1p、.s2p …）中一个端口的反射作为负载"));
     connect(open, &QAction::triggered, this, &DesignWindow::openMeasured);
-    auto *send = make("actionSendToMain", tr("发送到主窗口"));
+    auto *send = make("actionSendToMain", tr("发送到主窗口(&M)"));
     send->setToolTip(tr("把标记频率处的负载（归一化到 Z0）作为阻抗送到主窗口，用于阻抗导纳换算、传输线与驻波"));
     connect(send, &QAction::triggered, this, [this] { sendToMain(false); });
-    auto *sendInput = make("actionSendInputToMain", tr("发送输入端到主窗口"));
+    auto *sendInput = make("actionSendInputToMain", tr("发送输入端到主窗口(&I)"));
     sendInput->setToolTip(tr("把标记频率处匹配网络输入端的阻抗（归一化到 Z0）送到主窗口"));
     connect(sendInput, &QAction::triggered, this, [this] { sendToMain(true); });
-    auto *sendStubs = make("actionSendToMainForStubs", tr("发送到主窗口（支节匹配）"));
+    auto *sendStubs = make("actionSendToMainForStubs", tr("发送到主窗口（支节匹配）(&S)"));
     sendStubs->setToolTip(tr("把标记频率处负载的归一化导纳 y 作为阻抗圆图上的点送到主窗口，"
                              "主窗口的单、双支节匹配按此求解负载的匹配"));
     connect(sendStubs, &QAction::triggered, this, &DesignWindow::sendToMainForStubs);
+}
+
+// The element entries: each kind with its number as the menu's mnemonic
+// (the toolbar shows the caption alone).
+void DesignWindow::nameElementActions()
+{
+    for (size_t i = 0; i < m_addActions.size() && i < elementKinds().size(); ++i) {
+        const QString caption = tr(elementKinds()[i].caption);
+        m_addActions[i]->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(caption));
+        m_addActions[i]->setIconText(caption);
+    }
 }
 
 void DesignWindow::buildMenus()
@@ -433,6 +445,7 @@ void DesignWindow::changeEvent(QEvent *event)
     nameUndoActions();
     for (size_t i = 0; i < m_addActions.size() && i < elementKinds().size(); ++i)
         m_addActions[i]->setToolTip(tr("添加%1").arg(tr(elementKinds()[i].caption)));
+    nameElementActions();
     m_sideTabs->setTabText(0, tr("设计"));
     m_sideTabs->setTabText(1, tr("匹配"));
     m_panel->retranslate();

@@ -99,6 +99,7 @@ private:
     void buildStatus();
     // The undo and redo entries: their prefix and the step they would take.
     void nameUndoActions();
+    void nameElementActions();
     void refreshRecentMenu();
     void refreshTitle();
 

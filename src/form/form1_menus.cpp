@@ -128,6 +128,8 @@ void Form1::buildMenus()
     actionPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     menuFile->addSeparator();
     actionExit = newAction(menuFile, "actionExit");
+    // Ctrl+Q here; the application takes it (and F1) in its other windows.
+    actionExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     menuEdit = menuBar->addMenu(QString());
     menuEdit->setObjectName(QStringLiteral("menuEdit"));
@@ -163,6 +165,7 @@ void Form1::buildMenus()
     menuHelp = menuBar->addMenu(QString());
     menuHelp->setObjectName(QStringLiteral("menuHelp"));
     actionHelp = newAction(menuHelp, "actionHelp");
+    actionHelp->setShortcut(QKeySequence(Qt::Key_F1));
     actionLinks = newAction(menuHelp, "actionLinks");
     actionAbout = newAction(menuHelp, "actionAbout");
 
@@ -202,25 +205,25 @@ void Form1::buildMenus()
 void Form1::retranslateMenus()
 {
     menuFile->setTitle(tr("文件(&F)"));
-    actionExport->setText(tr("导出图表…"));
-    actionPrint->setText(tr("打印…"));
-    actionExit->setText(tr("退出"));
+    actionExport->setText(tr("导出图表(&E)…"));
+    actionPrint->setText(tr("打印(&P)…"));
+    actionExit->setText(tr("退出(&X)"));
     menuEdit->setTitle(tr("编辑(&E)"));
-    actionCopyChart->setText(tr("复制图表"));
-    actionCopyValues->setText(tr("复制结果"));
+    actionCopyChart->setText(tr("复制图表(&C)"));
+    actionCopyValues->setText(tr("复制结果(&R)"));
     menuView->setTitle(tr("查看(&V)"));
-    actionZoomIn->setText(withKeys(tr("放大"), Qt::CTRL | Qt::Key_Equal));
-    actionZoomOut->setText(withKeys(tr("缩小"), Qt::CTRL | Qt::Key_Minus));
-    actionZoomReset->setText(withKeys(tr("原始大小"), Qt::CTRL | Qt::Key_0));
-    actionGridValues->setText(tr("显示刻度值"));
-    menuLanguage->setTitle(tr("语言"));
-    actionChinese->setText(QStringLiteral("中文")); // each language by its own name
-    actionEnglish->setText(QStringLiteral("English"));
+    actionZoomIn->setText(withKeys(tr("放大(&I)"), Qt::CTRL | Qt::Key_Equal));
+    actionZoomOut->setText(withKeys(tr("缩小(&O)"), Qt::CTRL | Qt::Key_Minus));
+    actionZoomReset->setText(withKeys(tr("原始大小(&N)"), Qt::CTRL | Qt::Key_0));
+    actionGridValues->setText(tr("显示刻度值(&G)"));
+    menuLanguage->setTitle(tr("语言(&L)"));
+    actionChinese->setText(QStringLiteral("中文(&C)")); // each language by its own name
+    actionEnglish->setText(QStringLiteral("&English"));
     menuTools->setTitle(tr("工具(&T)"));
     menuHelp->setTitle(tr("帮助(&H)"));
-    actionHelp->setText(tr("帮助"));
-    actionLinks->setText(tr("相关链接"));
-    actionAbout->setText(tr("关于"));
+    actionHelp->setText(tr("帮助(&H)"));
+    actionLinks->setText(tr("相关链接(&L)"));
+    actionAbout->setText(tr("关于(&A)"));
 }
 
 void Form1::saveWindowSettings(QSettings &settings) const

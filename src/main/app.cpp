@@ -76,7 +76,7 @@ App::App()
 
     // The matching-design window opens beside Form1 (modeless, not one of the
     // secondary windows of the hand-off), from the menu bar's tools menu.
-    auto *design = new QAction(tr("匹配设计…"), m_form1);
+    auto *design = new QAction(tr("匹配设计(&D)…"), m_form1);
     design->setObjectName(QStringLiteral("actionDesign"));
     m_form1->menuTools->addAction(design);
     connect(design, &QAction::triggered, this, &App::showDesign);
@@ -107,6 +107,8 @@ App::App()
     // A measured-data file dropped on Form1 opens in the design window.
     m_form1->setAcceptDrops(true);
     m_form1->installEventFilter(this);
+    // Ctrl+Q ends the program and F1 opens the help from every window.
+    qApp->installEventFilter(this);
 }
 
 App::~App()
@@ -198,6 +200,24 @@ void App::end()
     if (m_form1 && m_form1->isVisible())
         m_form1->saveWindowSettings();
     emit ending();
+}
+
+void App::showHelp()
+{
+    if (!m_form1 || m_ended)
+        return;
+    Form1 &f = *m_form1;
+    if (QWidget *open = f.secondary()) {
+        if (open->objectName() == QLatin1String("Form7")) {
+            open->raise();
+            open->activateWindow();
+            return;
+        }
+        // The window open now goes, as its close box would take it away.
+        open->close();
+    }
+    if (f.isEnabled())
+        f.Command3->click();
 }
 
 void App::reset()

@@ -36,6 +36,8 @@ public:
     void setPrompter(Prompter *prompter) { m_prompter = prompter; }
     // Opens the matching-design window beside Form1, or brings it to the front.
     void showDesign();
+    // F1: the help window (Form7), from whichever window.
+    void showHelp();
     bool ended() const { return m_ended; }
 
     // Writes a normalized impedance r + jx into Form1 as the student would type

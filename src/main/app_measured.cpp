@@ -7,6 +7,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 
 #include <complex>
@@ -60,6 +61,19 @@ void App::openMeasured(const QString &path)
 
 bool App::eventFilter(QObject *watched, QEvent *event)
 {
+    // The program's keys in every window (the main window's own menu takes
+    // them first where it is active).
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        const QKeyCombination key = static_cast<QKeyEvent *>(event)->keyCombination();
+        if (key == QKeyCombination(Qt::ControlModifier, Qt::Key_Q)) {
+            end();
+            return true;
+        }
+        if (key == QKeyCombination(Qt::NoModifier, Qt::Key_F1)) {
+            showHelp();
+            return true;
+        }
+    }
     // Only a drag or a drop is looked at: the watched window may be on its way
     // out (its base class's destructor sends events of its own).
     const bool dragOrDrop = event->type() == QEvent::DragEnter || event->type() == QEvent::Drop;

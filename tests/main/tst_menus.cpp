@@ -78,49 +78,49 @@ private slots:
         const QKeySequence none;
         QTest::newRow("export") << "actionExport"
                                 << "文件(&F)"
-                                << "导出图表…" << QKeySequence("Ctrl+S");
+                                << "导出图表(&E)…" << QKeySequence("Ctrl+S");
         QTest::newRow("print") << "actionPrint"
                                << "文件(&F)"
-                               << "打印…" << QKeySequence("Ctrl+P");
+                               << "打印(&P)…" << QKeySequence("Ctrl+P");
         QTest::newRow("exit") << "actionExit"
                               << "文件(&F)"
-                              << "退出" << none;
+                              << "退出(&X)" << QKeySequence("Ctrl+Q");
         QTest::newRow("copy chart") << "actionCopyChart"
                                     << "编辑(&E)"
-                                    << "复制图表" << QKeySequence("Ctrl+Shift+C");
+                                    << "复制图表(&C)" << QKeySequence("Ctrl+Shift+C");
         QTest::newRow("copy values") << "actionCopyValues"
                                      << "编辑(&E)"
-                                     << "复制结果" << none;
+                                     << "复制结果(&R)" << none;
         QTest::newRow("zoom in") << "actionZoomIn"
                                  << "查看(&V)"
-                                 << "放大\tCtrl+=" << none;
+                                 << "放大(&I)\tCtrl+=" << none;
         QTest::newRow("zoom out") << "actionZoomOut"
                                   << "查看(&V)"
-                                  << "缩小\tCtrl+-" << none;
+                                  << "缩小(&O)\tCtrl+-" << none;
         QTest::newRow("natural size") << "actionZoomReset"
                                       << "查看(&V)"
-                                      << "原始大小\tCtrl+0" << none;
+                                      << "原始大小(&N)\tCtrl+0" << none;
         QTest::newRow("grid values") << "actionGridValues"
                                      << "查看(&V)"
-                                     << "显示刻度值" << none;
+                                     << "显示刻度值(&G)" << none;
         QTest::newRow("Chinese") << "actionChinese"
-                                 << "语言"
-                                 << "中文" << none;
+                                 << "语言(&L)"
+                                 << "中文(&C)" << none;
         QTest::newRow("English") << "actionEnglish"
-                                 << "语言"
-                                 << "English" << none;
+                                 << "语言(&L)"
+                                 << "&English" << none;
         QTest::newRow("design") << "actionDesign"
                                 << "工具(&T)"
-                                << "匹配设计…" << none;
+                                << "匹配设计(&D)…" << none;
         QTest::newRow("help") << "actionHelp"
                               << "帮助(&H)"
-                              << "帮助" << none;
+                              << "帮助(&H)" << QKeySequence("F1");
         QTest::newRow("links") << "actionLinks"
                                << "帮助(&H)"
-                               << "相关链接" << none;
+                               << "相关链接(&L)" << none;
         QTest::newRow("about") << "actionAbout"
                                << "帮助(&H)"
-                               << "关于" << none;
+                               << "关于(&A)" << none;
     }
     void actionsInTheirMenus()
     {
