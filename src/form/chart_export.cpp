@@ -235,6 +235,8 @@ bool gridColour(const QColor &c) { return c.red() == 0 && c.green() == 0 && c.bl
 // a dark grey drawn thinner than the figures, the rim black, and every other
 // colour kept in its hue but dark enough to read on white (white and grey
 // figures and text turn near black, darker than the grid).
+} // namespace
+
 QColor paperColour(const QColor &c, const QColor &background)
 {
     if (c.rgb() == background.rgb())
@@ -247,8 +249,22 @@ QColor paperColour(const QColor &c, const QColor &background)
     c.getHslF(&h, &s, &l, &a);
     if (s < 0.15f)
         return QColor::fromHslF(0, 0, std::min(l, 1 - l) * 0.6f);
-    return QColor::fromHslF(h, std::max(s, 0.7f), std::min(l, 0.38f));
+    // Darker until it stands out from white by 4.5 to 1 at least (the
+    // contrast asked of text): green and yellow, light by nature, go furthest.
+    auto luminance = [](const QColor &q) {
+        auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(q.redF()) + 0.7152 * linear(q.greenF()) + 0.0722 * linear(q.blueF());
+    };
+    float lightness = std::min(l, 0.38f);
+    QColor out = QColor::fromHslF(h, std::max(s, 0.7f), lightness);
+    while (1.05 / (luminance(out) + 0.05) < 4.5 && lightness > 0.02f) {
+        lightness -= 0.01f;
+        out = QColor::fromHslF(h, std::max(s, 0.7f), lightness);
+    }
+    return out;
 }
+
+namespace {
 
 struct Palette {
     bool paper;

@@ -3,6 +3,7 @@
 // values below it, for a file (PNG, SVG, PDF), the printer or the clipboard.
 #pragma once
 
+#include <QColor>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -36,6 +37,12 @@ struct ChartValue {
 // Each side of the chart's square keeps this share of its width free, so
 // that the rim is drawn whole at the picture's edge.
 constexpr double kChartInset = 1.0 / 100;
+
+// What a colour of the chart becomes on paper (the printer-friendly palette):
+// the background white, the grid a dark grey, the rim black, grey and white
+// figures near black, and every other colour kept in its hue but dark enough
+// to stand out from white by 4.5 to 1.
+QColor paperColour(const QColor &colour, const QColor &background);
 
 // A value as a picture shows it: six significant digits, a part of a
 // complex number below 1e-9 of the other part as 0, and its unit.

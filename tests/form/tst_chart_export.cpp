@@ -659,6 +659,30 @@ private slots:
         QCOMPARE(pictureValue({QStringLiteral("x"), value, unit}), shown);
     }
 
+    // On paper every figure's colour stands out from white by 4.5 to 1,
+    // the green and pale yellow ones too, and keeps its hue.
+    void paperColoursStandOut_data()
+    {
+        QTest::addColumn<QColor>("screen");
+        QTest::newRow("green") << QColor(0, 255, 0);
+        QTest::newRow("pale yellow") << QColor(250, 250, 0);
+        QTest::newRow("light blue") << QColor(100, 200, 250);
+        QTest::newRow("red") << QColor(255, 0, 0);
+        QTest::newRow("white") << QColor(255, 255, 255);
+    }
+    void paperColoursStandOut()
+    {
+        QFETCH(QColor, screen);
+        const QColor paper = paperColour(screen, Qt::black);
+        auto luminance = [](const QColor &c) {
+            auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+        };
+        QVERIFY2(1.05 / (luminance(paper) + 0.05) >= 4.5, qPrintable(paper.name()));
+        if (screen.hslSaturationF() > 0.15)
+            QVERIFY(std::abs(paper.hslHueF() - screen.hslHueF()) < 0.02);
+    }
+
     // The SVG names its faces as lists other renderers find, ending in a generic family.
     void svgNamesFamilyLists()
     {
