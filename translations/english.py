@@ -107,6 +107,7 @@ E["Form6"] = {
     "Smith圆图演示": "Smith Chart Demo",
     "Smith圆图演示软件": "Smith Chart",
     "传输线与阻抗匹配\n教学演示程序": "Lines and matching:\na teaching demo",
+    "单击进入 ▸": "Click to enter ▸",
 }
 E["frmAbout"] = {
     "Smith圆图演示": "Smith Chart",

@@ -424,6 +424,10 @@
         <translation>Lines and matching:
 a teaching demo</translation>
     </message>
+    <message>
+        <source>单击进入 ▸</source>
+        <translation>Click to enter ▸</translation>
+    </message>
 </context>
 <context>
     <name>Form7</name>
