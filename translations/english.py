@@ -18,19 +18,19 @@ E["Form1"] = {
     "模": "|Γ|",
     "幅角": "∠Γ",
     "驻波系数": "VSWR",
-    "计算结果": "Results",
+    "计算结果": "Extremes",
     "显示波形": "Show wave",
     "传输线归一化长度": "Line length (λ)",
-    "并联单可变匹配": "Single stub",
-    "A归一化长度": "Length A",
-    "B归一化长度": "Length B",
-    "并联双可变匹配": "Double stub",
-    "归一化长度": "Length l",
-    "AB归一化长度": "Length AB",
+    "并联单可变匹配": "Shunt stub",
+    "A归一化长度": "at A (λ)",
+    "B归一化长度": "at B (λ)",
+    "并联双可变匹配": "Two shunt stubs",
+    "归一化长度": "to A (λ)",
+    "AB归一化长度": "AB (λ)",
     "关于": "About",
     "复位": "Reset",
     "帮助": "Help",
-    "相关链接": "Links",
+    "相关链接": "Web links",
     "退出": "Exit",
     "波形": "Wave",
     "A点电阻": "R at A",
@@ -128,7 +128,7 @@ E["Form7"] = {
     "输入阻抗": "Input Z",
     "单匹配": "Single stub",
     "双匹配": "Double stub",
-    "多层介质": "Layers",
+    "多层介质": "Multilayer",
     "帮助": "Help",
 }
 
@@ -143,22 +143,22 @@ TOPICS = [
      "Impedance chart: type z or pick its point on the chart, press Compute for y, |Γ|, ∠Γ and VSWR;\r\n"
      "admittance chart: type y or pick its point on the chart, press Compute for z, |Γ|, ∠Γ and VSWR.\r\n"),
     ("二．模数，幅角显示区：",
-     "2. Modulus and angle panel:\r\n"
-     "    The angle comes from the ratio of imaginary to real part."
-     "                       "
-     "The modulus comes from the sum of their squares.\r\n"
-     "    Type a modulus and an angle, press Compute for z, y and VSWR.\r\n"),
+     "2. Magnitude and angle panel:\r\n"
+     "    The angle comes from the ratio of the imaginary to the real part. "
+     "The magnitude comes from the sum of their squares.\r\n"
+     "    Type a magnitude and an angle, press Compute for z, y and VSWR.\r\n"),
     ("三．波形显示区：",
      "3. Standing wave panel:\r\n"
-     "    Results gives the first voltage minimum dmin1 and maximum dmax1; Show wave draws the voltage wave, "
-     "marked with dmax1, dmin2, Vmax and Vmin. Click the wave: green lines mark a minimum and a maximum\r\n"),
+     "    Extremes gives the first voltage minimum dmin1 and maximum dmax1; Show wave draws the voltage wave, "
+     "marked with dmax1, dmin2, Vmax and Vmin. Click the wave: green lines mark a minimum and a maximum.\r\n"),
     ("四．传输线长度显示区：",
      "4. Line length panel:\r\n"
-     "    Type the normalized line length, press Compute for the impedance that the line makes of the input impedance.\r\n"),
+     "    Type the normalized line length and press Compute: the impedance seen at the line's input, "
+     "the load impedance transformed by the line.\r\n"),
     ("五．单匹配显示区：",
-     "5. Single-stub panel:\r\n"
+     "5. Shunt single-stub panel:\r\n"
      "    Finds the stub susceptance that matches any load and its distance from ZL. "
-     "Compute gives two solutions: LA, LB from ZL to the stub, bA, bB the stubs.\r\n"),
+     "Compute gives two solutions: LA and LB, the distances from ZL to the stub; bA and bB, the stub susceptances.\r\n"),
     ("六．双匹配显示区：",
      "6. Double-stub panel:\r\n"
      "    For a double stub of any spacing, finds the susceptances of the two stubs that match any load. "

@@ -65,7 +65,7 @@
     </message>
     <message>
         <source>计算结果</source>
-        <translation>Results</translation>
+        <translation>Extremes</translation>
     </message>
     <message>
         <source>显示波形</source>
@@ -77,27 +77,27 @@
     </message>
     <message>
         <source>并联单可变匹配</source>
-        <translation>Single stub</translation>
+        <translation>Shunt stub</translation>
     </message>
     <message>
         <source>A归一化长度</source>
-        <translation>Length A</translation>
+        <translation>at A (λ)</translation>
     </message>
     <message>
         <source>B归一化长度</source>
-        <translation>Length B</translation>
+        <translation>at B (λ)</translation>
     </message>
     <message>
         <source>并联双可变匹配</source>
-        <translation>Double stub</translation>
+        <translation>Two shunt stubs</translation>
     </message>
     <message>
         <source>归一化长度</source>
-        <translation>Length l</translation>
+        <translation>to A (λ)</translation>
     </message>
     <message>
         <source>AB归一化长度</source>
-        <translation>Length AB</translation>
+        <translation>AB (λ)</translation>
     </message>
     <message>
         <source>关于</source>
@@ -113,7 +113,7 @@
     </message>
     <message>
         <source>相关链接</source>
-        <translation>Links</translation>
+        <translation>Web links</translation>
     </message>
     <message>
         <source>退出</source>
@@ -450,9 +450,9 @@ admittance chart: type y or pick its point on the chart, press Compute for z, |�
     可以通过输入的阻抗导纳的实虚比值得出幅角。                       可以通过输入的阻抗导纳的实虚平方和得出模。<byte value="xd"/>
     输入模及幅角，按计算可算出阻抗导纳值和驻波系数。<byte value="xd"/>
 </source>
-        <translation>2. Modulus and angle panel:<byte value="xd"/>
-    The angle comes from the ratio of imaginary to real part.                       The modulus comes from the sum of their squares.<byte value="xd"/>
-    Type a modulus and an angle, press Compute for z, y and VSWR.<byte value="xd"/>
+        <translation>2. Magnitude and angle panel:<byte value="xd"/>
+    The angle comes from the ratio of the imaginary to the real part. The magnitude comes from the sum of their squares.<byte value="xd"/>
+    Type a magnitude and an angle, press Compute for z, y and VSWR.<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -460,7 +460,7 @@ admittance chart: type y or pick its point on the chart, press Compute for z, |�
     通过点选驻波相位中计算结果，可求出驻波第一个电压节点dmin1、腹点位置dmax1，按显示波形，可显示电压波形。电压波形图中，标识出dmax1,dmin2,Vmax,Vmin参量，点击波形，由绿线可注明节点腹点位置<byte value="xd"/>
 </source>
         <translation>3. Standing wave panel:<byte value="xd"/>
-    Results gives the first voltage minimum dmin1 and maximum dmax1; Show wave draws the voltage wave, marked with dmax1, dmin2, Vmax and Vmin. Click the wave: green lines mark a minimum and a maximum<byte value="xd"/>
+    Extremes gives the first voltage minimum dmin1 and maximum dmax1; Show wave draws the voltage wave, marked with dmax1, dmin2, Vmax and Vmin. Click the wave: green lines mark a minimum and a maximum.<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -468,15 +468,15 @@ admittance chart: type y or pick its point on the chart, press Compute for z, |�
     输入传输线归一化长度，按计算可得输入阻抗经过传输线变换的等效阻抗值。<byte value="xd"/>
 </source>
         <translation>4. Line length panel:<byte value="xd"/>
-    Type the normalized line length, press Compute for the impedance that the line makes of the input impedance.<byte value="xd"/>
+    Type the normalized line length and press Compute: the impedance seen at the line&apos;s input, the load impedance transformed by the line.<byte value="xd"/>
 </translation>
     </message>
     <message>
         <source>五．单匹配显示区：<byte value="xd"/>
     可以求出对应任意的负载使它匹配所需的导纳值以及它离ZL的距离。按计算键得有两个匹配点，其中LA，LB为ZL到并联回路的长度，bA，bB为并联入的值。<byte value="xd"/>
 </source>
-        <translation>5. Single-stub panel:<byte value="xd"/>
-    Finds the stub susceptance that matches any load and its distance from ZL. Compute gives two solutions: LA, LB from ZL to the stub, bA, bB the stubs.<byte value="xd"/>
+        <translation>5. Shunt single-stub panel:<byte value="xd"/>
+    Finds the stub susceptance that matches any load and its distance from ZL. Compute gives two solutions: LA and LB, the distances from ZL to the stub; bA and bB, the stub susceptances.<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -549,7 +549,7 @@ Z(d-).<byte value="xd"/>
     </message>
     <message>
         <source>多层介质</source>
-        <translation>Layers</translation>
+        <translation>Multilayer</translation>
     </message>
     <message>
         <source>帮助</source>
