@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 namespace smith {
@@ -85,6 +84,20 @@ QImage DesignReport::chartImage(int size) const
     return image;
 }
 
+namespace {
+
+// Paints on a device opened on the file being written; false when the painter could not.
+template <typename Device> bool paintOn(Device &device, const std::function<void(QPainter &, const QRectF &)> &paint)
+{
+    QPainter p;
+    if (!p.begin(&device))
+        return false;
+    paint(p, QRectF(p.viewport()));
+    return p.end();
+}
+
+} // namespace
+
 bool DesignReport::exportTo(const QString &path, QString &error) const
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -92,85 +105,46 @@ bool DesignReport::exportTo(const QString &path, QString &error) const
         error = tr("%1 不是 .png、.svg 或 .pdf 文件").arg(path);
         return false;
     }
-    error = saveTargetProblem(path);
-    if (!error.isEmpty())
-        return false;
     const double width = 1600;
     const double height = width * (1 + plotShare) + double(m_table.rows.size() + 2) * width / 45.0;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    bool ok = true;
-    if (suffix == "png") {
-        QImage image(int(width), int(height), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QPainter p(&image);
-            paint(p, QRectF(0, 0, width, height));
+    const auto draw = [this](QPainter &p, const QRectF &page) { paint(p, page); };
+    return saveThrough(path, error, [&](QIODevice &file) {
+        if (suffix == "png") {
+            QImage image(int(width), int(height), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            {
+                QPainter p(&image);
+                paint(p, QRectF(0, 0, width, height));
+            }
+            return image.save(&file, "PNG");
         }
-        ok = image.save(&file, "PNG");
-    } else if (suffix == "svg") {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&file);
-        svg.setSize(QSize(int(width), int(height)));
-        svg.setViewBox(QRectF(0, 0, width, height));
-        svg.setTitle(m_title);
-        QPainter p;
-        ok = p.begin(&svg);
-        if (ok) {
-            paint(p, QRectF(0, 0, width, height));
-            ok = p.end();
+        if (suffix == "svg") {
+            QSvgGenerator svg;
+            svg.setOutputDevice(&file);
+            svg.setSize(QSize(int(width), int(height)));
+            svg.setViewBox(QRectF(0, 0, width, height));
+            svg.setTitle(m_title);
+            return paintOn(svg, draw);
         }
-    } else {
         QPdfWriter pdf(&file);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setResolution(300);
         pdf.setTitle(m_title);
-        QPainter p;
-        ok = p.begin(&pdf);
-        if (ok) {
-            paint(p, QRectF(p.viewport()));
-            ok = p.end();
-        }
-    }
-    if (!ok || !file.flush() || !file.commit()) {
-        error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+        return paintOn(pdf, draw);
+    });
 }
 
 bool DesignReport::printToPdf(const QString &path, QString &error) const
 {
-    error = saveTargetProblem(path);
-    if (!error.isEmpty())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    // The page a printer would give: A4 at the printer's high resolution, with its margins.
-    QPdfWriter pdf(&file);
-    const QPrinter printer(QPrinter::HighResolution);
-    pdf.setPageLayout(printer.pageLayout());
-    pdf.setResolution(printer.resolution());
-    pdf.setTitle(m_title);
-    QPainter p;
-    bool ok = p.begin(&pdf);
-    if (ok) {
-        paint(p, QRectF(p.viewport()));
-        ok = p.end();
-    }
-    if (!ok || !file.flush() || !file.commit()) {
-        error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return saveThrough(path, error, [this](QIODevice &file) {
+        // The page a printer would give: A4 at the printer's high resolution, with its margins.
+        QPdfWriter pdf(&file);
+        const QPrinter printer(QPrinter::HighResolution);
+        pdf.setPageLayout(printer.pageLayout());
+        pdf.setResolution(printer.resolution());
+        pdf.setTitle(m_title);
+        return paintOn(pdf, [this](QPainter &p, const QRectF &page) { paint(p, page); });
+    });
 }
 
 void DesignReport::print(QPrinter *printer) const

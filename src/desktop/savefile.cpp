@@ -26,7 +26,7 @@ QString saveTargetProblem(const QString &path)
     return {};
 }
 
-bool saveWhole(const QString &path, const QByteArray &bytes, QString &error)
+bool saveThrough(const QString &path, QString &error, const std::function<bool(QIODevice &)> &write)
 {
     error = saveTargetProblem(path);
     if (!error.isEmpty())
@@ -38,21 +38,26 @@ bool saveWhole(const QString &path, const QByteArray &bytes, QString &error)
         error = file.errorString();
         return false;
     }
-    // A short write is followed by another, which fails with the reason.
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) {
-            error = file.errorString();
-            file.cancelWriting();
-            return false;
-        }
-        done += n;
-    }
-    if (!file.commit()) {
+    if (!write(file) || !file.commit()) {
         error = file.errorString();
+        file.cancelWriting();
         return false;
     }
     return true;
+}
+
+bool saveWhole(const QString &path, const QByteArray &bytes, QString &error)
+{
+    return saveThrough(path, error, [&bytes](QIODevice &file) {
+        // A short write is followed by another, which fails with the reason.
+        for (qint64 done = 0; done < bytes.size();) {
+            const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+            if (n <= 0)
+                return false;
+            done += n;
+        }
+        return true;
+    });
 }
 
 } // namespace smith
