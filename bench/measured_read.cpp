@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <malloc.h>
 #include <cstring>
 #include <random>
 #include <string>
@@ -74,8 +75,11 @@ std::string generate(double mb, int ports)
     return text;
 }
 
+// The resident memory, once the allocator has handed back what is free: what
+// the program holds, not what the heap happened to keep from earlier peaks.
 double residentMb()
 {
+    malloc_trim(0);
     long pages = 0, resident = 0;
     if (FILE *f = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
