@@ -412,6 +412,9 @@ void TstTouchstoneNumbers::anglesExact_data()
     QTest::newRow("360") << 360.0 << 1.0 << 0.0;
     QTest::newRow("a million quarter turns") << 9e7 << 1.0 << 0.0;
     QTest::newRow("-450") << -450.0 << 0.0 << -1.0;
+    QTest::newRow("beyond a billion degrees") << 4.14e9 << 1.0 << 0.0;
+    QTest::newRow("beyond a billion degrees, the other way") << -18000000090.0 << 0.0 << -1.0;
+    QTest::newRow("2^60 quarter turns") << std::ldexp(90.0, 60) << 1.0 << 0.0;
     // clang-format on
 }
 
@@ -426,16 +429,17 @@ void TstTouchstoneNumbers::anglesExact()
     QVERIFY2(sameBits(gc, c) && sameBits(gs, s), qPrintable(bits(gc) + " " + bits(gs)));
 }
 
-// Angles as files have them (many digits, near 180, a few turns, large)
-// within two ulps of the long double reference.
+// Angles as files have them (many digits, near 180, a few turns) and far
+// larger ones within two ulps of the long double reference: whole turns are
+// taken away exactly at any size.
 void TstTouchstoneNumbers::anglesWithinTwoUlps()
 {
     std::mt19937_64 rng(7);
     std::uniform_real_distribution<double> turn(-360, 360);
     std::vector<double> angles{45, -45, 30, 60, 135, 179.999999999996, -179.999999999949, 1e-300, 1e6, 1e6 + 0.5,
-        123456789.123, 999999999.9, 4.49233e-7, 89.5037, -90.5563};
+        123456789.123, 999999999.9, 4.49233e-7, 89.5037, -90.5563, 1e9 + 45, -2e9 - 0.25, 1e15 + 0.5, 3.6e20 + 45};
     for (int k = 0; k < 200000; ++k)
-        angles.push_back(k % 4 == 0 ? std::ldexp(turn(rng), int(rng() % 22)) : turn(rng));
+        angles.push_back(k % 4 == 0 ? std::ldexp(turn(rng), int(rng() % 60)) : turn(rng));
     double worst = 0, worstAt = 0;
     for (double deg : angles) {
         double c = 0, s = 0;
