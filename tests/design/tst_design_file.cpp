@@ -334,12 +334,12 @@ private slots:
         std::string text = "{";
         for (int k = 0; k < 200000; ++k)
             text += "\"n" + std::to_string(k) + "\": 0, ";
-        JsonValue v;
+        Json v;
         JsonError e;
         QElapsedTimer timer;
         timer.start();
         QVERIFY(parseJson(text + "\"last\": 1}", v, e));
-        QCOMPARE(v.object.size(), std::size_t(200001));
+        QCOMPARE(v.size(), std::size_t(200001));
         QVERIFY(!parseJson(text + "\"n199999\": 1}", v, e));
         QCOMPARE(QString::fromStdString(e.what), "the name \"n199999\" appears twice");
         QCOMPARE(e.column, text.size() + 1);
@@ -643,19 +643,19 @@ private slots:
     void jsonStrings()
     {
         QFETCH(QByteArray, json);
-        JsonValue v;
+        Json v;
         JsonError e;
         QVERIFY2(parseJson(json.toStdString(), v, e), e.text().c_str());
         QFETCH(QString, text);
-        QCOMPARE(QString::fromStdString(v.string), text);
-        JsonValue back;
+        QCOMPARE(QString::fromStdString(v.get<std::string>()), text);
+        Json back;
         QVERIFY(parseJson(writeJson(v), back, e));
-        QCOMPARE(back.string, v.string);
+        QCOMPARE(back.get<std::string>(), v.get<std::string>());
     }
 
     void jsonRefusesDeepNesting()
     {
-        JsonValue v;
+        Json v;
         JsonError e;
         QVERIFY(!parseJson(std::string(100000, '['), v, e));
         QCOMPARE(QString::fromStdString(e.text()), "line 1, column 66: arrays and objects nested too deeply");
