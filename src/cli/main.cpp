@@ -197,17 +197,16 @@ int runMatch(const std::vector<std::string> &args)
     }
     std::string text;
     for (const MatchSolution &s : result.solutions) {
-        JsonValue line = JsonValue::makeObject();
-        line.add("method", JsonValue::makeString(methodName(*method)));
-        JsonValue &elements = line.add("elements", JsonValue::makeArray());
+        Json elements = Json::array();
         for (const Element &e : s.elements)
-            elements.array.push_back(elementToJson(e));
-        JsonValue band;
-        if (auto b = matchedBand(withSolution(d, s), vswr)) {
-            band = JsonValue::makeArray();
-            band.array = {JsonValue::makeNumber(b->low), JsonValue::makeNumber(b->high)};
-        }
-        line.add("bandwidth", band);
+            elements.push_back(elementToJson(e));
+        Json band; // null when there is none
+        if (auto b = matchedBand(withSolution(d, s), vswr))
+            band = Json::array({b->low, b->high});
+        Json line = Json::object();
+        line["method"] = methodName(*method);
+        line["elements"] = std::move(elements);
+        line["bandwidth"] = std::move(band);
         text += writeJson(line, true) + "\n";
     }
     return emit("", text);

@@ -6,6 +6,8 @@
 
 #include "design.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <string>
 #include <string_view>
 
@@ -21,10 +23,8 @@ struct DesignReadResult {
     std::string error; // when !ok: "FILE: element 3, \"value\": must be a positive number"
 };
 
-struct JsonValue;
-
 // One element as the design file holds it: {"kind": ..., "value": ...}.
-JsonValue elementToJson(const Element &e);
+nlohmann::ordered_json elementToJson(const Element &e);
 
 // Reads a design from the text of a file; `fileName` only names it in messages.
 DesignReadResult parseDesign(std::string_view text, const std::string &fileName);

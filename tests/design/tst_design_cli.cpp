@@ -281,6 +281,35 @@ private slots:
         }
     }
 
+    // A solution's line is laid out as the design file lays out an object of
+    // one line: its members in this order, ", " between them, numbers as the
+    // design file writes them.
+    void matchLineLayout_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::newRow("l") << "l";
+        QTest::newRow("stub") << "stub";
+    }
+    void matchLineLayout()
+    {
+        QFETCH(QString, method);
+        QProcess p;
+        p.start(tool, {"match", dir.filePath("plain.json"), "-m", method});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        const QString number = "-?\\d+(\\.\\d+)?(e[-+]\\d\\d\\d?)?";
+        const QString field = QString("\"[a-z0]+\": (\"[a-z-]+\"|%1)").arg(number);
+        const QString element = QString("\\{%1(, %1)*\\}").arg(field);
+        const QRegularExpression line(
+            QString("^\\{\"method\": \"%1\", \"elements\": \\[%2(, %2)*\\], \"bandwidth\": \\[(%3), (%3)\\]\\}$")
+                .arg(method, element, number));
+        const QList<QByteArray> got = p.readAllStandardOutput().split('\n');
+        QCOMPARE(got.size(), method == "l" ? 3 : 5);
+        QCOMPARE(got.last(), QByteArray());
+        for (int k = 0; k + 1 < got.size(); ++k)
+            QVERIFY2(line.match(QString::fromUtf8(got[k])).hasMatch(), got[k].constData());
+    }
+
     // Touchstone out: the option line and, per line, the frequency and the
     // reflection (to 1e-15; the numbers are written to 17 significant digits).
     void touchstoneOut_data()

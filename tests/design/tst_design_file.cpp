@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <clocale>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -332,12 +334,12 @@ private slots:
         std::string text = "{";
         for (int k = 0; k < 200000; ++k)
             text += "\"n" + std::to_string(k) + "\": 0, ";
-        JsonValue v;
+        Json v;
         JsonError e;
         QElapsedTimer timer;
         timer.start();
         QVERIFY(parseJson(text + "\"last\": 1}", v, e));
-        QCOMPARE(v.object.size(), std::size_t(200001));
+        QCOMPARE(v.size(), std::size_t(200001));
         QVERIFY(!parseJson(text + "\"n199999\": 1}", v, e));
         QCOMPARE(QString::fromStdString(e.what), "the name \"n199999\" appears twice");
         QCOMPARE(e.column, text.size() + 1);
@@ -641,22 +643,183 @@ private slots:
     void jsonStrings()
     {
         QFETCH(QByteArray, json);
-        JsonValue v;
+        Json v;
         JsonError e;
         QVERIFY2(parseJson(json.toStdString(), v, e), e.text().c_str());
         QFETCH(QString, text);
-        QCOMPARE(QString::fromStdString(v.string), text);
-        JsonValue back;
+        QCOMPARE(QString::fromStdString(v.get<std::string>()), text);
+        Json back;
         QVERIFY(parseJson(writeJson(v), back, e));
-        QCOMPARE(back.string, v.string);
+        QCOMPARE(back.get<std::string>(), v.get<std::string>());
     }
 
     void jsonRefusesDeepNesting()
     {
-        JsonValue v;
+        Json v;
         JsonError e;
         QVERIFY(!parseJson(std::string(100000, '['), v, e));
         QCOMPARE(QString::fromStdString(e.text()), "line 1, column 66: arrays and objects nested too deeply");
+    }
+
+    // Faults of JSON text, each at its line and column (in bytes), and names
+    // checked object by object. "@00@" stands for a NUL byte.
+    void syntaxFaults_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("message");
+        const QString at = "x.json: not a design file: ";
+        const QString escape = "an escape (\\\" \\\\ \\/ \\b \\f \\n \\r \\t \\u)";
+        // clang-format off
+        QTest::newRow("a colon missing") << QByteArray("{\"a\" 1}") << at + "line 1, column 6: expected ':', found '1'";
+        QTest::newRow("no value after the colon") << QByteArray("{\"a\": }") << at + "line 1, column 7: expected a JSON value, found '}'";
+        QTest::newRow("a comma before the end of an array") << QByteArray("[1, ]") << at + "line 1, column 5: expected a JSON value, found ']'";
+        QTest::newRow("a comma for a name") << QByteArray("{,}") << at + "line 1, column 2: expected a name in double quotes, found ','";
+        QTest::newRow("an array not closed") << QByteArray("[") << at + "line 1, column 2: expected a JSON value but the text ends";
+        QTest::newRow("an object not closed") << QByteArray("{\"a\": 1") << at + "line 1, column 8: expected ',' or '}' but the text ends";
+        QTest::newRow("a fault further down") << QByteArray("{\n  \"a\": 1,\n  \"b\" 2\n}") << at + "line 3, column 7: expected ':', found '2'";
+        QTest::newRow("two values without a comma") << QByteArray("[true false]") << at + "line 1, column 7: expected ',' or ']', found 'f'";
+        QTest::newRow("a zero then a minus") << QByteArray("[0-1]") << at + "line 1, column 3: expected ',' or ']', found '-'";
+        QTest::newRow("a literal cut short") << QByteArray("[tru]") << at + "line 1, column 2: expected a JSON value, found 't'";
+        QTest::newRow("a literal misspelt") << QByteArray("[nulL]") << at + "line 1, column 2: expected a JSON value, found 'n'";
+        QTest::newRow("a string not closed") << QByteArray("[\"abc") << at + "line 1, column 6: a string is not closed";
+        QTest::newRow("a name not closed") << QByteArray("{\"ab") << at + "line 1, column 5: a string is not closed";
+        QTest::newRow("a control character in a name") << QByteArray("{\"a\x01\": 1}") << at + "line 1, column 4: a control character inside a string";
+        QTest::newRow("a tab inside a string") << QByteArray("[\"a\tb\"]") << at + "line 1, column 4: a control character inside a string";
+        QTest::newRow("a NUL inside a string") << QByteArray("[\"a@00@b\"]") << at + "line 1, column 4: a control character inside a string";
+        QTest::newRow("an unknown escape") << QByteArray("[\"a\\q\"]") << at + "line 1, column 5: expected " + escape + ", found 'q'";
+        QTest::newRow("a backslash at the end") << QByteArray("[\"a\\") << at + "line 1, column 5: expected " + escape + " but the text ends";
+        QTest::newRow("a letter among hexadecimal digits") << QByteArray("[\"\\u12x4\"]") << at + "line 1, column 7: expected four hexadecimal digits after \\u, found 'x'";
+        QTest::newRow("hexadecimal digits cut short") << QByteArray("[\"\\u12") << at + "line 1, column 7: expected four hexadecimal digits after \\u but the text ends";
+        QTest::newRow("a lone low surrogate") << QByteArray("[\"ab\\udc00\"]") << at + "line 1, column 5: a lone low surrogate in \\u escape";
+        QTest::newRow("a high surrogate then a letter") << QByteArray("[\"\\ud83dx\"]") << at + "line 1, column 3: a high surrogate without its low half";
+        QTest::newRow("a high surrogate then another escape") << QByteArray("[\"\\ud83d\\n\"]") << at + "line 1, column 3: a high surrogate without its low half";
+        QTest::newRow("a high surrogate then no low one") << QByteArray("[\"\\ud83d\\u0041\"]") << at + "line 1, column 3: a high surrogate without its low half";
+        QTest::newRow("a high surrogate then a backslash") << QByteArray("[\"\\ud83d\\x\"]") << at + "line 1, column 3: a high surrogate without its low half";
+        QTest::newRow("a high surrogate then a backslash at the end") << QByteArray("[\"\\ud83d\\") << at + "line 1, column 3: a high surrogate without its low half";
+        QTest::newRow("a high surrogate at the end") << QByteArray("[\"\\ud83d") << at + "line 1, column 3: a high surrogate without its low half";
+        QTest::newRow("a three-byte sequence cut short") << QByteArray("[\"a\xe2\x82\"]") << at + "line 1, column 4: the text is not valid UTF-8";
+        QTest::newRow("a sequence cut by the end") << QByteArray("[\"\xe2\x82") << at + "line 1, column 3: the text is not valid UTF-8";
+        QTest::newRow("an overlong form") << QByteArray("[\"\xc0\xaf\"]") << at + "line 1, column 3: the text is not valid UTF-8";
+        QTest::newRow("an encoded surrogate") << QByteArray("[\"\xed\xa0\x80\"]") << at + "line 1, column 3: the text is not valid UTF-8";
+        QTest::newRow("a stray continuation byte") << QByteArray("[\"\xc3\xa9\x80\"]") << at + "line 1, column 5: the text is not valid UTF-8";
+        QTest::newRow("a non-ASCII byte outside a string") << QByteArray("[\xc3\xa9]") << at + "line 1, column 2: expected a JSON value, found a control or non-ASCII byte";
+        QTest::newRow("a NUL after the value") << QByteArray("{}@00@") << at + "line 1, column 3: unexpected text after the JSON value";
+        QTest::newRow("a NUL after a member") << QByteArray("{\"a\": 1@00@}") << at + "line 1, column 8: expected ',' or '}', found a control or non-ASCII byte";
+        QTest::newRow("a NUL first") << QByteArray("@00@{}") << at + "line 1, column 1: expected a JSON value, found a control or non-ASCII byte";
+        QTest::newRow("a byte-order mark cut short") << QByteArray("\xef\xbb{}") << at + "line 1, column 1: expected a JSON value, found a control or non-ASCII byte";
+        QTest::newRow("two byte-order marks") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf{}") << at + "line 1, column 4: expected a JSON value, found a control or non-ASCII byte";
+        QTest::newRow("a byte-order mark alone") << QByteArray("\xef\xbb\xbf ") << at + "line 1, column 5: no JSON value (the text is empty)";
+        QTest::newRow("a minus alone") << QByteArray("[-]") << at + "line 1, column 3: expected a digit, found ']'";
+        QTest::newRow("a minus at the end") << QByteArray("-") << at + "line 1, column 2: expected a digit but the text ends";
+        QTest::newRow("no digit after the point") << QByteArray("[1.]") << at + "line 1, column 4: expected a digit after the decimal point, found ']'";
+        QTest::newRow("no digit in the exponent") << QByteArray("[1e]") << at + "line 1, column 4: expected a digit in the exponent, found ']'";
+        QTest::newRow("no digit after the exponent's sign") << QByteArray("[1e+]") << at + "line 1, column 5: expected a digit in the exponent, found ']'";
+        QTest::newRow("a negative number too large") << QByteArray("[-1e400]") << at + "line 1, column 2: the number -1e400 is out of range";
+        QTest::newRow("a number too small") << QByteArray("[0.5, 1e-400]") << at + "line 1, column 7: the number 1e-400 is out of range";
+        QTest::newRow("a name twice, once escaped") << QByteArray("{\"z0\": 1, \"z\\u0030\": 2}") << at + "line 1, column 11: the name \"z0\" appears twice";
+        QTest::newRow("a name twice in an inner object") << QByteArray("{\"a\": {\"b\": 1, \"c\": 2, \"b\": 3}}") << at + "line 1, column 24: the name \"b\" appears twice";
+        QTest::newRow("one name in two objects") << QByteArray("{\"a\": {\"b\": 1}, \"c\": {\"b\": 1}}") << "x.json: \"a\": is not a field of this object";
+        QTest::newRow("65 arrays deep") << QByteArray(65, '[') + QByteArray(65, ']') << "x.json: must be an object, not an array";
+        QTest::newRow("a number 65 arrays deep") << QByteArray(65, '[') + "1" + QByteArray(65, ']') << at + "line 1, column 66: arrays and objects nested too deeply";
+        QTest::newRow("66 arrays deep") << QByteArray(66, '[') + QByteArray(66, ']') << at + "line 1, column 66: arrays and objects nested too deeply";
+        QTest::newRow("an object 65 objects deep") << QByteArray("{\"a\": ").repeated(65) + "{}" + QByteArray(65, '}') << at + "line 1, column 391: arrays and objects nested too deeply";
+        // clang-format on
+    }
+    void syntaxFaults()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, message);
+        text.replace("@00@", QByteArray(1, '\0'));
+        const DesignReadResult r = parseDesign(text.toStdString(), "x.json");
+        QVERIFY(!r.ok);
+        QCOMPARE(QString::fromStdString(r.error), message);
+    }
+
+    // Numbers read to the nearest double, whole numbers of any length too.
+    void numbersRead_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("zero") << "0" << 0.0;
+        QTest::newRow("minus zero") << "-0" << -0.0;
+        QTest::newRow("a tenth") << "0.1" << 0.1;
+        QTest::newRow("a capital E") << "1E2" << 100.0;
+        QTest::newRow("a small negative") << "-1.5e-7" << -1.5e-7;
+        QTest::newRow("the smallest subnormal") << "5e-324" << 5e-324;
+        QTest::newRow("rounded up to the smallest subnormal") << "-3e-324" << -5e-324;
+        QTest::newRow("the largest double") << "1.7976931348623157e308" << 1.7976931348623157e308;
+        QTest::newRow("2^53 + 1, rounded to even") << "9007199254740993" << 9007199254740992.0;
+        QTest::newRow("the largest 64-bit unsigned") << "18446744073709551615" << 18446744073709551615.0;
+        QTest::newRow("2^64") << "18446744073709551616" << 18446744073709551616.0;
+        QTest::newRow("the smallest 64-bit signed") << "-9223372036854775808" << -9223372036854775808.0;
+        QTest::newRow("below the smallest 64-bit signed") << "-9223372036854775809" << -9223372036854775808.0;
+        QTest::newRow("thirty digits") << "123456789012345678901234567890" << 1.2345678901234568e29;
+    }
+    void numbersRead()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        std::string t = example;
+        t.replace(t.find("-30"), 3, text.toStdString());
+        const DesignReadResult r = parseDesign(t, "x.json");
+        QVERIFY2(r.ok, r.error.c_str());
+        const double x = std::get<ImpedanceLoad>(r.design.load).x;
+        QCOMPARE(x, value);
+        QCOMPARE(std::signbit(x), std::signbit(value));
+    }
+
+    // Texts are written with JSON's short escapes for quotes, backslashes, line
+    // breaks and tabs, \u00XX for other control characters, anything else as it is.
+    void writtenStrings_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("quotes, backslashes and slashes")
+            << QByteArray("a \"b\"\\c/d.s1p") << QByteArray("\"a \\\"b\\\"\\\\c/d.s1p\"");
+        QTest::newRow("line breaks and tabs") << QByteArray("a\nb\rc\td") << QByteArray("\"a\\nb\\rc\\td\"");
+        QTest::newRow("other control characters")
+            << QByteArray("\b\f\x01\x1f") << QByteArray("\"\\u0008\\u000c\\u0001\\u001f\"");
+        QTest::newRow("DEL and non-ASCII") << QByteArray("\x7f\xe5\x8c\xb9\xe9\x85\x8d/\xc2\xb5.s1p")
+                                           << QByteArray("\"\x7f\xe5\x8c\xb9\xe9\x85\x8d/\xc2\xb5.s1p\"");
+    }
+    void writtenStrings()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, written);
+        Design d;
+        MeasuredLoad m;
+        m.path = path.toStdString();
+        m.port = 2;
+        d.load = m;
+        const std::string text = designToJson(d);
+        const std::string line = "    \"load\": {\"touchstone\": " + written.toStdString() + ", \"port\": 2},\n";
+        QVERIFY2(text.find(line) != std::string::npos, text.c_str());
+        const DesignReadResult back = parseDesign(text, "x.json");
+        QVERIFY2(back.ok, back.error.c_str());
+        QVERIFY(back.design == d);
+    }
+
+    // A decimal comma in the C locale (as a Qt program under a German locale
+    // has) changes neither what is read nor what is written.
+    void decimalCommaLocale()
+    {
+        const std::string text = designToJson(everyKind());
+        const std::string saved = std::setlocale(LC_ALL, nullptr);
+        if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+            QSKIP("the locale de_DE.UTF-8 is not installed (make deps generates it: localedef -i de_DE -f UTF-8 "
+                  "de_DE.UTF-8)");
+        const bool comma = std::string(std::localeconv()->decimal_point) == ",";
+        const DesignReadResult read = parseDesign(example, "example.json");
+        const DesignReadResult every = parseDesign(text, "every.json");
+        const std::string written = every.ok ? designToJson(every.design) : std::string();
+        std::setlocale(LC_ALL, saved.c_str());
+        QVERIFY(comma);
+        QVERIFY2(read.ok, read.error.c_str());
+        QVERIFY(read.design.elements[0] == Element::lumped(ElementKind::SeriesL, 1.2e-8));
+        QVERIFY(read.design.elements[4] == Element::line(ElementKind::Line, 0.2, LengthUnit::Metre, 75.0, 0.66));
+        QVERIFY2(every.ok, every.error.c_str());
+        QVERIFY(every.design == everyKind());
+        QCOMPARE(written, text);
     }
 };
 
