@@ -1290,6 +1290,7 @@ private:
             noise_ = true;
             noiseLine = true;
             expected = 5;
+            noiseValues_[0] = v;
         } else if (!recordOpen_) {
             if (!startRecord(v, number))
                 return false;
@@ -1305,11 +1306,13 @@ private:
                 break;
             if (!noiseLine)
                 addValue(v);
+            else
+                noiseValues_[count - 1] = v;
         }
         if (count != expected)
             return countFault(numbers, count, expected, noiseLine, number);
         if (noiseLine)
-            return true;
+            return addNoise(number);
         return endOfLineV1();
     }
 
@@ -1435,6 +1438,8 @@ private:
                 return fail(number, quoted(tok) + " is not a number");
             if (st == Number::OutOfRange)
                 return fail(number, "the number " + quoted(tok) + " is out of range");
+            if (count < 5)
+                noiseValues_[count] = v;
             ++count;
         }
         if (count != 5)
@@ -1443,6 +1448,28 @@ private:
         if (noiseRead_ > noiseFrequencies_)
             return fail(
                 number, "more noise data than [Number of Noise Frequencies] " + std::to_string(noiseFrequencies_));
+        return addNoise(number);
+    }
+
+    // Keeps the line of noise parameters in noiseValues_: frequency, NFmin in
+    // dB, |Γopt| and its angle in degrees, normalized Rn.
+    bool addNoise(int number)
+    {
+        const double f = noiseValues_[0];
+        if (f < 0)
+            return fail(number, "the noise frequency " + formatNumber(f) + " is below zero");
+        const double hz = f * unit_;
+        if (!std::isfinite(hz))
+            return fail(number, "the noise frequency " + formatNumber(f) + " is too large");
+        if (!network_.noise.empty() && hz < network_.noise.back().frequency)
+            return fail(number, "the noise frequency " + formatNumber(f) + " is lower than the one before");
+        NoisePoint p;
+        p.frequency = hz;
+        p.nfMinDb = noiseValues_[1];
+        detail::fromMagnitudeAngle(noiseValues_ + 2, 1, &p.gammaOpt);
+        p.rn = noiseValues_[4];
+        p.line = number;
+        network_.noise.push_back(p);
         return true;
     }
 
@@ -1677,6 +1704,7 @@ private:
     int informationLine_ = 0;
 
     bool noise_ = false;
+    double noiseValues_[5] = {};
     bool recordOpen_ = false;
     int recordLine_ = 0;
     double recordHz_ = 0;
@@ -1972,6 +2000,48 @@ std::optional<std::vector<Complex>> reflection(const Network &network, int port,
         }
         if (!finite(out[f]))
             return std::nullopt;
+    }
+    return out;
+}
+
+std::optional<std::vector<Complex>> renormalized(const Network &network, double z)
+{
+    const int n = network.ports;
+    if (n < 1 || !(z > 0) || !std::isfinite(z) || network.references.size() != std::size_t(n))
+        return std::nullopt;
+    const std::size_t nn = std::size_t(n) * n;
+    bool same = true;
+    for (double r : network.references)
+        same = same && r == z;
+    if (same)
+        return network.s;
+    // As reflection(): S' = (M + P S)(P + M S)^-1, every row at once from
+    // (P + M S)^T S'^T = (M + P S)^T.
+    std::vector<double> pp(n), mm(n);
+    for (int i = 0; i < n; ++i) {
+        const double k = std::sqrt(network.references[i] / z);
+        pp[i] = (k + 1 / k) / 2;
+        mm[i] = (k - 1 / k) / 2;
+    }
+    std::vector<Complex> out(network.s.size());
+    std::vector<Complex> a(nn), b(nn);
+    for (std::size_t f = 0; f < network.count(); ++f) {
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                const Complex sji = network.at(f, j, i);
+                a[i * n + j] = mm[j] * sji + (i == j ? pp[i] : 0.0);
+                b[i * n + j] = pp[j] * sji + (i == j ? mm[i] : 0.0);
+            }
+        if (!solve(a, b, n, n))
+            return std::nullopt;
+        // b holds S'^T.
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                const Complex v = b[j * n + i];
+                if (!finite(v))
+                    return std::nullopt;
+                out[f * nn + i * n + j] = v;
+            }
     }
     return out;
 }
