@@ -188,6 +188,107 @@ Design readDesign(const JsonValue &root)
     return d;
 }
 
+// Version 2: an amplifier.
+
+// A complex number as [magnitude, angle in degrees].
+Polar readPolar(const Fields &f, std::string_view name)
+{
+    const JsonValue &v = f.get(name, Type::Array);
+    if (v.array.size() != 2 || v.array[0].type != Type::Number || v.array[1].type != Type::Number)
+        throw Fault{f.placeOf(name), "must be [magnitude, angle in degrees], two numbers"};
+    return Polar{v.array[0].number, v.array[1].number};
+}
+
+Device readDevice(const Fields &top)
+{
+    const JsonValue &device = top.get("device", Type::Object);
+    if (device.find("touchstone")) {
+        Fields f(device, top.placeOf("device"), {"touchstone"});
+        MeasuredDevice m;
+        m.path = f.string("touchstone");
+        return m;
+    }
+    Fields f(device, top.placeOf("device"), {"s11", "s21", "s12", "s22", "noise"});
+    TypedDevice t;
+    t.s11 = readPolar(f, "s11");
+    t.s21 = readPolar(f, "s21");
+    t.s12 = readPolar(f, "s12");
+    t.s22 = readPolar(f, "s22");
+    if (f.has("noise")) {
+        Fields n(f.get("noise", Type::Object), f.placeOf("noise"), {"nf_min_db", "gamma_opt", "rn"});
+        TypedNoise noise;
+        noise.nfMinDb = n.number("nf_min_db");
+        noise.gammaOpt = readPolar(n, "gamma_opt");
+        noise.rn = n.number("rn");
+        t.noise = noise;
+    }
+    return t;
+}
+
+std::vector<Element> readChain(const Fields &top, const char *name)
+{
+    const JsonValue &chain = top.get(name, Type::Array);
+    std::vector<Element> elements;
+    for (std::size_t k = 0; k < chain.array.size(); ++k) {
+        try {
+            elements.push_back(readElement(chain.array[k], k));
+        } catch (Fault &f) {
+            f.place = top.placeOf(name) + ", " + f.place;
+            throw;
+        }
+    }
+    return elements;
+}
+
+AmplifierDesign readAmplifier(const JsonValue &root)
+{
+    Fields top(root, "", {"format", "version", "z0", "frequency", "device", "input", "output"});
+    if (top.string("format") != designFormatName)
+        throw Fault{top.placeOf("format"), std::string("must be \"") + designFormatName + "\""};
+    if (top.number("version") != amplifierFormatVersion)
+        throw Fault{top.placeOf("version"), "must be 2"};
+    AmplifierDesign d;
+    d.z0 = top.positive("z0");
+    Fields freq(top.get("frequency", Type::Object), top.placeOf("frequency"), {"design", "start", "stop", "points"});
+    d.f0 = freq.positive("design");
+    d.sweep.start = freq.positive("start");
+    d.sweep.stop = freq.positive("stop");
+    if (!(d.sweep.stop > d.sweep.start))
+        throw Fault{freq.placeOf("stop"), "must be greater than \"start\""};
+    d.sweep.points = freq.whole("points", 2, maxSweepPoints, "must be a whole number from 2 to 1000000");
+    d.device = readDevice(top);
+    // What is wrong with the device itself comes before the networks.
+    AmplifierDesign deviceOnly = d;
+    if (auto p = amplifierProblem(deviceOnly))
+        throw Fault{p->place, p->what};
+    d.input = readChain(top, "input");
+    d.output = readChain(top, "output");
+    if (auto p = amplifierProblem(d)) // what the checks above do not cover
+        throw Fault{p->place, p->what};
+    return d;
+}
+
+// A version other than 1 that the file declares, as one fault: version 2 is
+// an amplifier, read by readAmplifier() where amplifiers are wanted; the
+// other versions are unknown. Version 1 and anything that is no number are
+// left to readDesign().
+void checkOtherVersion(const JsonValue &root, bool amplifierWanted)
+{
+    const JsonValue *version = root.type == Type::Object ? root.find("version") : nullptr;
+    if (!version || version->type != Type::Number || version->number == designFormatVersion)
+        return;
+    const double v = version->number;
+    if (v == amplifierFormatVersion && !amplifierWanted)
+        throw Fault{quoted("version"), "version 2 is an amplifier design, not a matching design (version 1)"};
+    if (v == amplifierFormatVersion)
+        return;
+    if (amplifierWanted && std::floor(v) == v && std::abs(v) < 1e9)
+        throw Fault{quoted("version"),
+            "version " + std::to_string(long(v)) + " is not supported (this program reads versions 1 and 2)"};
+    if (amplifierWanted)
+        throw Fault{quoted("version"), "must be 1 or 2"};
+}
+
 } // namespace
 
 JsonValue elementToJson(const Element &e)
@@ -263,6 +364,7 @@ DesignReadResult parseDesign(std::string_view text, const std::string &fileName)
         return r;
     }
     try {
+        checkOtherVersion(root, false);
         r.design = readDesign(root);
         r.ok = true;
     } catch (const Fault &f) {
@@ -271,17 +373,49 @@ DesignReadResult parseDesign(std::string_view text, const std::string &fileName)
     return r;
 }
 
-DesignReadResult readDesignFile(const std::string &path)
+AnyDesignReadResult parseAnyDesign(std::string_view text, const std::string &fileName)
+{
+    AnyDesignReadResult r;
+    LineWatch lines;
+    if (!lines.feed(text)) {
+        r.error = lines.fault(fileName);
+        return r;
+    }
+    JsonValue root;
+    JsonError jerr;
+    if (!parseJson(text, root, jerr)) {
+        r.error = fileName + ": not a design file: " + jerr.text();
+        return r;
+    }
+    try {
+        checkOtherVersion(root, true);
+        const JsonValue *version = root.type == Type::Object ? root.find("version") : nullptr;
+        if (version && version->type == Type::Number && version->number == amplifierFormatVersion)
+            r.design = readAmplifier(root);
+        else
+            r.design = readDesign(root);
+        r.ok = true;
+    } catch (const Fault &f) {
+        r.error = fileName + ": " + (f.place.empty() ? f.what : f.place + ": " + f.what);
+    }
+    return r;
+}
+
+namespace {
+
+// Reads the file at `path` with the checks of a design file and hands its
+// text to `parse`; R is the result of either reader.
+template <class R, class Parse> R readDesignText(const std::string &path, Parse parse)
 {
     const touchstone::InputFile input = touchstone::openInputFile(path);
     if (input.fd < 0) {
         if (input.kind)
-            return {false, {}, path + ": is " + input.kind + ", not a design file"};
-        return {false, {}, path + ": cannot be opened: " + std::strerror(input.error)};
+            return R{false, {}, path + ": is " + input.kind + ", not a design file"};
+        return R{false, {}, path + ": cannot be opened: " + std::strerror(input.error)};
     }
     const auto refuse = [&](std::string error) {
         ::close(input.fd);
-        return DesignReadResult{false, {}, std::move(error)};
+        return R{false, {}, std::move(error)};
     };
     if (input.size > maxFileBytes)
         return refuse(path + ": is larger than 64 MB, too large for a design file");
@@ -304,7 +438,16 @@ DesignReadResult readDesignFile(const std::string &path)
         text.append(piece, std::size_t(n));
     }
     ::close(input.fd);
-    return parseDesign(text, path);
+    return parse(text, path);
+}
+
+} // namespace
+
+DesignReadResult readDesignFile(const std::string &path) { return readDesignText<DesignReadResult>(path, parseDesign); }
+
+AnyDesignReadResult readAnyDesignFile(const std::string &path)
+{
+    return readDesignText<AnyDesignReadResult>(path, parseAnyDesign);
 }
 
 std::string designToJson(const Design &d)
@@ -330,6 +473,51 @@ std::string designToJson(const Design &d)
     JsonValue &elements = root.add("elements", JsonValue::makeArray());
     for (const Element &e : d.elements)
         elements.array.push_back(elementToJson(e));
+    return writeJson(root);
+}
+
+namespace {
+
+JsonValue polarToJson(const Polar &p)
+{
+    JsonValue v = JsonValue::makeArray();
+    v.array = {JsonValue::makeNumber(p.magnitude), JsonValue::makeNumber(p.degrees)};
+    return v;
+}
+
+} // namespace
+
+std::string amplifierToJson(const AmplifierDesign &d)
+{
+    JsonValue root = JsonValue::makeObject();
+    root.add("format", JsonValue::makeString(designFormatName));
+    root.add("version", JsonValue::makeNumber(amplifierFormatVersion));
+    root.add("z0", JsonValue::makeNumber(d.z0));
+    JsonValue &freq = root.add("frequency", JsonValue::makeObject());
+    freq.add("design", JsonValue::makeNumber(d.f0));
+    freq.add("start", JsonValue::makeNumber(d.sweep.start));
+    freq.add("stop", JsonValue::makeNumber(d.sweep.stop));
+    freq.add("points", JsonValue::makeNumber(d.sweep.points));
+    JsonValue &device = root.add("device", JsonValue::makeObject());
+    if (const auto *t = std::get_if<TypedDevice>(&d.device)) {
+        device.add("s11", polarToJson(t->s11));
+        device.add("s21", polarToJson(t->s21));
+        device.add("s12", polarToJson(t->s12));
+        device.add("s22", polarToJson(t->s22));
+        if (t->noise) {
+            JsonValue &noise = device.add("noise", JsonValue::makeObject());
+            noise.add("nf_min_db", JsonValue::makeNumber(t->noise->nfMinDb));
+            noise.add("gamma_opt", polarToJson(t->noise->gammaOpt));
+            noise.add("rn", JsonValue::makeNumber(t->noise->rn));
+        }
+    } else {
+        device.add("touchstone", JsonValue::makeString(std::get<MeasuredDevice>(d.device).path));
+    }
+    for (const auto &[name, chain] : {std::pair{"input", &d.input}, std::pair{"output", &d.output}}) {
+        JsonValue &elements = root.add(name, JsonValue::makeArray());
+        for (const Element &e : *chain)
+            elements.array.push_back(elementToJson(e));
+    }
     return writeJson(root);
 }
 
@@ -554,6 +742,11 @@ bool writeFileAtomically(const std::string &path, std::string_view bytes, std::s
 bool saveDesignFile(const Design &d, const std::string &path, std::string &error)
 {
     return writeFileAtomically(path, designToJson(d), error);
+}
+
+bool saveAmplifierFile(const AmplifierDesign &d, const std::string &path, std::string &error)
+{
+    return writeFileAtomically(path, amplifierToJson(d), error);
 }
 
 } // namespace smith::design
