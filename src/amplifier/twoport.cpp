@@ -55,7 +55,8 @@ std::optional<Circle> gainCircle(const TwoPort &s, Complex near, Complex far, do
         return std::nullopt;
     const Complex center = g * std::conj(far - delta * std::conj(near)) / den;
     const double radius = std::sqrt(radicand) / std::abs(den);
-    if (!finite(center) || !std::isfinite(radius) || !(std::abs(center) - radius < 1))
+    // The circle's point nearest the chart's centre lies | |C| − r | from it.
+    if (!finite(center) || !std::isfinite(radius) || !(std::abs(std::abs(center) - radius) < 1))
         return std::nullopt;
     return Circle{center, radius};
 }

@@ -164,8 +164,8 @@ int sweepAmplifierDesign(const Args &a, smith::design::AmplifierDesign d)
         return fail(*problem);
     const AmplifierSweep sweep = sweepAmplifier(d);
     if (sweep.failedAt)
-        return fail(a.file + ": the amplifier has no finite response at " + formatNumber(*sweep.failedAt, 17)
-            + " Hz (a loop gain of exactly 1 between its networks and the device)");
+        return fail(a.file + ": the whole amplifier has no finite S-parameters at " + formatNumber(*sweep.failedAt, 17)
+            + " Hz");
     std::vector<double> f;
     std::vector<TwoPort> s;
     f.reserve(sweep.points.size());
@@ -305,10 +305,14 @@ JsonValue numberOrNull(std::optional<double> v)
     return JsonValue::makeNumber(*v);
 }
 
+// [re, im] (a zero without its sign), or null where a part is beyond the
+// largest number.
 JsonValue complexJson(Complex c)
 {
+    if (!std::isfinite(c.real()) || !std::isfinite(c.imag()))
+        return JsonValue();
     JsonValue v = JsonValue::makeArray();
-    v.array = {JsonValue::makeNumber(c.real()), JsonValue::makeNumber(c.imag())};
+    v.array = {JsonValue::makeNumber(c.real() + 0.0), JsonValue::makeNumber(c.imag() + 0.0)};
     return v;
 }
 

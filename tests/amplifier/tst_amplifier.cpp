@@ -361,6 +361,11 @@ private slots:
         QVERIFY(high && edge);
         QVERIFY(std::abs(high->center - edge->circle.center) < 1e-3);
         QVERIFY(std::abs(high->radius - edge->circle.radius) < 1e-3);
+        // An output that reflects everything (|S22| = 1, S12 = 0) has no
+        // available power: every available-gain circle is the chart's rim.
+        const TwoPort rim{0.5, 1.0, 0.0, 1.0};
+        for (double g : {-10.0, 0.0, 10.0})
+            QVERIFY(!availableGainCircle(rim, g));
         // A unilateral device's ports do not see each other.
         QVERIFY(!loadStabilityCircle(device("unilateral FET")));
         QVERIFY(!sourceStabilityCircle(device("unilateral FET")));
