@@ -79,7 +79,6 @@ std::optional<AmplifierPoint> pointAt(const AmplifierDesign &d, double f, const 
         return std::nullopt;
     AmplifierPoint p;
     p.frequency = f;
-    p.device = device;
     p.gammaSource = in.s22;
     p.gammaLoad = out.s11;
     p.whole = *whole;

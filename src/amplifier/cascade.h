@@ -30,13 +30,12 @@ TwoPort reversed(const TwoPort &s);
 // The whole amplifier at one frequency.
 struct AmplifierPoint {
     double frequency = 0.0;
-    TwoPort device;            // the device alone
-    Complex gammaSource;       // what the device's input sees: the input network ending in the source's Z0
-    Complex gammaLoad;         // what the device's output sees: the output network ending in the load's Z0
-    TwoPort whole;             // source to load, relative to Z0
-    double transducerGainDb;   // 20·log10|S21| of the whole; −inf where nothing passes
-    double inputReturnLossDb;  // −20·log10|S11| of the whole; +inf where matched
-    double outputReturnLossDb; // −20·log10|S22| of the whole; +inf where matched
+    Complex gammaSource;             // what the device's input sees: the input network ending in the source's Z0
+    Complex gammaLoad;               // what the device's output sees: the output network ending in the load's Z0
+    TwoPort whole;                   // source to load, relative to Z0
+    double transducerGainDb = 0.0;   // 20·log10|S21| of the whole; −inf where nothing passes
+    double inputReturnLossDb = 0.0;  // −20·log10|S11| of the whole; +inf where matched
+    double outputReturnLossDb = 0.0; // −20·log10|S22| of the whole; +inf where matched
     // The noise figure of the whole, where the device has noise data: the
     // stages in a row by Friis, F = F1 + (F2 − 1)/G1 + (F3 − 1)/(G1·G2), each
     // with the available gain G and noise factor F it has for the source that

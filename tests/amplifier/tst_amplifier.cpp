@@ -548,6 +548,34 @@ private slots:
         QVERIFY(!amplifierAt(d, d.f0)->noiseFigureDb);
     }
 
+    // A matched π attenuator of A dB after a device matched at both ports
+    // (Γout = 0): it passes 1/L of the power, L = 10^(A/10), and adds its
+    // noise after the device's gain: F = F_device(0) + (L − 1)/|S21|².
+    void lossAtTheOutputCountsAfterTheGain_data()
+    {
+        QTest::addColumn<double>("attenuation");
+        QTest::newRow("1 dB") << 1.0;
+        QTest::newRow("6 dB") << 6.0;
+        QTest::newRow("20 dB") << 20.0;
+    }
+    void lossAtTheOutputCountsAfterTheGain()
+    {
+        QFETCH(double, attenuation);
+        const double k = std::pow(10.0, attenuation / 20);
+        const double shunt = z0 * (k + 1) / (k - 1), series = z0 * (k * k - 1) / (2 * k);
+        AmplifierDesign d;
+        const NoiseParameters noise{1.0, polar(0.3, 40), 10};
+        d.device = TypedDevice{{0, 0}, {3, 0}, {0, 0}, {0, 0}, TypedNoise{1.0, {0.3, 40}, 10}};
+        d.output = {Element::lumped(ElementKind::ShuntR, shunt), Element::lumped(ElementKind::SeriesR, series),
+            Element::lumped(ElementKind::ShuntR, shunt)};
+        const auto p = amplifierAt(d, d.f0);
+        QVERIFY(p && p->noiseFigureDb);
+        QVERIFY(close(p->transducerGainDb, 20 * std::log10(3.0) - attenuation, 1e-12));
+        QVERIFY(p->outputReturnLossDb > 250); // matched: |S22| of the whole is 0 or a rounding
+        const double want = noiseOf(noise, 0) + (k * k - 1) / 9;
+        QVERIFY2(close(*p->noiseFigureDb, db(want), 1e-12), qPrintable(QString::number(*p->noiseFigureDb)));
+    }
+
     // A shunt short at the input passes nothing: no gain (−∞ dB), no noise
     // figure, never nan.
     void aShortedInputPassesNothing()
