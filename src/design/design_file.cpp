@@ -194,6 +194,107 @@ Design readDesign(const Json &root)
     return d;
 }
 
+// Version 2: an amplifier.
+
+// A complex number as [magnitude, angle in degrees].
+Polar readPolar(const Fields &f, std::string_view name)
+{
+    const Json &v = f.get(name, Type::array);
+    if (v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+        throw Fault{f.placeOf(name), "must be [magnitude, angle in degrees], two numbers"};
+    return Polar{v[0].get<double>(), v[1].get<double>()};
+}
+
+Device readDevice(const Fields &top)
+{
+    const Json &device = top.get("device", Type::object);
+    if (jsonMember(device, "touchstone")) {
+        Fields f(device, top.placeOf("device"), {"touchstone"});
+        MeasuredDevice m;
+        m.path = f.string("touchstone");
+        return m;
+    }
+    Fields f(device, top.placeOf("device"), {"s11", "s21", "s12", "s22", "noise"});
+    TypedDevice t;
+    t.s11 = readPolar(f, "s11");
+    t.s21 = readPolar(f, "s21");
+    t.s12 = readPolar(f, "s12");
+    t.s22 = readPolar(f, "s22");
+    if (f.has("noise")) {
+        Fields n(f.get("noise", Type::object), f.placeOf("noise"), {"nf_min_db", "gamma_opt", "rn"});
+        TypedNoise noise;
+        noise.nfMinDb = n.number("nf_min_db");
+        noise.gammaOpt = readPolar(n, "gamma_opt");
+        noise.rn = n.number("rn");
+        t.noise = noise;
+    }
+    return t;
+}
+
+std::vector<Element> readChain(const Fields &top, const char *name)
+{
+    const Json &chain = top.get(name, Type::array);
+    std::vector<Element> elements;
+    for (std::size_t k = 0; k < chain.size(); ++k) {
+        try {
+            elements.push_back(readElement(chain[k], k));
+        } catch (Fault &f) {
+            f.place = top.placeOf(name) + ", " + f.place;
+            throw;
+        }
+    }
+    return elements;
+}
+
+AmplifierDesign readAmplifier(const Json &root)
+{
+    Fields top(root, "", {"format", "version", "z0", "frequency", "device", "input", "output"});
+    if (top.string("format") != designFormatName)
+        throw Fault{top.placeOf("format"), std::string("must be \"") + designFormatName + "\""};
+    if (top.number("version") != amplifierFormatVersion)
+        throw Fault{top.placeOf("version"), "must be 2"};
+    AmplifierDesign d;
+    d.z0 = top.positive("z0");
+    Fields freq(top.get("frequency", Type::object), top.placeOf("frequency"), {"design", "start", "stop", "points"});
+    d.f0 = freq.positive("design");
+    d.sweep.start = freq.positive("start");
+    d.sweep.stop = freq.positive("stop");
+    if (!(d.sweep.stop > d.sweep.start))
+        throw Fault{freq.placeOf("stop"), "must be greater than \"start\""};
+    d.sweep.points = freq.whole("points", 2, maxSweepPoints, "must be a whole number from 2 to 1000000");
+    d.device = readDevice(top);
+    // What is wrong with the device itself comes before the networks.
+    AmplifierDesign deviceOnly = d;
+    if (auto p = amplifierProblem(deviceOnly))
+        throw Fault{p->place, p->what};
+    d.input = readChain(top, "input");
+    d.output = readChain(top, "output");
+    if (auto p = amplifierProblem(d)) // what the checks above do not cover
+        throw Fault{p->place, p->what};
+    return d;
+}
+
+// A version other than 1 that the file declares, as one fault: version 2 is
+// an amplifier, read by readAmplifier() where amplifiers are wanted; the
+// other versions are unknown. Version 1 and anything that is no number are
+// left to readDesign().
+void checkOtherVersion(const Json &root, bool amplifierWanted)
+{
+    const Json *version = root.is_object() ? jsonMember(root, "version") : nullptr;
+    if (!version || !version->is_number() || version->get<double>() == designFormatVersion)
+        return;
+    const double v = version->get<double>();
+    if (v == amplifierFormatVersion && !amplifierWanted)
+        throw Fault{quoteForMessage("version"), "version 2 is an amplifier design, not a matching design (version 1)"};
+    if (v == amplifierFormatVersion)
+        return;
+    if (amplifierWanted && std::floor(v) == v && std::abs(v) < 1e9)
+        throw Fault{quoteForMessage("version"),
+            "version " + std::to_string(long(v)) + " is not supported (this program reads versions 1 and 2)"};
+    if (amplifierWanted)
+        throw Fault{quoteForMessage("version"), "must be 1 or 2"};
+}
+
 } // namespace
 
 Json elementToJson(const Element &e)
@@ -269,6 +370,7 @@ DesignReadResult parseDesign(std::string_view text, const std::string &fileName)
         return r;
     }
     try {
+        checkOtherVersion(root, false);
         r.design = readDesign(root);
         r.ok = true;
     } catch (const Fault &f) {
@@ -277,17 +379,49 @@ DesignReadResult parseDesign(std::string_view text, const std::string &fileName)
     return r;
 }
 
-DesignReadResult readDesignFile(const std::string &path)
+AnyDesignReadResult parseAnyDesign(std::string_view text, const std::string &fileName)
+{
+    AnyDesignReadResult r;
+    LineWatch lines;
+    if (!lines.feed(text)) {
+        r.error = lines.fault(fileName);
+        return r;
+    }
+    Json root;
+    JsonError jerr;
+    if (!parseJson(text, root, jerr)) {
+        r.error = fileName + ": not a design file: " + jerr.text();
+        return r;
+    }
+    try {
+        checkOtherVersion(root, true);
+        const Json *version = root.is_object() ? jsonMember(root, "version") : nullptr;
+        if (version && version->is_number() && version->get<double>() == amplifierFormatVersion)
+            r.design = readAmplifier(root);
+        else
+            r.design = readDesign(root);
+        r.ok = true;
+    } catch (const Fault &f) {
+        r.error = fileName + ": " + (f.place.empty() ? f.what : f.place + ": " + f.what);
+    }
+    return r;
+}
+
+namespace {
+
+// Reads the file at `path` with the checks of a design file and hands its
+// text to `parse`; R is the result of either reader.
+template <class R, class Parse> R readDesignText(const std::string &path, Parse parse)
 {
     const touchstone::InputFile input = touchstone::openInputFile(path);
     if (input.fd < 0) {
         if (input.kind)
-            return {false, {}, path + ": is " + input.kind + ", not a design file"};
-        return {false, {}, path + ": cannot be opened: " + std::strerror(input.error)};
+            return R{false, {}, path + ": is " + input.kind + ", not a design file"};
+        return R{false, {}, path + ": cannot be opened: " + std::strerror(input.error)};
     }
     const auto refuse = [&](std::string error) {
         ::close(input.fd);
-        return DesignReadResult{false, {}, std::move(error)};
+        return R{false, {}, std::move(error)};
     };
     if (input.size > maxFileBytes)
         return refuse(path + ": is larger than 64 MB, too large for a design file");
@@ -310,7 +444,16 @@ DesignReadResult readDesignFile(const std::string &path)
         text.append(piece, std::size_t(n));
     }
     ::close(input.fd);
-    return parseDesign(text, path);
+    return parse(text, path);
+}
+
+} // namespace
+
+DesignReadResult readDesignFile(const std::string &path) { return readDesignText<DesignReadResult>(path, parseDesign); }
+
+AnyDesignReadResult readAnyDesignFile(const std::string &path)
+{
+    return readDesignText<AnyDesignReadResult>(path, parseAnyDesign);
 }
 
 std::string designToJson(const Design &d)
@@ -339,6 +482,50 @@ std::string designToJson(const Design &d)
     root["frequency"] = std::move(frequency);
     root["load"] = std::move(load);
     root["elements"] = std::move(elements);
+    return writeJson(root);
+}
+
+namespace {
+
+Json polarToJson(const Polar &p) { return Json::array({p.magnitude, p.degrees}); }
+
+} // namespace
+
+std::string amplifierToJson(const AmplifierDesign &d)
+{
+    Json frequency = Json::object();
+    frequency["design"] = d.f0;
+    frequency["start"] = d.sweep.start;
+    frequency["stop"] = d.sweep.stop;
+    frequency["points"] = d.sweep.points;
+    Json device = Json::object();
+    if (const auto *t = std::get_if<TypedDevice>(&d.device)) {
+        device["s11"] = polarToJson(t->s11);
+        device["s21"] = polarToJson(t->s21);
+        device["s12"] = polarToJson(t->s12);
+        device["s22"] = polarToJson(t->s22);
+        if (t->noise) {
+            Json noise = Json::object();
+            noise["nf_min_db"] = t->noise->nfMinDb;
+            noise["gamma_opt"] = polarToJson(t->noise->gammaOpt);
+            noise["rn"] = t->noise->rn;
+            device["noise"] = std::move(noise);
+        }
+    } else {
+        device["touchstone"] = std::get<MeasuredDevice>(d.device).path;
+    }
+    Json root = Json::object();
+    root["format"] = designFormatName;
+    root["version"] = amplifierFormatVersion;
+    root["z0"] = d.z0;
+    root["frequency"] = std::move(frequency);
+    root["device"] = std::move(device);
+    for (const auto &[name, chain] : {std::pair{"input", &d.input}, std::pair{"output", &d.output}}) {
+        Json elements = Json::array();
+        for (const Element &e : *chain)
+            elements.push_back(elementToJson(e));
+        root[name] = std::move(elements);
+    }
     return writeJson(root);
 }
 
@@ -563,6 +750,11 @@ bool writeFileAtomically(const std::string &path, std::string_view bytes, std::s
 bool saveDesignFile(const Design &d, const std::string &path, std::string &error)
 {
     return writeFileAtomically(path, designToJson(d), error);
+}
+
+bool saveAmplifierFile(const AmplifierDesign &d, const std::string &path, std::string &error)
+{
+    return writeFileAtomically(path, amplifierToJson(d), error);
 }
 
 } // namespace smith::design

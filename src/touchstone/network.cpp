@@ -181,6 +181,48 @@ std::optional<std::vector<Complex>> reflection(const Network &network, int port,
     return out;
 }
 
+std::optional<std::vector<Complex>> renormalized(const Network &network, double z)
+{
+    const int n = network.ports;
+    if (n < 1 || !(z > 0) || !std::isfinite(z) || network.references.size() != std::size_t(n))
+        return std::nullopt;
+    bool same = true;
+    for (double r : network.references)
+        same = same && r == z;
+    if (same)
+        return network.s;
+    // As reflection(): S' = (M + P S)(P + M S)^-1, every row at once from
+    // (P + M S)^T S'^T = (M + P S)^T.
+    std::vector<double> pp(n), mm(n);
+    for (int i = 0; i < n; ++i) {
+        const double k = std::sqrt(network.references[i] / z);
+        pp[i] = (k + 1 / k) / 2;
+        mm[i] = (k - 1 / k) / 2;
+    }
+    const std::size_t nn = std::size_t(n) * n;
+    std::vector<Complex> out(network.s.size());
+    std::vector<Complex> a(nn), b(nn);
+    for (std::size_t f = 0; f < network.count(); ++f) {
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                const Complex sji = network.at(f, j, i);
+                a[i * n + j] = mm[j] * sji + (i == j ? pp[i] : 0.0);
+                b[i * n + j] = pp[j] * sji + (i == j ? mm[i] : 0.0);
+            }
+        if (!detail::solve(a, b, n, n))
+            return std::nullopt;
+        // b holds S'^T.
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                const Complex v = b[j * n + i];
+                if (!detail::finite(v))
+                    return std::nullopt;
+                out[f * nn + i * n + j] = v;
+            }
+    }
+    return out;
+}
+
 std::optional<Complex> interpolate(const std::vector<double> &frequencies, const std::vector<Complex> &values, double f)
 {
     if (frequencies.empty() || frequencies.size() != values.size() || !(f >= frequencies.front())

@@ -566,6 +566,7 @@ bool Parser::dataLineV1(std::string_view t, int number)
         noise_ = true;
         noiseLine = true;
         expected = 5;
+        noiseValues_[0] = v;
     } else if (!recordOpen_) {
         if (!startRecord(v, number))
             return false;
@@ -581,11 +582,13 @@ bool Parser::dataLineV1(std::string_view t, int number)
             break;
         if (!noiseLine)
             addValue(v);
+        else
+            noiseValues_[count - 1] = v;
     }
     if (count != expected)
         return countFault(numbers, count, expected, noiseLine, number);
     if (noiseLine)
-        return true;
+        return addNoise(number);
     return endOfLineV1();
 }
 
@@ -668,6 +671,8 @@ bool Parser::noiseLine(std::string_view t, int number)
     while (numbers.next(v, st, tok)) {
         if (st != Number::Ok)
             return badNumber(st, tok, number);
+        if (count < 5)
+            noiseValues_[count] = v;
         ++count;
     }
     if (count != 5)
@@ -675,6 +680,26 @@ bool Parser::noiseLine(std::string_view t, int number)
     ++noiseRead_;
     if (noiseRead_ > noiseFrequencies_)
         return fail(number, "more noise data than [Number of Noise Frequencies] " + std::to_string(noiseFrequencies_));
+    return addNoise(number);
+}
+
+bool Parser::addNoise(int number)
+{
+    const double f = noiseValues_[0];
+    if (f < 0)
+        return fail(number, "the noise frequency " + formatNumber(f) + " is below zero");
+    const double hz = f * unit_;
+    if (!std::isfinite(hz))
+        return fail(number, "the noise frequency " + formatNumber(f) + " is too large");
+    if (!network_.noise.empty() && hz < network_.noise.back().frequency)
+        return fail(number, "the noise frequency " + formatNumber(f) + " is lower than the one before");
+    NoisePoint p;
+    p.frequency = hz;
+    p.nfMinDb = noiseValues_[1];
+    fromMagnitudeAngle(noiseValues_ + 2, 1, &p.gammaOpt);
+    p.rn = noiseValues_[4];
+    p.line = number;
+    network_.noise.push_back(p);
     return true;
 }
 

@@ -79,6 +79,8 @@ private:
     bool dataLineV1(std::string_view t, int number);
     bool dataLineV2(std::string_view t, int number);
     bool noiseLine(std::string_view t, int number);
+    // Keeps the line of noise parameters in noiseValues_.
+    bool addNoise(int number);
     bool countFault(Numbers &numbers, std::size_t count, std::size_t expected, bool noiseLine, int number);
     bool endOfLineV1();
     bool badNumber(Number st, std::string_view tok, int number);
@@ -124,6 +126,9 @@ private:
     int informationLine_ = 0;
 
     bool noise_ = false;
+    // A line of noise parameters: frequency, NFmin in dB, |Γopt| and its angle
+    // in degrees, normalized Rn.
+    double noiseValues_[5] = {};
     bool recordOpen_ = false;
     int recordLine_ = 0;
     double recordHz_ = 0;

@@ -24,6 +24,15 @@ enum class Format { RI, MA, DB };
 // The letter of a parameter kind as the option line writes it: "S", "Y", "Z", "G" or "H".
 const char *parameterName(Parameter p);
 
+// One line of a two-port's noise data, as the file gives it.
+struct NoisePoint {
+    double frequency = 0; // Hz
+    double nfMinDb = 0;   // the minimum noise figure, dB
+    Complex gammaOpt;     // the source reflection of that figure, relative to the reference of port 1
+    double rn = 0;        // the effective noise resistance divided by the reference of port 1
+    int line = 0;         // the line of the file it is on (1-based)
+};
+
 struct Network {
     std::string version;                // "1.0", "1.1", "2.0" or "2.1"
     int ports = 0;                      // N
@@ -32,6 +41,10 @@ struct Network {
     std::vector<double> frequencies; // Hz, never decreasing (repeats allowed)
     std::vector<double> references;  // ohms, one per port
     std::vector<Complex> s;          // S(k, i, j) at (k * N + i) * N + j, ports counted from 0
+    // A two-port's noise data (version 1: the lines after the frequency goes
+    // down; version 2: [Noise Data]), its frequencies never decreasing; empty
+    // when the file has none.
+    std::vector<NoisePoint> noise;
 
     std::size_t count() const { return frequencies.size(); }
     Complex at(std::size_t k, int i, int j) const { return s[(k * ports + i) * ports + j]; }
@@ -68,6 +81,12 @@ ReadResult readText(std::string_view text, const std::string &name, const ReadOp
 // the other ports end in z too). Empty when the port does not exist, z is not
 // a positive number or the renormalization is singular at some frequency.
 std::optional<std::vector<Complex>> reflection(const Network &network, int port, double z);
+
+// Every S-matrix of the network with every port renormalized from its own
+// reference to z ohms, as reflection() does for one port, in the layout of
+// Network::s. Empty when z is not a positive number or the renormalization is
+// singular at some frequency.
+std::optional<std::vector<Complex>> renormalized(const Network &network, double z);
 
 // The value at f between the given frequencies, linear in the real and the
 // imaginary part; none outside [front, back]. frequencies never decrease and

@@ -33,6 +33,15 @@ const char *const example = R"({"format": "smithchart-design", "version": 1, "z0
   {"kind": "line", "z0": 75, "length": 0.2, "unit": "m", "velocity": 0.66}]}
 )";
 
+// An amplifier: the GaAs FET of the course typed in, a network on each side.
+const char *const amplifier = R"({"format": "smithchart-design", "version": 2, "z0": 50,
+ "frequency": {"design": 4e9, "start": 3e9, "stop": 5e9, "points": 21},
+ "device": {"s11": [0.72, -116], "s21": [2.6, 76], "s12": [0.03, 57], "s22": [0.73, -54],
+  "noise": {"nf_min_db": 1.6, "gamma_opt": [0.62, 100], "rn": 20}},
+ "input": [{"kind": "shunt-c", "value": 1.5e-12}, {"kind": "series-l", "value": 2.2e-9}],
+ "output": [{"kind": "short-stub", "length": 0.1, "unit": "wavelength"}, {"kind": "line", "length": 30, "unit": "degree"}]}
+)";
+
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -107,7 +116,8 @@ private slots:
         QTest::newRow("invalid UTF-8") << "\"wavelength\"" << "\"wave@FF@\"" << "bad.json: not a design file: line 5, column 60: the text is not valid UTF-8";
         QTest::newRow("not an object") << all << "[1, 2]" << "bad.json: must be an object, not an array";
         QTest::newRow("another format") << "\"smithchart-design\"" << "\"touchstone\"" << "bad.json: \"format\": must be \"smithchart-design\"";
-        QTest::newRow("a later version") << "\"version\": 1" << "\"version\": 2" << "bad.json: \"version\": version 2 is not supported (this program reads version 1)";
+        QTest::newRow("a later version") << "\"version\": 1" << "\"version\": 3" << "bad.json: \"version\": version 3 is not supported (this program reads version 1)";
+        QTest::newRow("an amplifier") << "\"version\": 1" << "\"version\": 2" << "bad.json: \"version\": version 2 is an amplifier design, not a matching design (version 1)";
         QTest::newRow("an unknown field") << "\"z0\": 50," << "\"z0\": 50, \"colour\": \"red\"," << "bad.json: \"colour\": is not a field of this object";
         QTest::newRow("z0 missing") << "\"z0\": 50," << "" << "bad.json: \"z0\": is missing";
         QTest::newRow("z0 as text") << "\"z0\": 50" << "\"z0\": \"50\"" << "bad.json: \"z0\": must be a number, not a string";
@@ -164,6 +174,147 @@ private slots:
         QVERIFY(!r.ok);
         QCOMPARE(QString::fromStdString(r.error), message);
         QVERIFY(r.design == Design());
+    }
+
+    void theAmplifierReads()
+    {
+        AnyDesignReadResult r = parseAnyDesign(amplifier, "amplifier.json");
+        QVERIFY2(r.ok, r.error.c_str());
+        QVERIFY(r.isAmplifier());
+        const AmplifierDesign &d = std::get<AmplifierDesign>(r.design);
+        QCOMPARE(d.z0, 50.0);
+        QCOMPARE(d.f0, 4e9);
+        QVERIFY(d.sweep == (Sweep{3e9, 5e9, 21}));
+        const TypedDevice &t = std::get<TypedDevice>(d.device);
+        QVERIFY(t.s11 == (Polar{0.72, -116}));
+        QVERIFY(t.s21 == (Polar{2.6, 76}));
+        QVERIFY(t.s12 == (Polar{0.03, 57}));
+        QVERIFY(t.s22 == (Polar{0.73, -54}));
+        QVERIFY(t.noise == (TypedNoise{1.6, Polar{0.62, 100}, 20}));
+        QCOMPARE(d.input.size(), std::size_t(2));
+        QVERIFY(d.input[0] == Element::lumped(ElementKind::ShuntC, 1.5e-12));
+        QVERIFY(d.output[1] == Element::line(ElementKind::Line, 30, LengthUnit::Degree));
+
+        // A matching design through the same reader is a matching design.
+        AnyDesignReadResult m = parseAnyDesign(example, "example.json");
+        QVERIFY2(m.ok, m.error.c_str());
+        QVERIFY(!m.isAmplifier());
+        QVERIFY(std::get<Design>(m.design) == parseDesign(example, "example.json").design);
+    }
+
+    void badAmplifiers_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("message");
+        const QString all = amplifier;
+        // clang-format off
+        QTest::newRow("a later version") << "\"version\": 2" << "\"version\": 3" << "bad.json: \"version\": version 3 is not supported (this program reads versions 1 and 2)";
+        QTest::newRow("a version between") << "\"version\": 2" << "\"version\": 1.5" << "bad.json: \"version\": must be 1 or 2";
+        QTest::newRow("another format") << "\"smithchart-design\"" << "\"touchstone\"" << "bad.json: \"format\": must be \"smithchart-design\"";
+        QTest::newRow("a load in an amplifier") << "\"z0\": 50," << "\"z0\": 50, \"load\": {\"r\": 50, \"x\": 0}," << "bad.json: \"load\": is not a field of this object";
+        QTest::newRow("device missing") << all.mid(all.indexOf("\"device\""), all.indexOf("\"input\"") - all.indexOf("\"device\"")) << "" << "bad.json: \"device\": is missing";
+        QTest::newRow("device not an object") << all.mid(all.indexOf("{\"s11\""), all.indexOf("},\n \"input\"") + 2 - all.indexOf("{\"s11\"")) << "5," << "bad.json: \"device\": must be an object, not a number";
+        QTest::newRow("input missing") << "\"input\"" << "\"inputs\"" << "bad.json: \"inputs\": is not a field of this object";
+        QTest::newRow("output not an array") << all.mid(all.indexOf("[{\"kind\": \"short-stub\"")).chopped(2) << "{}" << "bad.json: \"output\": must be an array, not an object";
+        QTest::newRow("s11 missing") << "\"s11\": [0.72, -116], " << "" << "bad.json: \"device\", \"s11\": is missing";
+        QTest::newRow("s21 as a number") << "[2.6, 76]" << "2.6" << "bad.json: \"device\", \"s21\": must be an array, not a number";
+        QTest::newRow("s21 of one number") << "[2.6, 76]" << "[2.6]" << "bad.json: \"device\", \"s21\": must be [magnitude, angle in degrees], two numbers";
+        QTest::newRow("s21 of three numbers") << "[2.6, 76]" << "[2.6, 76, 0]" << "bad.json: \"device\", \"s21\": must be [magnitude, angle in degrees], two numbers";
+        QTest::newRow("s21 of text") << "[2.6, 76]" << "[\"2.6\", 76]" << "bad.json: \"device\", \"s21\": must be [magnitude, angle in degrees], two numbers";
+        QTest::newRow("s21 of 0") << "[2.6, 76]" << "[0, 76]" << "bad.json: \"device\", \"s21\": its magnitude must be above 0 (a device that passes nothing amplifies nothing)";
+        QTest::newRow("s12 negative") << "[0.03, 57]" << "[-0.03, 57]" << "bad.json: \"device\", \"s12\": its magnitude must be a number of 0 or more";
+        QTest::newRow("an unknown device field") << "\"s22\": [0.73, -54]," << "\"s22\": [0.73, -54], \"s33\": [0, 0]," << "bad.json: \"device\", \"s33\": is not a field of this object";
+        QTest::newRow("a file and S-parameters") << "\"s11\": [0.72, -116]," << "\"touchstone\": \"fet.s2p\", \"s11\": [0.72, -116]," << "bad.json: \"device\", \"s11\": is not a field of this object";
+        QTest::newRow("a file named by nothing") << all.mid(all.indexOf("{\"s11\""), all.indexOf("},\n \"input\"") + 2 - all.indexOf("{\"s11\"")) << "{\"touchstone\": \"\"}," << "bad.json: \"device\", \"touchstone\": must name a file";
+        QTest::newRow("a file name with a NUL") << all.mid(all.indexOf("{\"s11\""), all.indexOf("},\n \"input\"") + 2 - all.indexOf("{\"s11\"")) << "{\"touchstone\": \"fet\\u0000.s2p\"}," << "bad.json: \"device\", \"touchstone\": must not hold the character \\u0000";
+        QTest::newRow("a file name as a number") << all.mid(all.indexOf("{\"s11\""), all.indexOf("},\n \"input\"") + 2 - all.indexOf("{\"s11\"")) << "{\"touchstone\": 2}," << "bad.json: \"device\", \"touchstone\": must be a string, not a number";
+        QTest::newRow("noise not an object") << "{\"nf_min_db\": 1.6, \"gamma_opt\": [0.62, 100], \"rn\": 20}" << "1.6" << "bad.json: \"device\", \"noise\": must be an object, not a number";
+        QTest::newRow("noise figure missing") << "\"nf_min_db\": 1.6, " << "" << "bad.json: \"device\", \"noise\", \"nf_min_db\": is missing";
+        QTest::newRow("noise figure below 0 dB") << "\"nf_min_db\": 1.6" << "\"nf_min_db\": -0.1" << "bad.json: \"device\", \"noise\", \"nf_min_db\": must be a number of 0 or more";
+        QTest::newRow("optimum reflection on the rim") << "[0.62, 100]" << "[1, 100]" << "bad.json: \"device\", \"noise\", \"gamma_opt\": its magnitude must be below 1";
+        QTest::newRow("noise resistance of 0") << "\"rn\": 20" << "\"rn\": 0" << "bad.json: \"device\", \"noise\", \"rn\": must be a positive number";
+        QTest::newRow("noise resistance missing") << ", \"rn\": 20" << "" << "bad.json: \"device\", \"noise\", \"rn\": is missing";
+        QTest::newRow("an unknown noise field") << "\"rn\": 20" << "\"rn\": 20, \"gn\": 0.01" << "bad.json: \"device\", \"noise\", \"gn\": is not a field of this object";
+        QTest::newRow("a frequency out of range") << "\"stop\": 5e9" << "\"stop\": 5e15" << "bad.json: \"frequency\", \"stop\": must lie from 1 mHz to 1 PHz (1e-3 to 1e15 Hz)";
+        QTest::newRow("stop below start") << "\"stop\": 5e9" << "\"stop\": 2e9" << "bad.json: \"frequency\", \"stop\": must be greater than \"start\"";
+        QTest::newRow("z0 of 0") << "\"z0\": 50" << "\"z0\": 0" << "bad.json: \"z0\": must be a positive number";
+        QTest::newRow("an input element of an unknown kind") << "\"series-l\"" << "\"series-x\"" << "bad.json: \"input\", element 2, \"kind\": \"series-x\" is not a kind of element (series-r, series-l, series-c, shunt-r, shunt-l, shunt-c, line, open-stub, short-stub)";
+        QTest::newRow("an input element of no value") << "\"value\": 1.5e-12" << "\"value\": 0" << "bad.json: \"input\", element 1, \"value\": must be a positive number";
+        QTest::newRow("an output line of negative length") << "\"length\": 30" << "\"length\": -30" << "bad.json: \"output\", element 2, \"length\": must be a number of 0 or more";
+        QTest::newRow("an output element not an object") << "{\"kind\": \"line\", \"length\": 30, \"unit\": \"degree\"}" << "null" << "bad.json: \"output\", element 2: must be an object, not null";
+        QTest::newRow("not JSON") << all << all.left(all.size() - 4) << "bad.json: not a design file: line 6, column 121: expected ',' or '}' but the text ends";
+        // clang-format on
+    }
+    void badAmplifiers()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, message);
+        QString text = QString(amplifier);
+        QVERIFY2(!from.isEmpty() && text.contains(from), "the row changes nothing");
+        text.replace(text.indexOf(from), from.size(), to);
+        AnyDesignReadResult r = parseAnyDesign(text.toStdString(), "bad.json");
+        QVERIFY(!r.ok);
+        QCOMPARE(QString::fromStdString(r.error), message);
+    }
+
+    void amplifierRoundTrip_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("typed, with noise and both networks") << 0;
+        QTest::newRow("typed, no noise, no networks, numbers of 17 digits") << 1;
+        QTest::newRow("measured") << 2;
+    }
+    void amplifierRoundTrip()
+    {
+        QFETCH(int, which);
+        AmplifierDesign d;
+        if (which == 0) {
+            d = std::get<AmplifierDesign>(parseAnyDesign(amplifier, "amplifier.json").design);
+        } else if (which == 1) {
+            TypedDevice t;
+            t.s11 = {1.0 / 3, -179.99999999999997};
+            t.s21 = {1e-300, 1e300};
+            t.s12 = {0, 0};
+            t.s22 = {1.5, 0.1 + 0.2};
+            d.device = t;
+            d.z0 = 0.1 + 0.2;
+            d.sweep = {1e-3, 1e15, 1000000};
+        } else {
+            d.device = MeasuredDevice{"fets/ATF \"34143\".s2p", nullptr};
+            d.output = everyKind().elements;
+        }
+        QVERIFY(!amplifierProblem(d));
+        const std::string text = amplifierToJson(d);
+        AnyDesignReadResult back = parseAnyDesign(text, "saved.json");
+        QVERIFY2(back.ok, back.error.c_str());
+        QVERIFY(back.isAmplifier());
+        QVERIFY(std::get<AmplifierDesign>(back.design) == d);
+        QCOMPARE(amplifierToJson(std::get<AmplifierDesign>(back.design)), text);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("amplifier.json");
+        std::string error;
+        QVERIFY2(saveAmplifierFile(d, path.toStdString(), error), error.c_str());
+        QCOMPARE(readAll(path).toStdString(), text);
+        AnyDesignReadResult opened = readAnyDesignFile(path.toStdString());
+        QVERIFY2(opened.ok, opened.error.c_str());
+        QVERIFY(std::get<AmplifierDesign>(opened.design) == d);
+        // The matching design's reader names what it found.
+        const DesignReadResult asMatching = readDesignFile(path.toStdString());
+        QVERIFY(!asMatching.ok);
+        QCOMPARE(asMatching.error,
+            path.toStdString() + ": \"version\": version 2 is an amplifier design, not a matching design (version 1)");
+    }
+
+    void savedAmplifierLayout()
+    {
+        // A one-port design is still written as version 1, an amplifier as version 2.
+        QVERIFY(designToJson(Design()).find("\"version\": 1,") != std::string::npos);
+        const std::string text = amplifierToJson(AmplifierDesign());
+        QVERIFY(text.find("\"version\": 2,") != std::string::npos);
+        QVERIFY(text.find("\"s21\": [1, 0]") != std::string::npos);
     }
 
     void roundTrip_data()

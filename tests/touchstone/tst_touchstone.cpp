@@ -49,6 +49,9 @@ private slots:
     void refuses();
     void renormalizes_data();
     void renormalizes();
+    void readsNoiseData_data();
+    void readsNoiseData();
+    void renormalizesWholeMatrices();
     void interpolates_data();
     void interpolates();
     void writesOnePort();
@@ -163,6 +166,8 @@ void TstTouchstone::refuses_data()
     QTest::newRow("frequency going down, 2.0 two-port") << "e_frequency_down_v2.ts" << 8 << "the frequency 1 is lower than the one before";
     QTest::newRow("frequency below zero") << "e_negative_frequency.s1p" << 2 << "the frequency -1 is below zero";
     QTest::newRow("noise line short") << "e_noise_count.s2p" << 3 << "a line of noise parameters has 5 numbers, this one has 4";
+    QTest::newRow("noise frequency going down") << "e_noise_frequency_down.s2p" << 6 << "the noise frequency 120 is lower than the one before";
+    QTest::newRow("noise frequency below zero") << "e_noise_frequency_negative.s2p" << 4 << "the noise frequency -5 is below zero";
     QTest::newRow("unknown unit") << "e_unit.s1p" << 1 << "unknown option \"THz\" on the option line";
     QTest::newRow("format given twice") << "e_twice.s1p" << 1 << "the option line gives the format twice";
     QTest::newRow("reference zero") << "e_reference_zero.s1p" << 1 << "the reference resistance \"0\" is not a positive number";
@@ -254,6 +259,94 @@ void TstTouchstone::renormalizes()
     QCOMPARE(g->size(), r.network.count());
     QVERIFY2(
         near(g->front(), {re, im}, 1e-14), qPrintable(QString("%1 %2j").arg(g->front().real()).arg(g->front().imag())));
+}
+
+void TstTouchstone::readsNoiseData_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("k");
+    QTest::addColumn<double>("hz");
+    QTest::addColumn<double>("nfMinDb");
+    QTest::addColumn<double>("magnitude");
+    QTest::addColumn<double>("degrees");
+    QTest::addColumn<double>("rn");
+    QTest::addColumn<int>("line");
+    // clang-format off
+    QTest::newRow("1.0: the first noise line") << "two_port_noise.s2p" << 2 << 0 << 1e9 << 0.5 << 0.1 << 45.0 << 0.2 << 6;
+    QTest::newRow("1.0: the last noise line") << "two_port_noise.s2p" << 2 << 1 << 2e9 << 0.6 << 0.2 << 90.0 << 0.3 << 7;
+    QTest::newRow("2.0: [Noise Data]") << "v2_information_noise.ts" << 2 << 1 << 2e9 << 0.6 << 0.2 << 90.0 << 12.0 << 17;
+    QTest::newRow("a two-port without noise data") << "two_port_order.s2p" << 0 << 0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0;
+    QTest::newRow("a one-port") << "defaults.s1p" << 0 << 0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0;
+    // clang-format on
+}
+
+void TstTouchstone::readsNoiseData()
+{
+    QFETCH(QString, file);
+    QFETCH(int, count);
+    QFETCH(int, k);
+    QFETCH(double, hz);
+    QFETCH(double, nfMinDb);
+    QFETCH(double, magnitude);
+    QFETCH(double, degrees);
+    QFETCH(double, rn);
+    QFETCH(int, line);
+
+    const ReadResult r = readFile(dataFile(file));
+    QVERIFY2(r.ok, r.message.c_str());
+    QCOMPARE(int(r.network.noise.size()), count);
+    if (count == 0)
+        return;
+    const NoisePoint &p = r.network.noise[std::size_t(k)];
+    QCOMPARE(p.frequency, hz);
+    QCOMPARE(p.nfMinDb, nfMinDb);
+    QVERIFY(near(p.gammaOpt, std::polar(magnitude, degrees * M_PI / 180)));
+    QCOMPARE(p.rn, rn);
+    QCOMPARE(p.line, line);
+}
+
+void TstTouchstone::renormalizesWholeMatrices()
+{
+    // A plain connection between a 50-ohm and a 75-ohm port, as power waves
+    // see it: S11 = -S22 = (75 - 50)/(75 + 50), S21 = S12 = 2 sqrt(50 * 75)/125.
+    // Seen from 60 ohms on both sides it is a perfect thru.
+    const double s21 = 2 * std::sqrt(50.0 * 75.0) / 125;
+    const std::string text
+        = "# Hz S RI R 50 75\n1e9 0.2 0 " + std::to_string(s21) + " 0 " + std::to_string(s21) + " 0 -0.2 0\n";
+    const ReadResult r = readText(text, "thru.s2p");
+    QVERIFY2(r.ok, r.message.c_str());
+    const auto s = renormalized(r.network, 60);
+    QVERIFY(s);
+    QCOMPARE(s->size(), std::size_t(4));
+    QVERIFY(near((*s)[0], 0, 1e-6));
+    QVERIFY(near((*s)[1], 1, 1e-6));
+    QVERIFY(near((*s)[2], 1, 1e-6));
+    QVERIFY(near((*s)[3], 0, 1e-6));
+
+    // A series resistance of 30 ohms in 50-ohm references: at 25 ohms
+    // S11 = S22 = 30/(30 + 50), S21 = S12 = 50/(30 + 50).
+    const ReadResult series = readText("# Hz S RI R 50\n1 0.23076923076923078 0 0.76923076923076927 0 "
+                                       "0.76923076923076927 0 0.23076923076923078 0\n",
+        "series.s2p");
+    QVERIFY2(series.ok, series.message.c_str());
+    const auto t = renormalized(series.network, 25);
+    QVERIFY(t);
+    QVERIFY(near((*t)[0], 30.0 / 80, 1e-14));
+    QVERIFY(near((*t)[1], 50.0 / 80, 1e-14));
+    QVERIFY(near((*t)[2], 50.0 / 80, 1e-14));
+    QVERIFY(near((*t)[3], 30.0 / 80, 1e-14));
+
+    // Every port's diagonal element is the one-port reflection of that port.
+    const ReadResult three = readFile(dataFile("v21_option_per_port.ts"));
+    QVERIFY2(three.ok, three.message.c_str());
+    const auto u = renormalized(three.network, 42);
+    QVERIFY(u);
+    for (int port = 1; port <= 3; ++port)
+        QVERIFY(near((*u)[std::size_t((port - 1) * 3 + port - 1)], (*reflection(three.network, port, 42))[0], 1e-14));
+
+    QVERIFY(!renormalized(three.network, 0));
+    QVERIFY(!renormalized(three.network, std::nan("")));
 }
 
 void TstTouchstone::interpolates_data()
