@@ -203,11 +203,19 @@ int runMatch(const std::vector<std::string> &args)
         for (const Element &e : s.elements)
             elements.array.push_back(elementToJson(e));
         JsonValue band;
+        // Whether each edge is the sweep's own limit, the band going on beyond it.
+        JsonValue clipped = JsonValue::makeArray();
+        clipped.array.resize(2);
+        for (JsonValue &c : clipped.array)
+            c.type = JsonValue::Type::Bool;
         if (auto b = matchedBand(withSolution(d, s), vswr)) {
             band = JsonValue::makeArray();
             band.array = {JsonValue::makeNumber(b->low), JsonValue::makeNumber(b->high)};
+            clipped.array[0].boolean = b->lowIsSweepStart;
+            clipped.array[1].boolean = b->highIsSweepStop;
         }
         line.add("bandwidth", band);
+        line.add("bandwidth_clipped", clipped);
         text += writeJson(line, true) + "\n";
     }
     return emit("", text);
@@ -277,10 +285,15 @@ const Command commands[] = {
         "Finds every network of method M that matches the input of the design's chain\n"
         "(its load, when the chain is empty) to Z0 at the design frequency, and prints\n"
         "each solution on a line of its own as JSON:\n"
-        "  {\"method\": \"l\", \"elements\": [...], \"bandwidth\": [f_low, f_high]}\n"
+        "  {\"method\": \"l\", \"elements\": [...], \"bandwidth\": [f_low, f_high],\n"
+        "   \"bandwidth_clipped\": [low_clipped, high_clipped]}\n"
         "the elements as the design file holds them, from the end of the chain towards\n"
         "the source, and the band around f0 where the VSWR stays at or below 2 (null\n"
-        "where there is none), every number to 17 significant digits.\n"
+        "where there is none), every number to 17 significant digits. The band is found\n"
+        "within the sweep: low_clipped (high_clipped) is true where the VSWR is still at\n"
+        "or below the limit at the sweep's first (last) frequency, so that f_low (f_high)\n"
+        "is the sweep's limit and the band goes on beyond it; both are false where\n"
+        "bandwidth is null.\n"
         "\n"
         "  -m, --method M   l (L-networks, both topologies), stub (a line and an open\n"
         "                   or short stub), double-stub (two short stubs a spacing\n"
