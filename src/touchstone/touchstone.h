@@ -32,6 +32,15 @@ struct Network {
     std::vector<double> frequencies; // Hz, never decreasing (repeats allowed)
     std::vector<double> references;  // ohms, one per port
     std::vector<Complex> s;          // S(k, i, j) at (k * N + i) * N + j, ports counted from 0
+    // The port impedances that "! Port Impedance" comments name, as some
+    // instruments and simulators write them beside the option line (one such
+    // comment a frequency, or one for the file, its numbers going on over
+    // comment lines of numbers alone): N values a comment, one comment after
+    // another, for each comment of one number (every port's), N numbers (one
+    // real impedance a port) or 2N (each port's real and imaginary part).
+    // They change nothing: the data stays referred to `references`, as the
+    // option line or [Reference] says.
+    std::vector<Complex> commentedImpedances;
 
     std::size_t count() const { return frequencies.size(); }
     Complex at(std::size_t k, int i, int j) const { return s[(k * ports + i) * ports + j]; }
@@ -68,6 +77,16 @@ ReadResult readText(std::string_view text, const std::string &name, const ReadOp
 // the other ports end in z too). Empty when the port does not exist, z is not
 // a positive number or the renormalization is singular at some frequency.
 std::optional<std::vector<Complex>> reflection(const Network &network, int port, double z);
+
+// What the comments name as the impedance of port (1-based) where that is not
+// the port's reference: the first such value, and whether the comments name
+// more than one value for the port. None when they name only the reference,
+// or nothing.
+struct CommentedImpedance {
+    Complex first;
+    bool varies = false;
+};
+std::optional<CommentedImpedance> commentedImpedance(const Network &network, int port);
 
 // The value at f between the given frequencies, linear in the real and the
 // imaginary part; none outside [front, back]. frequencies never decrease and
