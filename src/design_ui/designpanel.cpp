@@ -39,6 +39,16 @@ const std::vector<KindInfo> kinds = {
     {ElementKind::ShortStub, "actionAddShortStub", QT_TRANSLATE_NOOP("smith::DesignWindow", "短路支节"), {90, 90, 90}},
 };
 
+// A wrapped label of two lines that does not ask for its height at the width
+// it gets: one that did would size the whole panel, in its scroll area, to the
+// lists' preferred heights, and push the formula out of sight.
+class TwoLineLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    bool hasHeightForWidth() const override { return false; }
+};
+
 // A length in another unit, the same electrical length at f0.
 double convertLength(const Element &e, LengthUnit to, double f0)
 {
@@ -325,7 +335,9 @@ void DesignPanel::buildInputs()
     m_points->setRange(2, maxSweepPoints);
     m_points->setKeyboardTracking(false);
     connect(m_points, &QSpinBox::valueChanged, this, &DesignPanel::inputsEdited);
+    m_form = form;
     auto *loadRow = new QHBoxLayout;
+    m_loadRow = loadRow;
     loadRow->addWidget(m_loadR);
     loadRow->addWidget(new QLabel(QStringLiteral("+ j"), m_inputs));
     loadRow->addWidget(m_loadX);
@@ -334,6 +346,7 @@ void DesignPanel::buildInputs()
     form->addRow(DesignText::tr("设计频率 f0"), m_f0);
     // The sweep on one row: its range and its number of points.
     auto *sweepRow = new QHBoxLayout;
+    m_sweepRow = sweepRow;
     sweepRow->addWidget(m_start, 2);
     sweepRow->addWidget(new QLabel(QStringLiteral("–"), m_inputs));
     sweepRow->addWidget(m_stop, 2);
@@ -341,9 +354,10 @@ void DesignPanel::buildInputs()
     sweepRow->addWidget(m_points, 1);
     form->addRow(DesignText::tr("扫频范围"), sweepRow);
     // What the measured load is, beneath the load's own fields.
-    m_measuredLabel = new QLabel(m_inputs);
+    m_measuredLabel = new TwoLineLabel(m_inputs);
     m_measuredLabel->setObjectName(QStringLiteral("measuredLoad"));
     m_measuredLabel->setWordWrap(true);
+    m_measuredLabel->setMinimumHeight(fontMetrics().lineSpacing() * 2 + 2);
     m_measuredLabel->hide();
     form->addRow(m_measuredLabel);
 }
@@ -401,7 +415,11 @@ void DesignPanel::refreshInputs()
     m_start->setEnabled(!measured);
     m_stop->setEnabled(!measured);
     m_points->setEnabled(!measured);
+    // A measured load's line says what the load and the sweep are: their rows
+    // give it their room.
     m_measuredLabel->setVisible(measured);
+    m_form->setRowVisible(m_loadRow, !measured);
+    m_form->setRowVisible(m_sweepRow, !measured);
     if (!measured)
         return;
     const QString path = QFile::decodeName(m->path.c_str());

@@ -11,7 +11,9 @@
 #include <QStringList>
 #include <QWidget>
 
+class QFormLayout;
 class QGroupBox;
+class QLayout;
 class QLabel;
 class QSpinBox;
 class QTableWidget;
@@ -91,6 +93,9 @@ private:
     EngineeringSpinBox *m_stop = nullptr;
     QSpinBox *m_points = nullptr;
     QLabel *m_measuredLabel = nullptr;
+    QFormLayout *m_form = nullptr;
+    QLayout *m_loadRow = nullptr;
+    QLayout *m_sweepRow = nullptr;
     QGroupBox *m_inputs = nullptr;
     QTableWidget *m_chain = nullptr;
     QTableWidget *m_nodes = nullptr;

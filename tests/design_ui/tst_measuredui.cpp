@@ -22,6 +22,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -367,6 +369,24 @@ private slots:
         QFETCH(QString, path);
         QFETCH(bool, taken);
         QCOMPARE(DesignWindow::isTouchstoneName(path), taken);
+    }
+
+    // The measured load's line takes the place of the load's and the sweep's
+    // rows: at the usual size the 设计 tab still needs no scrolling, and its
+    // formula stays in sight.
+    void measuredLoadKeepsThePanelInSight()
+    {
+        auto w = window();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        openAndWait(*w, file("antenna.s1p"));
+        QApplication::processEvents();
+        QScrollArea *panel = nullptr; // the tab's own scroll area, round the whole panel
+        for (QWidget *p = w->findChild<QLabel *>("measuredLoad"); p && !panel; p = p->parentWidget())
+            panel = qobject_cast<QScrollArea *>(p);
+        QVERIFY(panel);
+        QVERIFY(w->findChild<QLabel *>("measuredLoad")->isVisible());
+        QVERIFY(!w->findChild<QWidget *>("loadR")->isVisible());
+        QCOMPARE(panel->verticalScrollBar()->maximum(), 0);
     }
 
     // A file whose comments name other port impedances than its option line:
