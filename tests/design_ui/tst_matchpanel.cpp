@@ -4,6 +4,7 @@
 #include "designwindow.h"
 #include "designwindow_fixture.h"
 
+#include "language.h"
 #include "matchpanel.h"
 #include "responseplot.h"
 
@@ -261,6 +262,30 @@ private slots:
         QVERIFY(w->document()->changeDesign(withLoad(100, 0), "load"));
         tabs->setCurrentWidget(w->matchPanel());
         QCOMPARE(table->rowCount(), 2);
+    }
+
+    // The shown list's header and solutions follow a change of language, both
+    // ways, the selection kept.
+    void followsTheLanguage()
+    {
+        auto w = window();
+        QVERIFY(w->document()->changeDesign(withLoad(20, 35), "load"));
+        auto *table = w->findChild<QTableWidget *>("matchSolutions");
+        clickRow(table, 0);
+        const auto shown = [table] {
+            return QStringList{table->horizontalHeaderItem(1)->text(), table->horizontalHeaderItem(2)->text(),
+                table->item(0, 1)->text(), table->item(0, 2)->text()};
+        };
+        const QStringList chinese = shown();
+        QCOMPARE(chinese[1], QString("带宽（VSWR ≤ 2）"));
+        setInterfaceLanguage("en");
+        QCOMPARE(shown(),
+            (QStringList{"Elements (chain end → source)", "Bandwidth (VSWR ≤ 2)", "Shunt C 49.77 pF\nSeries L 62.91 nH",
+                "65.51 MHz – 125.1 MHz\n(59.58 MHz)"}));
+        QCOMPARE(w->matchPanel()->selectedSolution(), 0);
+        setInterfaceLanguage("zh_CN");
+        QCOMPARE(shown(), chinese);
+        QCOMPARE(w->matchPanel()->selectedSolution(), 0);
     }
 
     // Element values in engineering units; a band's edge at the sweep's limit
