@@ -618,6 +618,25 @@ Contact: through your course teacher.</translation>
     </message>
 </context>
 <context>
+    <name>smith</name>
+    <message>
+        <source>文件名无效</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件夹不存在</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有写入权限</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>smith::App</name>
     <message>
         <source>匹配设计…</source>
@@ -802,10 +821,6 @@ Contact: through your course teacher.</translation>
         <translation>Sweep range</translation>
     </message>
     <message>
-        <source>扫频点数</source>
-        <translation>Sweep points</translation>
-    </message>
-    <message>
         <source>元件（从负载到信号源）</source>
         <translation>Elements (from the load to the source)</translation>
     </message>
@@ -863,27 +878,27 @@ Contact: through your course teacher.</translation>
     </message>
     <message>
         <source>阻抗圆图</source>
-        <translation>Impedance grid</translation>
+        <translation>Impedance</translation>
     </message>
     <message>
         <source>导纳圆图</source>
-        <translation>Admittance grid</translation>
+        <translation>Admittance</translation>
     </message>
     <message>
         <source>阻抗与导纳</source>
-        <translation>Both grids</translation>
+        <translation>Both</translation>
     </message>
     <message>
         <source>网格数值</source>
-        <translation>Grid values</translation>
+        <translation>Values</translation>
     </message>
     <message>
         <source>例如 1.5, 2</source>
-        <translation>e.g. 1.5, 2</translation>
+        <translation>1.5, 2</translation>
     </message>
     <message>
         <source>例如 1, 3</source>
-        <translation>e.g. 1, 3</translation>
+        <translation>1, 3</translation>
     </message>
     <message>
         <source>网格</source>
@@ -1007,15 +1022,15 @@ Contact: through your course teacher.</translation>
     </message>
     <message>
         <source>波长 λ</source>
-        <translation>wavelength λ</translation>
+        <translation>λ</translation>
     </message>
     <message>
         <source>度 °</source>
-        <translation>degree °</translation>
+        <translation>°</translation>
     </message>
     <message>
         <source>米 m</source>
-        <translation>metre m</translation>
+        <translation>m</translation>
     </message>
     <message>
         <source>负载</source>
@@ -1080,14 +1095,6 @@ Contact: through your course teacher.</translation>
     <message>
         <source>恢复设计</source>
         <translation>Recover design</translation>
-    </message>
-    <message>
-        <source>导出失败：%1 不是 .png、.svg 或 .pdf 文件</source>
-        <translation>Export failed: %1 is not a .png, .svg or .pdf file</translation>
-    </message>
-    <message>
-        <source>导出失败：%1：%2</source>
-        <translation>Export failed: %1: %2</translation>
     </message>
     <message>
         <source>导出失败：%1</source>
@@ -1224,6 +1231,103 @@ Contact: through your course teacher.</translation>
     <message>
         <source>查看(&amp;V)</source>
         <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>%1 的注释写端口 %2 的阻抗为 %3；数据按选项行的参考阻抗 %4 Ω 读取，这是 Touchstone 格式的规定。</source>
+        <translation>The comments of %1 give port %2 an impedance of %3; the data is read at the option line&apos;s reference of %4 Ω, as the Touchstone format requires.</translation>
+    </message>
+    <message>
+        <source>串联电阻</source>
+        <comment>in a sentence</comment>
+        <translation>series resistor</translation>
+    </message>
+    <message>
+        <source>串联电感</source>
+        <comment>in a sentence</comment>
+        <translation>series inductor</translation>
+    </message>
+    <message>
+        <source>串联电容</source>
+        <comment>in a sentence</comment>
+        <translation>series capacitor</translation>
+    </message>
+    <message>
+        <source>并联电阻</source>
+        <comment>in a sentence</comment>
+        <translation>shunt resistor</translation>
+    </message>
+    <message>
+        <source>并联电感</source>
+        <comment>in a sentence</comment>
+        <translation>shunt inductor</translation>
+    </message>
+    <message>
+        <source>并联电容</source>
+        <comment>in a sentence</comment>
+        <translation>shunt capacitor</translation>
+    </message>
+    <message>
+        <source>传输线</source>
+        <comment>in a sentence</comment>
+        <translation>line</translation>
+    </message>
+    <message>
+        <source>开路支节</source>
+        <comment>in a sentence</comment>
+        <translation>open stub</translation>
+    </message>
+    <message>
+        <source>短路支节</source>
+        <comment>in a sentence</comment>
+        <translation>short stub</translation>
+    </message>
+    <message>
+        <source>Z0 = %1 Ω，f0 = %2；节点表：f = %3</source>
+        <translation>Z0 = %1 Ω, f0 = %2; node table at f = %3</translation>
+    </message>
+    <message>
+        <source>负载：%1 Ω</source>
+        <translation>Load: %1 Ω</translation>
+    </message>
+    <message>
+        <source>负载：测量数据 %1，S%2%2</source>
+        <translation>Load: measured data %1, S%2%2</translation>
+    </message>
+    <message>
+        <source>%1 %2，Zc = %3</source>
+        <translation>%1 %2, Zc = %3</translation>
+    </message>
+    <message>
+        <source>，速度因子 %1</source>
+        <translation>, velocity factor %1</translation>
+    </message>
+    <message>
+        <source>点数</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <source>%1 不是 .png、.svg 或 .pdf 文件</source>
+        <translation>%1 is not a .png, .svg or .pdf file</translation>
+    </message>
+    <message>
+        <source>S%1%1（参考阻抗 %2 Ω；注释写作 %3）</source>
+        <translation>S%1%1 (reference impedance %2 Ω; the comments say %3)</translation>
+    </message>
+    <message>
+        <source>文件的注释写有别的端口阻抗；数据按选项行的参考阻抗读取，这是 Touchstone 格式的规定。</source>
+        <translation>The file&apos;s comments give other port impedances; the data is read at the option line&apos;s references, as the Touchstone format requires.</translation>
+    </message>
+    <message>
+        <source>链的末端已经匹配：|Γ| = %1，回波损耗 %2 dB，高于 %3 dB。无需元件。</source>
+        <translation>The end of the chain is matched already: |Γ| = %1, a return loss of %2 dB, above %3 dB. No elements are needed.</translation>
+    </message>
+    <message>
+        <source>%1，%2 dB</source>
+        <translation>%1, %2 dB</translation>
+    </message>
+    <message>
+        <source>%1，驻波比 %2</source>
+        <translation>%1, VSWR %2</translation>
     </message>
 </context>
 <context>
@@ -1380,16 +1484,8 @@ Contact: through your course teacher.</translation>
         <translation>VSWR limit of the band</translation>
     </message>
     <message>
-        <source>#</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>元件（从链的末端到信号源）</source>
         <translation>Elements (from the end of the chain to the source)</translation>
-    </message>
-    <message>
-        <source>带宽</source>
-        <translation>Bandwidth</translation>
     </message>
     <message>
         <source>指向或选中一个解，在圆图上预览它。</source>
@@ -1437,13 +1533,17 @@ Contact: through your course teacher.</translation>
     </message>
     <message>
         <source>应用%1匹配</source>
-        <translation>Apply %1 match</translation>
+        <translation>Apply match: %1</translation>
     </message>
     <message>
         <source>%1 – %2
 （%3）</source>
         <translation>%1 – %2
 (%3)</translation>
+    </message>
+    <message>
+        <source>元件（链末端 → 信号源）</source>
+        <translation>Elements (chain end → source)</translation>
     </message>
 </context>
 <context>

@@ -237,12 +237,17 @@ int runMatch(const std::vector<std::string> &args)
         for (const Element &e : s.elements)
             elements.push_back(elementToJson(e));
         Json band; // null when there is none
-        if (auto b = matchedBand(withSolution(d, s), vswr))
+        // Whether each edge is the sweep's own limit, the band going on beyond it.
+        Json clipped = Json::array({false, false});
+        if (auto b = matchedBand(withSolution(d, s), vswr)) {
             band = Json::array({b->low, b->high});
+            clipped = Json::array({b->lowIsSweepStart, b->highIsSweepStop});
+        }
         Json line = Json::object();
         line["method"] = methodName(*method);
         line["elements"] = std::move(elements);
         line["bandwidth"] = std::move(band);
+        line["bandwidth_clipped"] = std::move(clipped);
         text += writeJson(line, true) + "\n";
     }
     return emit("", text);
@@ -442,10 +447,15 @@ const Command commands[] = {
         "Finds every network of method M that matches the input of the design's chain\n"
         "(its load, when the chain is empty) to Z0 at the design frequency, and prints\n"
         "each solution on a line of its own as JSON:\n"
-        "  {\"method\": \"l\", \"elements\": [...], \"bandwidth\": [f_low, f_high]}\n"
+        "  {\"method\": \"l\", \"elements\": [...], \"bandwidth\": [f_low, f_high],\n"
+        "   \"bandwidth_clipped\": [low_clipped, high_clipped]}\n"
         "the elements as the design file holds them, from the end of the chain towards\n"
         "the source, and the band around f0 where the VSWR stays at or below 2 (null\n"
-        "where there is none), every number to 17 significant digits.\n"
+        "where there is none), every number to 17 significant digits. The band is found\n"
+        "within the sweep: low_clipped (high_clipped) is true where the VSWR is still at\n"
+        "or below the limit at the sweep's first (last) frequency, so that f_low (f_high)\n"
+        "is the sweep's limit and the band goes on beyond it; both are false where\n"
+        "bandwidth is null.\n"
         "\n"
         "  -m, --method M   l (L-networks, both topologies), stub (a line and an open\n"
         "                   or short stub), double-stub (two short stubs a spacing\n"

@@ -31,7 +31,7 @@ QString qs(const std::string &s) { return QString::fromStdString(s); }
 const QColor previewTraceColour{0, 100, 200};
 const QColor previewPlotColour{90, 150, 215};
 
-// Labels at the ends and at a few frequencies between them, evenly spread.
+// About this many frequencies named on a measured load's trace.
 constexpr int labelledPoints = 7;
 
 // Numbers listed by the user: "2, 3 5"; what is not a number is left out.
@@ -89,6 +89,7 @@ DesignChartPane::DesignChartPane(DesignDocument *document, MatchPanel *match, QW
     m_plotQuantity = new QComboBox(this);
     m_plotQuantity->setObjectName(QStringLiteral("plotQuantity"));
     m_plotQuantity->addItems({DesignText::tr("回波损耗 (dB)"), DesignText::tr("驻波比")});
+    m_plotQuantity->setSizeAdjustPolicy(QComboBox::AdjustToContents); // and again in the other language
     m_plotQuantity->setToolTip(DesignText::tr("圆图下方的曲线画什么"));
     markerRow->addWidget(m_plotQuantity);
     connect(m_plotQuantity, &QComboBox::currentIndexChanged, this, &DesignChartPane::refreshPlot);
@@ -112,6 +113,7 @@ QWidget *DesignChartPane::buildOptions(QWidget *parent)
     m_grid = new QComboBox(row);
     m_grid->setObjectName(QStringLiteral("grid"));
     m_grid->addItems({DesignText::tr("阻抗圆图"), DesignText::tr("导纳圆图"), DesignText::tr("阻抗与导纳")});
+    m_grid->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_gridValues = new QCheckBox(DesignText::tr("网格数值"), row);
     m_gridValues->setObjectName(QStringLiteral("gridValues"));
     m_gridValues->setChecked(true);
@@ -121,6 +123,9 @@ QWidget *DesignChartPane::buildOptions(QWidget *parent)
     m_qList = new QLineEdit(row);
     m_qList->setObjectName(QStringLiteral("qArcs"));
     m_qList->setPlaceholderText(DesignText::tr("例如 1, 3"));
+    // Wide enough for a short list of values in either language.
+    for (QLineEdit *list : {m_vswrList, m_qList})
+        list->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("1.5, 2")) + 12);
     layout->addWidget(new QLabel(DesignText::tr("网格"), row));
     layout->addWidget(m_grid);
     layout->addWidget(m_gridValues);
@@ -156,6 +161,7 @@ void DesignChartPane::refreshMarker()
     m_marker->setRange(0, int(m_document->frequencies().size()) - 1);
     m_marker->setValue(m_document->markerIndex());
     m_markerLabel->setText(QStringLiteral("f = %1").arg(qs(formatEngineering(m_document->markerFrequency(), "Hz", 6))));
+    m_plot->setMarker(m_document->markerIndex());
 }
 
 void DesignChartPane::refreshChart()
@@ -215,23 +221,11 @@ void DesignChartPane::addMeasured(ChartScene &scene) const
     // The samples are relative to the design's Z0 (filled again when it changes).
     const MeasuredSamples &samples = *m->samples;
     scene.loadTrace.points = samples.reflections;
-    const std::size_t n = samples.frequencies.size();
-    const std::size_t count = std::min<std::size_t>(n, labelledPoints);
-    // Both ends first, so that they keep their labels when the chart is crowded.
-    std::vector<std::size_t> order;
-    if (count >= 1)
-        order.push_back(0);
-    if (count >= 2)
-        order.push_back(n - 1);
-    for (std::size_t k = 1; k + 1 < count; ++k)
-        order.push_back(k * (n - 1) / (count - 1));
-    std::size_t last = n;
-    for (std::size_t i : order) {
-        if (i == last)
-            continue;
-        last = i;
-        scene.traceLabels.push_back({samples.reflections[i], qs(formatEngineering(samples.frequencies[i], "Hz", 4))});
-    }
+    // Round frequencies, a step of 1, 2 or 5 apart, each where the trace passes it.
+    const std::vector<double> &f = samples.frequencies;
+    for (const double at : roundValues(f.front(), f.back(), labelledPoints - 1, 2 * labelledPoints))
+        if (const auto gamma = touchstone::interpolate(f, samples.reflections, at))
+            scene.traceLabels.push_back({*gamma, qs(formatEngineering(at, "Hz", 4))});
 }
 
 void DesignChartPane::refreshPlot()
@@ -245,6 +239,7 @@ void DesignChartPane::refreshPlot()
     d.f0 = m_document->design().f0;
     d.threshold = m_match->threshold();
     d.quantity = m_plotQuantity->currentIndex() == 1 ? ResponseQuantity::Vswr : ResponseQuantity::ReturnLoss;
+    d.marker = m_document->markerIndex();
     const auto magnitudes = [&](const std::vector<std::complex<double>> &gammas) {
         std::vector<double> out;
         if (gammas.size() == d.frequencies.size()) {
@@ -257,6 +252,11 @@ void DesignChartPane::refreshPlot()
     d.design = {magnitudes(*m_document->trace()), designcolours::trace};
     if (m_previewDesign)
         d.preview = {magnitudes(m_previewTrace), previewPlotColour};
+    // The value axis keeps its range while the design is tuned, on the same
+    // sweep and quantity: it changes in steps, not with every value.
+    const auto &before = m_plot->data();
+    const bool sameAxis = before.quantity == d.quantity && before.frequencies == d.frequencies;
+    d.top = ResponsePlot::steadyTop(d, sameAxis ? before.top : NAN);
     m_plot->setData(std::move(d));
 }
 
@@ -293,7 +293,7 @@ void DesignChartPane::nodeDragged(int index, std::complex<double> gamma)
         return;
     next.elements[std::size_t(index - 1)] = *tuned;
     m_document->changeDesign(
-        next, [kind = tuned->kind] { return DesignText::tr("调整%1").arg(kindCaption(kind)); }, m_dragSession);
+        next, [kind = tuned->kind] { return DesignText::tr("调整%1").arg(kindNoun(kind)); }, m_dragSession);
 }
 
 bool DesignChartPane::eventFilter(QObject *watched, QEvent *event)

@@ -414,6 +414,17 @@ std::shared_ptr<const touchstone::Network> DesignDocument::network(const QString
     return it == m_networks.end() ? nullptr : it->second;
 }
 
+QString commentedImpedanceText(const touchstone::Network &network, int port)
+{
+    const auto said = touchstone::commentedImpedance(network, port);
+    if (!said)
+        return {};
+    const Complex first = said->first;
+    const QString z
+        = qs(first.imag() == 0 ? formatNumber(first.real(), 6) : formatComplex(first, 6)) + QStringLiteral(" Ω");
+    return said->varies ? z + QStringLiteral(" …") : z;
+}
+
 void DesignDocument::openMeasuredFile(const QString &path, int port)
 {
     m_onRead = [this, port](const QString &file, std::shared_ptr<const touchstone::Network> network) {
@@ -436,8 +447,16 @@ void DesignDocument::openMeasuredFile(const QString &path, int port)
         if (!(next.f0 >= f.front() && next.f0 <= f.back()))
             next.f0 = f[f.size() / 2];
         m_arriving = true;
-        changeDesign(next, [] { return DesignText::tr("打开测量数据"); });
+        const bool taken = changeDesign(next, [] { return DesignText::tr("打开测量数据"); });
         m_arriving = false;
+        // The file's comments name other port impedances than its option line:
+        // the data is read as the format says, and the user is told.
+        if (const QString said = commentedImpedanceText(*network, chosen); taken && !said.isEmpty())
+            emit notice(DesignText::tr("%1 的注释写端口 %2 的阻抗为 %3；数据按选项行的参考阻抗 %4 Ω 读取，"
+                                       "这是 Touchstone 格式的规定。")
+                            .arg(QFileInfo(file).fileName())
+                            .arg(chosen)
+                            .arg(said, qs(formatNumber(network->references[std::size_t(chosen - 1)], 6))));
     };
     const QString file = QFileInfo(path).absoluteFilePath();
     emit readingStarted(file);

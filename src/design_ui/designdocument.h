@@ -25,6 +25,11 @@ namespace smith {
 
 class MeasuredReader;
 
+// What a Touchstone file's "! Port Impedance" comments name as the impedance
+// of port (1-based) where that is not the port's reference: "75 Ω", or the
+// first of several "48.5 + j1.5 Ω …"; empty otherwise.
+QString commentedImpedanceText(const touchstone::Network &network, int port);
+
 class DesignDocument : public QObject
 {
     Q_OBJECT
@@ -112,6 +117,8 @@ signals:
     void modifiedChanged(bool modified);
     void pathChanged(const QString &path);
     void message(const QString &text);
+    // Something to know that is no fault: for the status bar, not a dialog.
+    void notice(const QString &text);
     void recentFilesChanged();
     // A measured file is being read (`file`), its progress, the end of the read.
     void readingStarted(const QString &file);

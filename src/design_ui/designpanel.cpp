@@ -39,6 +39,16 @@ const std::vector<KindInfo> kinds = {
     {ElementKind::ShortStub, "actionAddShortStub", QT_TRANSLATE_NOOP("smith::DesignWindow", "短路支节"), {90, 90, 90}},
 };
 
+// A wrapped label of two lines that does not ask for its height at the width
+// it gets: one that did would size the whole panel, in its scroll area, to the
+// lists' preferred heights, and push the formula out of sight.
+class TwoLineLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    bool hasHeightForWidth() const override { return false; }
+};
+
 // A length in another unit, the same electrical length at f0.
 double convertLength(const Element &e, LengthUnit to, double f0)
 {
@@ -107,11 +117,45 @@ QStringList nodeHeader()
         DesignText::tr("|Γ|∠Γ"), DesignText::tr("VSWR"), DesignText::tr("回波损耗 (dB)"), DesignText::tr("Q")};
 }
 
+// The node table's header as the table shows it: a unit on a line of its own.
+QStringList shownNodeHeader()
+{
+    QStringList header = nodeHeader();
+    for (QString &h : header)
+        h.replace(QStringLiteral(" ("), QStringLiteral("\n("));
+    return header;
+}
+
 } // namespace
 
 const std::vector<KindInfo> &elementKinds() { return kinds; }
 const KindInfo &kindInfo(ElementKind k) { return kinds[std::size_t(k)]; }
 QString kindCaption(ElementKind k) { return DesignText::tr(kindInfo(k).caption); }
+
+QString kindNoun(ElementKind k)
+{
+    switch (k) {
+    case ElementKind::SeriesR:
+        return DesignText::tr("串联电阻", "in a sentence");
+    case ElementKind::SeriesL:
+        return DesignText::tr("串联电感", "in a sentence");
+    case ElementKind::SeriesC:
+        return DesignText::tr("串联电容", "in a sentence");
+    case ElementKind::ShuntR:
+        return DesignText::tr("并联电阻", "in a sentence");
+    case ElementKind::ShuntL:
+        return DesignText::tr("并联电感", "in a sentence");
+    case ElementKind::ShuntC:
+        return DesignText::tr("并联电容", "in a sentence");
+    case ElementKind::Line:
+        return DesignText::tr("传输线", "in a sentence");
+    case ElementKind::OpenStub:
+        return DesignText::tr("开路支节", "in a sentence");
+    case ElementKind::ShortStub:
+        return DesignText::tr("短路支节", "in a sentence");
+    }
+    return kindCaption(k);
+}
 
 QString NodeTableText::text() const
 {
@@ -143,6 +187,48 @@ NodeTableText nodeTableText(const DesignDocument &document)
     return t;
 }
 
+NetworkText networkText(const DesignDocument &document)
+{
+    const Design &d = document.design();
+    NetworkText t;
+    t.heading = DesignText::tr("Z0 = %1 Ω，f0 = %2；节点表：f = %3")
+                    .arg(qs(formatNumber(d.z0, 6)), qs(formatEngineering(d.f0, "Hz", 6)),
+                        qs(formatEngineering(document.markerFrequency(), "Hz", 6)));
+    if (const auto *load = std::get_if<ImpedanceLoad>(&d.load))
+        t.lines << DesignText::tr("负载：%1 Ω").arg(qs(formatComplex(Complex(load->r, load->x), 5)));
+    else if (const auto *m = std::get_if<MeasuredLoad>(&d.load))
+        t.lines << DesignText::tr("负载：测量数据 %1，S%2%2")
+                       .arg(QFileInfo(QFile::decodeName(m->path.c_str())).fileName())
+                       .arg(m->port);
+    for (std::size_t k = 0; k < d.elements.size(); ++k) {
+        const Element &e = d.elements[k];
+        QString value;
+        switch (e.kind) {
+        case ElementKind::SeriesR:
+        case ElementKind::ShuntR:
+            value = qs(formatEngineering(e.value, "Ω"));
+            break;
+        case ElementKind::SeriesL:
+        case ElementKind::ShuntL:
+            value = qs(formatEngineering(e.value, "H"));
+            break;
+        case ElementKind::SeriesC:
+        case ElementKind::ShuntC:
+            value = qs(formatEngineering(e.value, "F"));
+            break;
+        default:
+            value = DesignText::tr("%1 %2，Zc = %3")
+                        .arg(qs(formatNumber(e.length, 5)), lengthUnitText(e.unit),
+                            qs(formatEngineering(lineImpedance(e, d.z0), "Ω")));
+            if (e.unit == LengthUnit::Metre)
+                value += DesignText::tr("，速度因子 %1").arg(qs(formatNumber(e.velocity, 4)));
+            break;
+        }
+        t.lines << QStringLiteral("%1  %2  %3").arg(k + 1).arg(kindCaption(e.kind), value);
+    }
+    return t;
+}
+
 DesignPanel::DesignPanel(DesignDocument *document, QWidget *parent)
     : QWidget(parent)
     , m_document(document)
@@ -162,8 +248,11 @@ DesignPanel::DesignPanel(DesignDocument *document, QWidget *parent)
     m_chain->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_chain->setSelectionMode(QAbstractItemView::SingleSelection);
     m_chain->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes through the rows' boxes and on out of the table (refreshChain), not from cell to cell.
+    m_chain->setTabKeyNavigation(false);
+    // The value takes what width there is; the other columns what they show.
     m_chain->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_chain->horizontalHeader()->setStretchLastSection(true);
+    m_chain->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     connect(m_chain, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (!m_updating && row != m_document->selectedElement())
             m_document->selectElement(row);
@@ -187,7 +276,10 @@ DesignPanel::DesignPanel(DesignDocument *document, QWidget *parent)
     auto *nodeLayout = new QVBoxLayout(nodeBox);
     m_nodes = new QTableWidget(0, 8, nodeBox);
     m_nodes->setObjectName(QStringLiteral("nodes"));
-    m_nodes->setHorizontalHeaderLabels(nodeHeader());
+    // Every column in sight at the window's usual width: narrow letters, units under their names.
+    m_narrow = m_nodes->font();
+    m_narrow.setStretch(QFont::Condensed);
+    setNodeHeader();
     m_nodes->verticalHeader()->hide();
     m_nodes->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     m_nodes->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -212,9 +304,10 @@ DesignPanel::DesignPanel(DesignDocument *document, QWidget *parent)
     formulaScroll->setFrameShape(QFrame::NoFrame);
     formulaScroll->setWidgetResizable(true);
     formulaScroll->setWidget(m_formula);
-    formulaScroll->setMinimumHeight(fontMetrics().height() * 4);
+    // Room for the longest formula: its heading, the line's Zc, three steps and the result.
+    formulaScroll->setMinimumHeight(fontMetrics().lineSpacing() * 6 + 4);
     formulaLayout->addWidget(formulaScroll);
-    layout->addWidget(formulaBox, 1);
+    layout->addWidget(formulaBox, 0);
 }
 
 // The load, Z0 and the frequencies.
@@ -242,23 +335,29 @@ void DesignPanel::buildInputs()
     m_points->setRange(2, maxSweepPoints);
     m_points->setKeyboardTracking(false);
     connect(m_points, &QSpinBox::valueChanged, this, &DesignPanel::inputsEdited);
+    m_form = form;
     auto *loadRow = new QHBoxLayout;
+    m_loadRow = loadRow;
     loadRow->addWidget(m_loadR);
     loadRow->addWidget(new QLabel(QStringLiteral("+ j"), m_inputs));
     loadRow->addWidget(m_loadX);
     form->addRow(DesignText::tr("负载 R + jX"), loadRow);
     form->addRow(DesignText::tr("特性阻抗 Z0"), m_z0);
     form->addRow(DesignText::tr("设计频率 f0"), m_f0);
+    // The sweep on one row: its range and its number of points.
     auto *sweepRow = new QHBoxLayout;
-    sweepRow->addWidget(m_start);
+    m_sweepRow = sweepRow;
+    sweepRow->addWidget(m_start, 2);
     sweepRow->addWidget(new QLabel(QStringLiteral("–"), m_inputs));
-    sweepRow->addWidget(m_stop);
+    sweepRow->addWidget(m_stop, 2);
+    sweepRow->addWidget(new QLabel(DesignText::tr("点数"), m_inputs));
+    sweepRow->addWidget(m_points, 1);
     form->addRow(DesignText::tr("扫频范围"), sweepRow);
-    form->addRow(DesignText::tr("扫频点数"), m_points);
     // What the measured load is, beneath the load's own fields.
-    m_measuredLabel = new QLabel(m_inputs);
+    m_measuredLabel = new TwoLineLabel(m_inputs);
     m_measuredLabel->setObjectName(QStringLiteral("measuredLoad"));
     m_measuredLabel->setWordWrap(true);
+    m_measuredLabel->setMinimumHeight(fontMetrics().lineSpacing() * 2 + 2);
     m_measuredLabel->hide();
     form->addRow(m_measuredLabel);
 }
@@ -275,9 +374,16 @@ void DesignPanel::refresh()
     m_updating = false;
 }
 
+void DesignPanel::setNodeHeader()
+{
+    m_nodes->setHorizontalHeaderLabels(shownNodeHeader());
+    for (int c = 0; c < m_nodes->columnCount(); ++c)
+        m_nodes->horizontalHeaderItem(c)->setFont(m_narrow);
+}
+
 void DesignPanel::retranslate()
 {
-    m_nodes->setHorizontalHeaderLabels(nodeHeader());
+    setNodeHeader();
     // The kinds' names in the chain follow the language.
     for (int r = 0; r < m_chain->rowCount(); ++r)
         if (QTableWidgetItem *item = m_chain->item(r, 0))
@@ -309,7 +415,11 @@ void DesignPanel::refreshInputs()
     m_start->setEnabled(!measured);
     m_stop->setEnabled(!measured);
     m_points->setEnabled(!measured);
+    // A measured load's line says what the load and the sweep are: their rows
+    // give it their room.
     m_measuredLabel->setVisible(measured);
+    m_form->setRowVisible(m_loadRow, !measured);
+    m_form->setRowVisible(m_sweepRow, !measured);
     if (!measured)
         return;
     const QString path = QFile::decodeName(m->path.c_str());
@@ -359,6 +469,7 @@ void DesignPanel::refreshChain()
                 auto *unit = new QComboBox(m_chain);
                 unit->setObjectName(QStringLiteral("unit%1").arg(r + 1));
                 unit->addItems({DesignText::tr("波长 λ"), DesignText::tr("度 °"), DesignText::tr("米 m")});
+                unit->setSizeAdjustPolicy(QComboBox::AdjustToContents);
                 auto *velocity = new EngineeringSpinBox(m_chain);
                 velocity->setObjectName(QStringLiteral("velocity%1").arg(r + 1));
                 velocity->setRange(1e-3, 1.0);
@@ -372,6 +483,14 @@ void DesignPanel::refreshChain()
                 connect(velocity, &QDoubleSpinBox::valueChanged, this, [this, r] { elementEdited(r); });
             }
         }
+        // The boxes made now would come last in the window's order: they follow the table, row by row.
+        QWidget *previous = m_chain;
+        for (int r = 0; r < m_chain->rowCount(); ++r)
+            for (int c = 1; c < m_chain->columnCount(); ++c)
+                if (QWidget *box = m_chain->cellWidget(r, c)) {
+                    QWidget::setTabOrder(previous, box);
+                    previous = box;
+                }
     }
     for (int r = 0; r < int(els.size()); ++r) {
         const Element &e = els[r];
@@ -412,6 +531,7 @@ void DesignPanel::refreshNodes()
             QTableWidgetItem *item = m_nodes->item(r, c);
             if (!item) {
                 item = new QTableWidgetItem;
+                item->setFont(m_narrow);
                 m_nodes->setItem(r, c, item);
             }
             if (item->text() != cells[c]) {
@@ -495,7 +615,7 @@ void DesignPanel::elementEdited(int row)
     Design next = d;
     next.elements[std::size_t(row)] = e;
     m_document->changeDesign(
-        next, [kind = e.kind] { return DesignText::tr("修改%1").arg(kindCaption(kind)); }, 0, row);
+        next, [kind = e.kind] { return DesignText::tr("修改%1").arg(kindNoun(kind)); }, 0, row);
 }
 
 void DesignPanel::inputsEdited()

@@ -7,10 +7,13 @@
 #include "design.h"
 
 #include <QColor>
+#include <QFont>
 #include <QStringList>
 #include <QWidget>
 
+class QFormLayout;
 class QGroupBox;
+class QLayout;
 class QLabel;
 class QSpinBox;
 class QTableWidget;
@@ -30,6 +33,9 @@ struct KindInfo {
 const KindInfo &kindInfo(design::ElementKind kind);
 const std::vector<KindInfo> &elementKinds();
 QString kindCaption(design::ElementKind kind);
+// The kind's name inside a sentence ("添加%1", an undo step): the caption in
+// Chinese, lower case in English ("Add open stub").
+QString kindNoun(design::ElementKind kind);
 
 // The node table's text at the marker frequency: a header and a row a node.
 struct NodeTableText {
@@ -39,6 +45,15 @@ struct NodeTableText {
     QString text() const;
 };
 NodeTableText nodeTableText(const DesignDocument &document);
+
+// The design in words for a report: what it is referred to and the frequency
+// the node table is at, then the load and each element with its values, one
+// a line, from the load towards the source.
+struct NetworkText {
+    QString heading; // "Z0 = 50 Ω，f0 = 100 MHz；节点表：f = 106 MHz"
+    QStringList lines;
+};
+NetworkText networkText(const DesignDocument &document);
 
 class DesignPanel : public QWidget
 {
@@ -64,6 +79,7 @@ private:
     void refreshChain();
     void refreshNodes();
     void refreshFormula();
+    void setNodeHeader();
     void elementEdited(int row);
     void inputsEdited();
 
@@ -77,9 +93,13 @@ private:
     EngineeringSpinBox *m_stop = nullptr;
     QSpinBox *m_points = nullptr;
     QLabel *m_measuredLabel = nullptr;
+    QFormLayout *m_form = nullptr;
+    QLayout *m_loadRow = nullptr;
+    QLayout *m_sweepRow = nullptr;
     QGroupBox *m_inputs = nullptr;
     QTableWidget *m_chain = nullptr;
     QTableWidget *m_nodes = nullptr;
+    QFont m_narrow; // the node table's cells and header
     QLabel *m_formula = nullptr;
 };
 

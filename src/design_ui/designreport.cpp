@@ -21,23 +21,25 @@ constexpr double columnShares[] = {0.07, 0.19, 0.15, 0.15, 0.14, 0.09, 0.12, 0.0
 
 } // namespace
 
-DesignReport::DesignReport(
-    ChartOptions options, ChartScene scene, ResponseData response, NodeTableText table, QString title)
+DesignReport::DesignReport(ChartOptions options, ChartScene scene, ResponseData response, NetworkText network,
+    NodeTableText table, QString title)
     : m_options(std::move(options))
     , m_scene(std::move(scene))
     , m_response(std::move(response))
+    , m_network(std::move(network))
     , m_table(std::move(table))
     , m_title(std::move(title))
 { }
+
+int DesignReport::textRows() const { return 1 + int(m_network.lines.size()) + 1 + int(m_table.rows.size()); }
 
 void DesignReport::paint(QPainter &p, const QRectF &page) const
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(page, Qt::white);
-    const int rows = int(m_table.rows.size()) + 1;
     const double rowHeight = page.width() / 45.0;
-    const double tableHeight = rows * rowHeight + rowHeight;
+    const double tableHeight = textRows() * rowHeight + 2 * rowHeight;
     const double plotHeight = page.width() * plotShare;
     const double side = std::max(10.0, std::min(page.width(), page.height() - tableHeight - plotHeight));
     const QRectF chartRect(page.left() + (page.width() - side) / 2, page.top(), side, side);
@@ -56,6 +58,19 @@ void DesignReport::paint(QPainter &p, const QRectF &page) const
     p.setPen(Qt::black);
     double y = page.top() + side + plotHeight + rowHeight * 0.5;
     const double tableWidth = page.width() - 2 * margin;
+    // The network: where the tables are, then the load and the elements.
+    QFont bold = font;
+    bold.setBold(true);
+    p.setFont(bold);
+    p.drawText(
+        QRectF(page.left() + margin, y, tableWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, m_network.heading);
+    y += rowHeight;
+    p.setFont(font);
+    for (const QString &line : m_network.lines) {
+        p.drawText(QRectF(page.left() + margin, y, tableWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += rowHeight;
+    }
+    y += rowHeight * 0.5;
     for (int r = -1; r < int(m_table.rows.size()); ++r) {
         const QStringList &cells = r < 0 ? m_table.header : m_table.rows[std::size_t(r)];
         double x = page.left() + margin;
@@ -106,7 +121,7 @@ bool DesignReport::exportTo(const QString &path, QString &error) const
         return false;
     }
     const double width = 1600;
-    const double height = width * (1 + plotShare) + double(m_table.rows.size() + 2) * width / 45.0;
+    const double height = width * (1 + plotShare) + double(textRows() + 2) * width / 45.0;
     const auto draw = [this](QPainter &p, const QRectF &page) { paint(p, page); };
     return saveThrough(path, error, [&](QIODevice &file) {
         if (suffix == "png") {

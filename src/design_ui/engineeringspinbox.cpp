@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 #include <QLocale>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 
 #include <cmath>
 #include <limits>
@@ -29,6 +31,23 @@ void EngineeringSpinBox::setUnit(const QString &unit, bool prefixed)
     m_prefixed = prefixed;
     setValue(value());
     lineEdit()->setText(textFromValue(value()));
+}
+
+QSize EngineeringSpinBox::sizeHint() const
+{
+    const QSize hint = QDoubleSpinBox::sizeHint();
+    ensurePolished();
+    const QString widest = m_prefixed ? QStringLiteral("-888.8 m") + m_unit : QStringLiteral("-8.88888 ") + m_unit;
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    const QSize room(fontMetrics().horizontalAdvance(widest) + 2, hint.height());
+    const QSize fit = style()->sizeFromContents(QStyle::CT_SpinBox, &option, room, this);
+    return QSize(std::max(hint.width(), fit.width()), hint.height());
+}
+
+QSize EngineeringSpinBox::minimumSizeHint() const
+{
+    return QSize(sizeHint().width(), QDoubleSpinBox::minimumSizeHint().height());
 }
 
 QString EngineeringSpinBox::textFromValue(double value) const

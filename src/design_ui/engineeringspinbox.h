@@ -32,6 +32,10 @@ public:
     double valueFromText(const QString &text) const override;
     QValidator::State validate(QString &input, int &pos) const override;
     void stepBy(int steps) override;
+    // Wide enough for the widest text of the unit ("-888.8 mH"), not only for
+    // the range's ends, so that a box in a table never cuts its unit.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     // The number that `text` stands for, or none.
     std::optional<double> parse(const QString &text) const;

@@ -97,6 +97,8 @@ inline const QColor trace{20, 20, 20};
 inline const QColor selection{255, 176, 0};
 inline const QColor marker{200, 0, 0};
 inline const QColor loadTrace{0, 128, 150};
+// The frame round the chart while it has the keyboard focus, the main window's chart's colour.
+inline const QColor focusFrame{255, 140, 0};
 // The response plot beside the chart: its grid lines, its axis values and
 // legend, and the frame around the plot (the chart's background, VSWR and
 // marker colours mark its threshold and f0).
@@ -137,8 +139,8 @@ public:
     std::vector<ChartLabel> gridLabels(const ChartTransform &t, const QPaintDevice *device = nullptr) const;
 
     // The frequency labels of the scene as laid out: each beside its point,
-    // none overlapping another or the chart's rim; a label that finds no free
-    // place is left out.
+    // none overlapping another, the chart's rim or a trace (the measured
+    // load's, the chain's input); a label that finds no free place is left out.
     std::vector<ChartLabel> traceLabelLayout(const ChartTransform &t, const QPaintDevice *device = nullptr) const;
 
     // The node under a device point (the nearest within tolerance device

@@ -223,6 +223,23 @@ std::optional<std::vector<Complex>> renormalized(const Network &network, double 
     return out;
 }
 
+std::optional<CommentedImpedance> commentedImpedance(const Network &network, int port)
+{
+    const std::size_t n = std::size_t(std::max(network.ports, 0));
+    if (port < 1 || std::size_t(port) > n || std::size_t(port) > network.references.size())
+        return std::nullopt;
+    const double reference = network.references[std::size_t(port - 1)];
+    std::optional<CommentedImpedance> out;
+    for (std::size_t k = std::size_t(port - 1); k < network.commentedImpedances.size(); k += n) {
+        const Complex z = network.commentedImpedances[k];
+        if (!out && std::abs(z - reference) > 1e-9 * reference)
+            out = CommentedImpedance{z, false};
+        else if (out && z != out->first)
+            out->varies = true;
+    }
+    return out;
+}
+
 std::optional<Complex> interpolate(const std::vector<double> &frequencies, const std::vector<Complex> &values, double f)
 {
     if (frequencies.empty() || frequencies.size() != values.size() || !(f >= frequencies.front())

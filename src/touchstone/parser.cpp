@@ -92,6 +92,8 @@ bool Parser::line(std::string_view text, int number, bool clean)
         if (!fault.empty())
             return fail(number, fault);
     }
+    if (!clean || commentOpen_)
+        comment(text);
     if (phase_ == Phase::Information) {
         std::string_view t = trim(cutComment(text));
         if (t.empty() || t.front() != '[')
@@ -183,9 +185,70 @@ bool Parser::finish(bool empty)
     else
         network_.version = optionReferences_.size() > 1 ? "1.1" : "1.0";
     network_.references = effectiveReferences();
+    commentedImpedances();
     result_.ok = true;
     result_.network = std::move(network_);
     return true;
+}
+
+// A "! Port Impedance ..." comment opens a list of numbers, and comment
+// lines of numbers alone right after it go on with it; any other line
+// closes it. The comments change no rule.
+void Parser::comment(std::string_view text)
+{
+    const std::size_t bang = text.find('!');
+    const bool alone = bang != std::string_view::npos && trim(text.substr(0, bang)).empty();
+    std::string_view rest = alone ? trim(text.substr(bang + 1)) : std::string_view();
+    constexpr std::string_view phrase = "port impedance";
+    const bool opens = rest.size() >= phrase.size() && is(rest.substr(0, phrase.size()), phrase);
+    if (opens) {
+        rest = rest.substr(phrase.size());
+        if (!rest.empty() && lower(rest.front()) == 's')
+            rest = rest.substr(1);
+    } else if (!commentOpen_ || rest.empty()) {
+        commentOpen_ = false;
+        return;
+    }
+    // Numbers apart by blanks, commas, colons, equals signs or "!"; on the
+    // comment's own line words between them ("Ohm") are passed over.
+    const auto separator = [](char c) { return isBlank(c) || c == ',' || c == ':' || c == '=' || c == '!'; };
+    std::vector<double> numbers;
+    bool words = false;
+    for (std::size_t i = 0, j = 0; i < rest.size(); i = j) {
+        while (i < rest.size() && separator(rest[i]))
+            ++i;
+        for (j = i; j < rest.size() && !separator(rest[j]);)
+            ++j;
+        double v = 0;
+        if (j > i && parseNumber(rest.substr(i, j - i), v) == Number::Ok && std::isfinite(v))
+            numbers.push_back(v);
+        else if (j > i)
+            words = true;
+    }
+    if (opens) {
+        commented_.push_back(std::move(numbers));
+        commentOpen_ = true;
+    } else if (words || numbers.empty()) {
+        commentOpen_ = false;
+    } else {
+        commented_.back().insert(commented_.back().end(), numbers.begin(), numbers.end());
+    }
+}
+
+// `ports_` values a comment, of those whose count of numbers says how to read
+// them: one for every port, one a port, or a real and an imaginary part a port.
+void Parser::commentedImpedances()
+{
+    const std::size_t n = std::size_t(ports_);
+    for (const std::vector<double> &v : commented_) {
+        if (v.size() == 2 * n && n > 0) {
+            for (std::size_t k = 0; k < n; ++k)
+                network_.commentedImpedances.emplace_back(v[2 * k], v[2 * k + 1]);
+        } else if (v.size() == n || v.size() == 1) {
+            for (std::size_t k = 0; k < n; ++k)
+                network_.commentedImpedances.emplace_back(v[v.size() == 1 ? 0 : k], 0.0);
+        }
+    }
 }
 
 std::vector<double> Parser::effectiveReferences() const

@@ -79,6 +79,10 @@ private:
     bool dataLineV1(std::string_view t, int number);
     bool dataLineV2(std::string_view t, int number);
     bool noiseLine(std::string_view t, int number);
+    // A comment line: a "! Port Impedance" list kept (nothing here can fail).
+    void comment(std::string_view text);
+    // The port impedance comments as the network keeps them.
+    void commentedImpedances();
     // Keeps the line of noise parameters in noiseValues_.
     bool addNoise(int number);
     bool countFault(Numbers &numbers, std::size_t count, std::size_t expected, bool noiseLine, int number);
@@ -126,6 +130,10 @@ private:
     int informationLine_ = 0;
 
     bool noise_ = false;
+    // The numbers of each "! Port Impedance" comment, and whether the latest
+    // may go on on the next line.
+    std::vector<std::vector<double>> commented_;
+    bool commentOpen_ = false;
     // A line of noise parameters: frequency, NFmin in dB, |Γopt| and its angle
     // in degrees, normalized Rn.
     double noiseValues_[5] = {};

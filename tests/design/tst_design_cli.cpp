@@ -21,6 +21,13 @@ const char *const bad = R"({"format": "smithchart-design", "version": 1, "z0": 5
  "elements": [{"kind": "series-l", "value": 1.2e-8}, {"kind": "line", "length": 0.1, "unit": "wavelength"},
   {"kind": "shunt-c", "value": -4.7e-12}]})";
 
+// 100 Ω swept over 2 MHz and over three decades: every band of its matches
+// runs past the narrow sweep's ends and ends inside the wide one.
+const char *const narrow = R"({"format": "smithchart-design", "version": 1, "z0": 50,
+ "frequency": {"design": 1e8, "start": 9.9e7, "stop": 1.01e8, "points": 11}, "load": {"r": 100, "x": 0}, "elements": []})";
+const char *const wide = R"({"format": "smithchart-design", "version": 1, "z0": 50,
+ "frequency": {"design": 1e8, "start": 1e6, "stop": 1e9, "points": 201}, "load": {"r": 100, "x": 0}, "elements": []})";
+
 // A pure reactance, which no lossless network matches.
 const char *const reactive = R"({"format": "smithchart-design", "version": 1, "z0": 50,
  "frequency": {"design": 1e8, "start": 5e7, "stop": 1.5e8, "points": 11}, "load": {"r": 0, "x": 30}, "elements": []})";
@@ -123,6 +130,9 @@ private slots:
         writeFile(dir.filePath("plain.json"), plain);
         writeFile(dir.filePath("bad.json"), bad);
         writeFile(dir.filePath("reactive.json"), reactive);
+        QVERIFY(QDir(dir.path()).mkdir("b"));
+        writeFile(dir.filePath("b/narrow.json"), narrow);
+        writeFile(dir.filePath("b/wide.json"), wide);
         QVERIFY(QDir(dir.path()).mkdir("m"));
         writeFile(dir.filePath("m/meas.s1p"), measS1p);
         writeFile(dir.filePath("m/meas75.s2p"), meas75S2p);
@@ -492,7 +502,7 @@ private slots:
             QJsonParseError e;
             const QJsonObject o = QJsonDocument::fromJson(line, &e).object();
             QVERIFY2(e.error == QJsonParseError::NoError, line.constData());
-            QCOMPARE(o.keys(), (QStringList{"bandwidth", "elements", "method"}));
+            QCOMPARE(o.keys(), (QStringList{"bandwidth", "bandwidth_clipped", "elements", "method"}));
             QCOMPARE(o["method"].toString(), method);
             QVERIFY(!o["elements"].toArray().isEmpty());
             const QJsonArray band = o["bandwidth"].toArray();
@@ -521,13 +531,58 @@ private slots:
         const QString field = QString("\"[a-z0]+\": (\"[a-z-]+\"|%1)").arg(number);
         const QString element = QString("\\{%1(, %1)*\\}").arg(field);
         const QRegularExpression line(
-            QString("^\\{\"method\": \"%1\", \"elements\": \\[%2(, %2)*\\], \"bandwidth\": \\[(%3), (%3)\\]\\}$")
+            QString("^\\{\"method\": \"%1\", \"elements\": \\[%2(, %2)*\\], \"bandwidth\": \\[(%3), (%3)\\], "
+                    "\"bandwidth_clipped\": \\[(true|false), (true|false)\\]\\}$")
                 .arg(method, element, number));
         const QList<QByteArray> got = p.readAllStandardOutput().split('\n');
         QCOMPARE(got.size(), method == "l" ? 3 : 5);
         QCOMPARE(got.last(), QByteArray());
         for (int k = 0; k + 1 < got.size(); ++k)
             QVERIFY2(line.match(QString::fromUtf8(got[k])).hasMatch(), got[k].constData());
+    }
+
+    // A band that reaches an end of the sweep says so beside the band, whose
+    // edge there is the sweep's limit: each solution's flags, "t" or "f" for
+    // the low and the high edge.
+    void bandClippedAtTheSweepsEnds_data()
+    {
+        QTest::addColumn<QString>("design");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("stop");
+        QTest::addColumn<QStringList>("clipped");
+        QTest::newRow("a sweep narrower than the band") << "b/narrow.json"
+                                                        << "l" << 9.9e7 << 1.01e8 << QStringList{"tt", "tt"};
+        QTest::newRow("f0 at the sweep's start") << "plain.json"
+                                                 << "stub" << 1e8 << 2e8 << QStringList{"tf", "tf", "tf", "tt"};
+        QTest::newRow("low-pass and high-pass L-networks") << "b/wide.json"
+                                                           << "l" << 1e6 << 1e9 << QStringList{"tf", "ft"};
+        QTest::newRow("bands inside the sweep") << "b/wide.json"
+                                                << "stub" << 1e6 << 1e9 << QStringList{"ff", "ff", "ff", "ff"};
+    }
+    void bandClippedAtTheSweepsEnds()
+    {
+        QFETCH(QString, design);
+        QFETCH(QString, method);
+        QFETCH(double, start);
+        QFETCH(double, stop);
+        QFETCH(QStringList, clipped);
+        QProcess p;
+        p.start(tool, {"match", dir.filePath(design), "-m", method});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        const QList<QByteArray> lines = p.readAllStandardOutput().trimmed().split('\n');
+        QCOMPARE(lines.size(), clipped.size());
+        for (int k = 0; k < lines.size(); ++k) {
+            const QJsonObject o = QJsonDocument::fromJson(lines[k]).object();
+            const QJsonArray band = o["bandwidth"].toArray(), flags = o["bandwidth_clipped"].toArray();
+            QCOMPARE(flags.size(), 2);
+            QVERIFY(flags[0].isBool() && flags[1].isBool());
+            QCOMPARE(QString(flags[0].toBool() ? "t" : "f") + (flags[1].toBool() ? "t" : "f"), clipped[k]);
+            // A clipped edge is the sweep's limit; the band's width keeps its meaning.
+            QCOMPARE(band[0].toDouble() == start, flags[0].toBool());
+            QCOMPARE(band[1].toDouble() == stop, flags[1].toBool());
+        }
     }
 
     // Touchstone out: the option line and, per line, the frequency and the

@@ -19,6 +19,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -471,6 +474,63 @@ private slots:
         QVERIFY2(bytes.startsWith(start), bytes.left(16).constData());
         if (name.endsWith("svg"))
             QVERIFY(bytes.contains("VSWR"));
+    }
+
+    // The report holds the network, element by element with its values, and
+    // the frequencies its tables are at; its plot the marker's readout.
+    void reportHoldsTheNetworkAndItsFrequency()
+    {
+        QTemporaryDir dir;
+        auto w = window();
+        Design d = fourElements();
+        d.elements[2] = Element::line(ElementKind::Line, 0.3, LengthUnit::Metre, 75.0, 0.66);
+        QVERIFY(w->document()->changeDesign(d, "design"));
+        w->markerSlider()->setValue(120);
+        const NetworkText network = networkText(*w->document());
+        QCOMPARE(network.heading, QString("Z0 = 50 Ω，f0 = 100 MHz；节点表：f = 110 MHz"));
+        QCOMPARE(network.lines,
+            (QStringList{"负载：25 - j30 Ω", "1  串联电感  12 nH", "2  并联电容  4.7 pF",
+                "3  传输线  0.3 m，Zc = 75 Ω，速度因子 0.66", "4  短路支节  30 °，Zc = 50 Ω"}));
+        QCOMPARE(ResponsePlot::markerText(w->responsePlot()->data()).left(8), QString("110 MHz，"));
+        QVERIFY(w->exportTo(dir.filePath("report.svg")));
+        // The texts of the SVG in order: a line is written in runs of one script each.
+        QString text;
+        const QRegularExpression run(QStringLiteral(">([^<]*)</text>"));
+        for (const QRegularExpressionMatch &m : run.globalMatch(QString::fromUtf8(readAll(dir.filePath("report.svg")))))
+            text += m.captured(1);
+        for (const QString &part : QStringList{network.heading} + network.lines
+                + QStringList{ResponsePlot::markerText(w->responsePlot()->data())})
+            QVERIFY2(text.contains(part), qPrintable(part));
+    }
+
+    // At the window's usual size every column of the node table, the whole
+    // of the longest formula and each value with its unit are in sight, and
+    // the value column is the widest of the chain's.
+    void everythingInSightAtTheUsualSize()
+    {
+        auto w = window();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        Design d = fourElements();
+        d.elements[2] = Element::line(ElementKind::Line, 0.3, LengthUnit::Metre, 75.0, 0.66);
+        d.elements[0].value = 39.79e-9;
+        QVERIFY(w->document()->changeDesign(d, "design"));
+        w->document()->selectElement(2); // a line: the formula of the most lines
+        QApplication::processEvents();
+        QCOMPARE(w->nodeTable()->horizontalScrollBar()->maximum(), 0);
+        auto *formula = w->findChild<QLabel *>("formula");
+        QVERIFY(formula->text().count("<br>") >= 5);
+        auto *formulaArea = qobject_cast<QScrollArea *>(formula->parentWidget()->parentWidget());
+        QVERIFY(formulaArea);
+        QCOMPARE(formulaArea->verticalScrollBar()->maximum(), 0);
+        for (int row = 1; row <= 4; ++row) {
+            auto *box = w->findChild<QAbstractSpinBox *>(QString("value%1").arg(row));
+            const QLineEdit *edit = box->findChild<QLineEdit *>();
+            QVERIFY2(edit->width() > edit->fontMetrics().horizontalAdvance(box->text()), qPrintable(box->text()));
+        }
+        QTableWidget *chain = w->chainTable();
+        for (int c = 0; c < chain->columnCount(); ++c)
+            if (c != 1)
+                QVERIFY2(chain->columnWidth(c) < chain->columnWidth(1), qPrintable(QString::number(c)));
     }
 
     void exportTouchstone()

@@ -15,6 +15,7 @@
 using namespace smith::touchstone;
 
 Q_DECLARE_METATYPE(std::vector<double>)
+Q_DECLARE_METATYPE(std::vector<Complex>)
 
 namespace {
 
@@ -65,6 +66,8 @@ private slots:
     void refusesWhatIsNotAFile_data();
     void refusesWhatIsNotAFile();
     void longWordsAreCut();
+    void portImpedanceComments_data();
+    void portImpedanceComments();
 };
 
 void TstTouchstone::reads_data()
@@ -581,6 +584,71 @@ void TstTouchstone::longWordsAreCut()
 {
     const ReadResult r = readText("# Hz S RI R 50\n1 0.5 " + std::string(1000000, '7') + "x\n", "word.s1p");
     QCOMPARE(QString::fromStdString(r.message), "word.s1p:2: \"" + QString(40, '7') + "…\" is not a number");
+}
+
+// "! Port Impedance" comments are kept as what they say, and change nothing:
+// the option line's reference holds.
+void TstTouchstone::portImpedanceComments_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::vector<Complex>>("commented");
+    QTest::addColumn<int>("port");     // the port asked about
+    QTest::addColumn<bool>("differs"); // whether the comments name another impedance for it
+    QTest::addColumn<double>("firstRe");
+    QTest::addColumn<bool>("varies");
+    const QString data = "1e6 0.5 -0.25\n";
+    // clang-format off
+    QTest::newRow("one for the file") << "a.s1p" << "# Hz S RI R 50\n! Port Impedance 75\n" + data
+        << std::vector<Complex>{75} << 1 << true << 75.0 << false;
+    QTest::newRow("with a colon and a unit") << "a.s1p" << "! Port Impedance: 75 Ohm\n# Hz S RI R 50\n" + data
+        << std::vector<Complex>{75} << 1 << true << 75.0 << false;
+    QTest::newRow("real and imaginary, one a frequency") << "a.s1p"
+        << "# Hz S RI R 50\n1e6 0.5 -0.25\n! Port Impedance 48.5 1.5\n2e6 0.5 -0.25\n! Port Impedance 49 1\n"
+        << std::vector<Complex>{{48.5, 1.5}, {49, 1}} << 1 << true << 48.5 << true;
+    QTest::newRow("one real a port, port 2 other") << "a.s2p" << "# Hz S RI R 50\n! Port Impedances 50 75\n1e6 0 0 0 0 0 0 0 0\n"
+        << std::vector<Complex>{50, 75} << 2 << true << 75.0 << false;
+    QTest::newRow("one real a port, port 1 as the option line") << "a.s2p" << "# Hz S RI R 50\n! Port Impedances 50 75\n1e6 0 0 0 0 0 0 0 0\n"
+        << std::vector<Complex>{50, 75} << 1 << false << 0.0 << false;
+    QTest::newRow("going on over a line of numbers") << "a.s2p" << "# Hz S RI R 50\n! Port Impedance 60 0\n!  70 0\n1e6 0 0 0 0 0 0 0 0\n"
+        << std::vector<Complex>{60, 70} << 2 << true << 70.0 << false;
+    QTest::newRow("the same as the option line") << "a.s1p" << "# Hz S RI R 50\n! PORT IMPEDANCE 50\n" + data
+        << std::vector<Complex>{50} << 1 << false << 0.0 << false;
+    QTest::newRow("numbers that say nothing (three for two ports)") << "a.s2p" << "# Hz S RI R 50\n! Port Impedance 1 2 3\n1e6 0 0 0 0 0 0 0 0\n"
+        << std::vector<Complex>{} << 2 << false << 0.0 << false;
+    QTest::newRow("another comment, a comment after data") << "a.s1p" << "! Impedance of port 1 is 75\n# Hz S RI R 50\n1e6 0.5 -0.25 ! Port Impedance 75\n"
+        << std::vector<Complex>{} << 1 << false << 0.0 << false;
+    QTest::newRow("version 2 beside [Reference]") << "a.ts"
+        << "[Version] 2.0\n# Hz S RI R 50\n[Number of Ports] 1\n[Reference] 25\n[Number of Frequencies] 1\n! Port Impedance 75\n[Network Data]\n1e6 0.5 -0.25\n[End]\n"
+        << std::vector<Complex>{75} << 1 << true << 75.0 << false;
+    // clang-format on
+}
+
+void TstTouchstone::portImpedanceComments()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(std::vector<Complex>, commented);
+    QFETCH(int, port);
+    QFETCH(bool, differs);
+    const std::string plain = text.toStdString();
+    const ReadResult r = readText(plain, name.toStdString());
+    QVERIFY2(r.ok, r.message.c_str());
+    QCOMPARE(r.network.commentedImpedances, commented);
+    // The data and its references are those of the same file without the comments.
+    std::string bare;
+    for (const QString &line : text.split('\n'))
+        bare += line.section('!', 0, 0).toStdString() + "\n";
+    const ReadResult without = readText(bare, name.toStdString());
+    QVERIFY2(without.ok, without.message.c_str());
+    QCOMPARE(r.network.references, without.network.references);
+    QCOMPARE(r.network.s, without.network.s);
+    const auto said = commentedImpedance(r.network, port);
+    QCOMPARE(bool(said), differs);
+    if (said) {
+        QTEST(said->first.real(), "firstRe");
+        QTEST(said->varies, "varies");
+    }
 }
 
 QTEST_APPLESS_MAIN(TstTouchstone)

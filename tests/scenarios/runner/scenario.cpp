@@ -35,6 +35,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextStream>
 
@@ -297,6 +298,14 @@ private:
                 return QString();
             if (prop == "text")
                 return w->windowTitle();
+            // The message the window's status bar shows.
+            if (prop == "status") {
+                auto *bar = w->findChild<QStatusBar *>();
+                return bar ? bar->currentMessage() : QString();
+            }
+            // The object name of the control that has the window's keyboard focus.
+            if (prop == "focus")
+                return w->focusWidget() ? w->focusWidget()->objectName() : QString();
             if (prop == "enabled")
                 return boolText(!w->testAttribute(Qt::WA_ForceDisabled));
             if (prop == "visible")
@@ -364,6 +373,8 @@ private:
         }
         if (prop == "tooltip")
             return w->toolTip();
+        if (prop == "description")
+            return w->accessibleDescription();
         if (prop == "enabled")
             return boolText(!w->testAttribute(Qt::WA_ForceDisabled));
         if (prop == "checked") {
@@ -387,7 +398,7 @@ private:
     static bool isProperty(const QString &p)
     {
         static const QStringList props = {"text", "visible", "enabled", "checked", "left", "top", "width", "height",
-            "open", "tooltip", "scale", "rows", "current", "gridvalues"};
+            "open", "tooltip", "scale", "rows", "current", "gridvalues", "focus", "description", "status"};
         return props.contains(p);
     }
 
@@ -578,6 +589,24 @@ private:
             QPointer<QWidget> target = w;
             for (int i = 0; i < keys.count() && target; ++i)
                 QTest::keyClick(target, keys[i].key(), keys[i].keyboardModifiers());
+            return true;
+        }
+        if (cmd == "focus-key") {
+            // focus-key WINDOW KEYS: the keys go to whatever has the window's focus, as the keyboard's do.
+            if (args.size() != 2)
+                return error("usage: focus-key WINDOW KEYS");
+            if (!isWindowName(args[0]))
+                return error("not a window: " + args[0]);
+            const QKeySequence keys(args[1]);
+            if (keys.isEmpty() || keys[0].key() == Qt::Key_unknown)
+                return error("not a key: " + args[1]);
+            QWidget *w = window(args[0]);
+            if (!w || !w->isVisible() || !w->isEnabled())
+                return true;
+            for (int i = 0; i < keys.count(); ++i) {
+                QWidget *target = w->focusWidget() ? w->focusWidget() : w;
+                QTest::keyClick(target, keys[i].key(), keys[i].keyboardModifiers());
+            }
             return true;
         }
         if (cmd == "trigger") {
