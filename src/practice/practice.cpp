@@ -362,13 +362,18 @@ Verdict checkAnswer(const Problem &p, const Answer *given, const Tolerance &t)
     for (const Mistake &m : mistakes()) {
         if (m.topic != p.topic)
             continue;
-        for (const Slipped &s : slippedAnswers(p, m))
-            if (matches(*given, s.answer, t, s.radians)) {
+        for (const Slipped &s : slippedAnswers(p, m)) {
+            // A slip that lands on a right answer (1/r − j/x of a real z) tells nothing.
+            bool landsRight = false;
+            for (const Answer &r : rights)
+                landsRight = landsRight || matches(s.answer, r, t);
+            if (!landsRight && matches(*given, s.answer, t, s.radians)) {
                 v.mistake = &m;
                 if (s.right >= 0 && std::size_t(s.right) < rights.size())
                     v.right = rights[std::size_t(s.right)];
                 return v;
             }
+        }
     }
     return v;
 }

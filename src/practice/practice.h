@@ -153,7 +153,9 @@ std::vector<Slipped> slippedAnswers(const Problem &p, const Mistake &m);
 // With `radians`, the angles of `right` are in radians and so compared.
 bool matches(const Answer &given, const Answer &right, const Tolerance &t, bool radians = false);
 
-// The verdict on an answer (none: no answer given).
+// The verdict on an answer (none: no answer given): correct when it matches a
+// right answer; otherwise named after the first slip of the topic whose answer
+// it matches, a slip whose answer matches a right one left out.
 struct Verdict {
     bool correct = false;
     const Mistake *mistake = nullptr; // a named slip, only when not correct
