@@ -358,7 +358,7 @@ Answer readAnswer(const Json &v, const std::string &place, Topic topic)
             for (const char *k : keys)
                 names += std::string(names.empty() ? "" : ", ") + k;
             throw Fault{join(place, m.key()),
-                std::string("is not asked in a ") + topicName(topic) + " problem (" + names + ")"};
+                std::string("is not asked by the topic ") + topicName(topic) + " (" + names + ")"};
         }
     }
     Answer a;
