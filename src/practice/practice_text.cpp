@@ -116,20 +116,28 @@ const char *unitOf(design::ElementKind k)
 const char *topicTitle(Topic t, Language l) { return textOf(t).title[l == Language::Chinese]; }
 const char *questionText(Topic t, Language l) { return textOf(t).question[l == Language::Chinese]; }
 
-std::string givenText(const Problem &p)
+std::vector<std::string> givenItems(const Problem &p)
 {
     switch (p.topic) {
     case Topic::Line:
-        return "z = " + complexText(p.z, shortest) + ", line length " + shortest(p.length) + " \u03bb";
+        return {"z = " + complexText(p.z, shortest), "line length " + shortest(p.length) + " \u03bb"};
     case Topic::DoubleStub:
-        return "y = " + complexText(p.y, shortest) + " at the first stub, stub spacing " + shortest(p.spacing)
-            + " \u03bb";
+        return {"y = " + complexText(p.y, shortest) + " at the first stub",
+            "stub spacing " + shortest(p.spacing) + " \u03bb"};
     case Topic::LNetwork:
-        return "Z = " + complexText(p.zOhm, shortest) + " \u03a9, Z0 = " + shortest(p.z0)
-            + " \u03a9, f = " + design::formatEngineering(p.frequency, "Hz", 6);
+        return {"Z = " + complexText(p.zOhm, shortest) + " \u03a9", "Z0 = " + shortest(p.z0) + " \u03a9",
+            "f = " + design::formatEngineering(p.frequency, "Hz", 6)};
     default:
-        return "z = " + complexText(p.z, shortest);
+        return {"z = " + complexText(p.z, shortest)};
     }
+}
+
+std::string givenText(const Problem &p)
+{
+    std::string out;
+    for (const std::string &item : givenItems(p))
+        out += (out.empty() ? "" : ", ") + item;
+    return out;
 }
 
 std::string answerText(const Answer &a)

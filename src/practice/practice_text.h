@@ -6,6 +6,7 @@
 #include "practice.h"
 
 #include <string>
+#include <vector>
 
 namespace smith::practice {
 
@@ -20,6 +21,8 @@ const char *questionText(Topic t, Language l = Language::English);
 // at the first stub, stub spacing 0.125 λ", "Z = 60 − j30 Ω, Z0 = 50 Ω, f = 100 MHz";
 // numbers in their shortest exact form.
 std::string givenText(const Problem &p);
+// The same, each given on its own: {"Z = 60 − j30 Ω", "Z0 = 50 Ω", "f = 100 MHz"}.
+std::vector<std::string> givenItems(const Problem &p);
 
 // An answer with every number to at least three decimals (and at least four
 // significant digits): "d = 0.110 λ, l = 0.099 λ", "|Γ| = 0.447, ∠Γ = 63.435°,
