@@ -182,6 +182,14 @@ Json parseText(std::string_view text)
         std::size_t at = what.find("column ");
         at = at == std::string::npos ? std::string::npos : what.find(": ", at);
         what = at == std::string::npos ? "not valid JSON" : what.substr(at + 2);
+        // What was read last is shown only while it is plain text.
+        const std::size_t last = what.find("; last read: ");
+        if (last != std::string::npos)
+            for (std::size_t k = last; k < what.size(); ++k)
+                if (static_cast<unsigned char>(what[k]) >= 0x80) {
+                    what.erase(last);
+                    break;
+                }
         throw Fault{"",
             "not JSON: line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + cut(what, 160)};
     } catch (const Json::exception &e) {

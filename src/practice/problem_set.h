@@ -38,7 +38,9 @@ struct ProblemSet {
 // λ/4, no answer length within 0.01 λ of 0 (mod λ/2), L-networks of two
 // elements in every solution, no classic slip that gives (nearly) a right
 // answer; every third double-stub problem (the 2nd, 5th, …) has its load in
-// the forbidden region, the others well outside it.
+// the forbidden region, the others well outside it. The title says what was
+// drawn: "Smith chart practice: line, single-stub (seed 7)", or "all topics"
+// for the eight.
 ProblemSet drawProblemSet(const std::vector<Topic> &topics, int count, std::uint64_t seed);
 
 struct SetReadResult {

@@ -176,6 +176,8 @@ private slots:
         QTest::addColumn<QString>("error"); // the message, or its start when it ends in "…"
         // clang-format off
         QTest::newRow("not JSON") << QByteArray("{") << "set.json: not JSON: line 1, column 2: …";
+        QTest::newRow("a byte that is not UTF-8, not echoed") << setText(stub, "\"x\": \"\xff\", ")
+            << "set.json: not JSON: line 1, column 70: syntax error while parsing value - invalid string: ill-formed UTF-8 byte";
         QTest::newRow("a number out of range") << QByteArray("[1e999]") << "set.json: not JSON: number overflow …";
         QTest::newRow("a name twice") << setText(stub, R"("title": "again", )")
             << "set.json: not JSON as this file needs it: the name \"title\" appears twice in an object";
