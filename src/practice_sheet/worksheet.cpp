@@ -51,7 +51,7 @@ void centredText(QPainter &p, QPointF point, const QString &text, bool clear = f
     p.drawText(box, Qt::AlignCenter, text);
 }
 
-QFont font(const QPaintDevice *device, double points, bool bold = false)
+QFont font(double points, bool bold = false)
 {
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setStyleHint(QFont::SansSerif);
@@ -59,7 +59,6 @@ QFont font(const QPaintDevice *device, double points, bool bold = false)
     f.setStyleStrategy(QFont::PreferNoShaping);
     f.setPointSizeF(points);
     f.setBold(bold);
-    Q_UNUSED(device);
     return f;
 }
 
@@ -80,7 +79,7 @@ void paintConstruction(QPainter &p, QPointF centre, double radius, const Problem
     p.drawEllipse(centre, radius * m, radius * m);
     p.setPen(QPen(constructionColour, radius * 0.006));
     p.setBrush(constructionColour);
-    p.setFont(font(p.device(), 7, true));
+    p.setFont(font(7, true));
     const double dot = radius * 0.022;
     auto mark = [&](std::complex<double> g, const QString &label) {
         const QPointF point = at(centre, radius, g);
@@ -141,7 +140,7 @@ void paintBlankChart(QPainter &p, QPointF centre, double radius)
     // The scale of wavelengths towards the generator: 0 at the short circuit
     // (left), growing clockwise, ticks every 0.01 λ, values every 0.05 λ.
     p.setPen(QPen(rimColour, thin * 1.5));
-    p.setFont(font(p.device(), 5.5));
+    p.setFont(font(5.5));
     for (int k = 0; k < 50; ++k) {
         const double theta = pi - 4 * pi * (k / 100.0);
         const std::complex<double> u = std::polar(1.0, theta);
@@ -155,7 +154,7 @@ void paintBlankChart(QPainter &p, QPointF centre, double radius)
 
     // The values of the grid: resistances along the axis, reactances inside the rim.
     p.setPen(textColour);
-    p.setFont(font(p.device(), 6));
+    p.setFont(font(6));
     const QFontMetricsF metrics(p.font(), p.device());
     for (double r : major) {
         const double u = (r - 1) / (r + 1);
@@ -187,11 +186,11 @@ void paintWorksheet(QPainter &p, QPagedPaintDevice &device, const ProblemSet &se
         if (page > 0)
             device.newPage();
         p.setPen(textColour);
-        p.setFont(font(&device, 12, true));
+        p.setFont(font(12, true));
         QRectF titleBox(0, 0, width * 0.8, 8 * mm);
         p.drawText(titleBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
             QFontMetricsF(p.font(), &device).elidedText(title, Qt::ElideRight, titleBox.width()));
-        p.setFont(font(&device, 9));
+        p.setFont(font(9));
         p.drawText(QRectF(width * 0.8, 0, width * 0.2, 8 * mm), Qt::AlignRight | Qt::AlignTop,
             QStringLiteral("page %1 of %2").arg(page + 1).arg(pages));
         p.drawText(QRectF(0, 7 * mm, width, 7 * mm), Qt::AlignLeft | Qt::AlignVCenter,
@@ -216,7 +215,7 @@ void paintWorksheet(QPainter &p, QPagedPaintDevice &device, const ProblemSet &se
             double y = top + 4 * mm;
             auto paragraph = [&](const QString &text, double points, bool bold, double after) {
                 p.setPen(textColour);
-                p.setFont(font(&device, points, bold));
+                p.setFont(font(points, bold));
                 QRectF used;
                 p.drawText(QRectF(left, y, textWidth, blockHeight), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                     text, &used);
