@@ -37,4 +37,7 @@ inline Complex lineInput(Complex z, double length)
     return impedanceOf(gammaOf(z) * std::polar(1.0, -4 * pi * turns));
 }
 
+// The length of a short-circuited stub of normalized susceptance b = −cot βl, in (0, 0.5).
+inline double shortStubLength(double b) { return (pi / 2 + std::atan(b)) / (2 * pi); }
+
 } // namespace smith::practice::formulas

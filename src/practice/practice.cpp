@@ -55,8 +55,8 @@ std::optional<Measure> measureOf(std::string_view key)
 }
 
 // Bounds of what the problems give.
-constexpr double minReal = 1e-3;
-constexpr double maxPart = 1e3;
+constexpr double minReal = 0.01;
+constexpr double maxPart = 100;
 constexpr double maxLength = 1e3;
 constexpr double minSpacingFromHalf = 1e-3;
 constexpr double matchedBelow = 1e-9;
@@ -68,9 +68,9 @@ std::optional<std::string> normalizedFault(const char *key, Complex v, const cha
     if (!std::isfinite(v.real()) || !std::isfinite(v.imag()))
         return quoted(key) + ": must be finite";
     if (!(v.real() >= minReal && v.real() <= maxPart))
-        return quoted(key) + ": the real part" + what + " must lie from 0.001 to 1000";
+        return quoted(key) + ": the real part" + what + " must lie from 0.01 to 100";
     if (!(std::abs(v.imag()) <= maxPart))
-        return quoted(key) + ": the imaginary part" + what + " must lie from -1000 to 1000";
+        return quoted(key) + ": the imaginary part" + what + " must lie from -100 to 100";
     return std::nullopt;
 }
 
@@ -102,6 +102,10 @@ std::vector<Answer> singleStubAnswers(Complex z)
 
 std::vector<Answer> doubleStubAnswers(Complex y, double spacing)
 {
+    // The forbidden region: g > 1/sin²(βd) (a load on its edge, to rounding, too).
+    const double s = std::sin(2 * pi * spacing), limit = 1 / (s * s);
+    if (y.real() > limit * (1 + 1e-12))
+        return {answerOf({{"impossible", true}})};
     design::MatchOptions options;
     options.spacing = spacing;
     design::MatchResult r
@@ -110,9 +114,36 @@ std::vector<Answer> doubleStubAnswers(Complex y, double spacing)
     for (const design::MatchSolution &s : r.solutions)
         if (s.elements.size() == 3)
             out.push_back(answerOf({{"l1", wrapHalf(s.elements[0].length)}, {"l2", wrapHalf(s.elements[2].length)}}));
-    if (out.empty())
-        out.push_back(answerOf({{"impossible", true}}));
+    if (out.empty()) {
+        // On the edge of the region, where rounding made the solver see it
+        // inside: the one solution, the first stub bringing y to g + j·cot(βd)
+        // (which the line turns to g = 1), the second cancelling what is left.
+        const double c = std::cos(2 * pi * spacing);
+        const Complex first(y.real(), c / s);
+        const Complex second = lineInput(1.0 / first, spacing);
+        out.push_back(answerOf({{"l1", wrapHalf(shortStubLength(first.imag() - y.imag()))},
+            {"l2", wrapHalf(shortStubLength(-(1.0 / second).imag()))}}));
+    }
     return out;
+}
+
+// The normalized reactance or susceptance of a lumped element, |x| or |b|.
+double normalizedSize(const Element &e, double z0, double f)
+{
+    using K = design::ElementKind;
+    const double w = 2 * pi * f;
+    switch (e.kind) {
+    case K::SeriesL:
+        return w * e.value / z0;
+    case K::SeriesC:
+        return 1 / (w * e.value * z0);
+    case K::ShuntC:
+        return w * e.value * z0;
+    case K::ShuntL:
+        return z0 / (w * e.value);
+    default:
+        return 1;
+    }
 }
 
 std::vector<Answer> lNetworkAnswers(const Problem &p)
@@ -120,8 +151,21 @@ std::vector<Answer> lNetworkAnswers(const Problem &p)
     design::MatchResult r
         = design::solveMatch(design::MatchMethod::L, design::NodeState::fromImpedance(p.zOhm), p.z0, p.frequency);
     std::vector<Answer> out;
-    for (const design::MatchSolution &s : r.solutions)
-        out.push_back(answerOf({{"elements", s.elements}}));
+    for (const design::MatchSolution &s : r.solutions) {
+        // Where the load sits on r = 1 or g = 1 but for rounding, a solution
+        // comes with an element of next to nothing (|x| or |b| ~1e-8): it is
+        // the network of the other element alone.
+        std::vector<Element> elements;
+        for (const Element &e : s.elements)
+            if (normalizedSize(e, p.z0, p.frequency) >= 1e-6)
+                elements.push_back(e);
+        Answer a = answerOf({{"elements", elements}});
+        bool seen = false;
+        for (const Answer &b : out)
+            seen = seen || matches(a, b, Tolerance{1e-6, 1e-6, 1e-6, 1e-6, 1e-6});
+        if (!seen && !elements.empty())
+            out.push_back(a);
+    }
     return out;
 }
 

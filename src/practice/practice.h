@@ -101,8 +101,8 @@ struct Tolerance {
 
 // The first thing that makes a problem unusable, as "place: what" with the
 // place naming the given as the file does ("\"z\": the real part must be …"),
-// or none. Normalized values have a real part from 0.001 to 1000 and an
-// imaginary part within ±1000; a length lies from 0 to 1000 λ; a spacing from
+// or none. Normalized values have a real part from 0.01 to 100 and an
+// imaginary part within ±100; a length lies from 0 to 1000 λ; a spacing from
 // 0 to 1000 λ, but not within 0.001 λ of a multiple of λ/2; the L-network's
 // load in ohms normalizes as above, with Z0 from 0.001 Ω to 1 MΩ and a
 // frequency from 1 mHz to 1 PHz. A load that is matched already (Γ = 0) has no
@@ -117,10 +117,11 @@ std::optional<std::string> problemFault(const Problem &p);
 // - standing-wave: dmax and dmin, the first voltage maximum and minimum;
 // - single-stub: d and l of the short-circuited shunt stub, one answer for
 //   each of the two places where the conductance is 1;
-// - double-stub: l1 and l2 of the two short-circuited stubs (two answers), or
-//   {impossible: true} when g > 1/sin²(βd);
+// - double-stub: l1 and l2 of the two short-circuited stubs (two answers; one
+//   on the region's edge), or {impossible: true} when g > 1/sin²(βd);
 // - l-network: the elements from the load, each L-network of either topology
-//   (up to four);
+//   (up to four; an element of |x| or |b| below 1e-6, a rounding's leftover
+//   where the load sits on r = 1 or g = 1, is left out);
 // - quarter-wave: d to the voltage maximum with Zc = √VSWR, and d to the
 //   minimum with Zc = 1/√VSWR.
 std::vector<Answer> rightAnswers(const Problem &p);

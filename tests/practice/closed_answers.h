@@ -12,13 +12,20 @@ using smith::practice::Element;
 using smith::practice::Problem;
 using smith::practice::Topic;
 
-// The elements of an L-network from the load, in henries and farads, at ω.
-inline std::vector<Element> elementsOf(const LNetwork &n, double w)
+// The elements of an L-network from the load, in henries and farads, at ω;
+// one of no reactance or susceptance (below 1e-12 normalized to z0) is none.
+inline std::vector<Element> elementsOf(const LNetwork &n, double w, double z0 = 0)
 {
     using K = smith::design::ElementKind;
-    const Element shunt = n.B > 0 ? Element::lumped(K::ShuntC, n.B / w) : Element::lumped(K::ShuntL, -1 / (w * n.B));
-    const Element series = n.X > 0 ? Element::lumped(K::SeriesL, n.X / w) : Element::lumped(K::SeriesC, -1 / (w * n.X));
-    return n.shuntFirst ? std::vector<Element>{shunt, series} : std::vector<Element>{series, shunt};
+    std::vector<Element> shunt, series;
+    if (std::abs(n.B * z0) >= 1e-12 || z0 == 0)
+        shunt.push_back(n.B > 0 ? Element::lumped(K::ShuntC, n.B / w) : Element::lumped(K::ShuntL, -1 / (w * n.B)));
+    if (std::abs(n.X) >= 1e-12 * z0 || z0 == 0)
+        series.push_back(n.X > 0 ? Element::lumped(K::SeriesL, n.X / w) : Element::lumped(K::SeriesC, -1 / (w * n.X)));
+    std::vector<Element> out = n.shuntFirst ? shunt : series;
+    for (const Element &e : n.shuntFirst ? series : shunt)
+        out.push_back(e);
+    return out;
 }
 
 inline std::vector<Answer> answers(const Problem &p)
@@ -49,7 +56,7 @@ inline std::vector<Answer> answers(const Problem &p)
         break;
     case Topic::LNetwork:
         for (const LNetwork &n : lNetworks(p.zOhm, p.z0))
-            out.push_back(Answer().set("elements", elementsOf(n, 2 * pi * p.frequency)));
+            out.push_back(Answer().set("elements", elementsOf(n, 2 * pi * p.frequency, p.z0)));
         break;
     case Topic::QuarterWave:
         out.push_back(Answer().set("d", dmax(p.z)).set("zc", std::sqrt(vswr(p.z))));

@@ -148,6 +148,8 @@ inline std::vector<LNetwork> lNetworks(C zl, double z0)
         double root = std::sqrt(R / z0) * std::sqrt(R * R + XL * XL - z0 * R);
         for (double s : {1.0, -1.0}) {
             double B = (XL + s * root) / (R * R + XL * XL);
+            if (std::abs(B * z0) < 1e-12) // no shunt element: the series one alone, as below
+                continue;
             double X = 1 / B + XL * z0 / R - z0 / (B * R);
             out.push_back({true, B, X});
         }

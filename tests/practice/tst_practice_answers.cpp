@@ -87,8 +87,8 @@ private slots:
         QTest::newRow("0.6 + j0.8 on the unit circle of |z|") << 0.6 << 0.8 << 0.6 << -0.8;
         QTest::newRow("real 2") << 2.0 << 0.0 << 0.5 << 0.0;
         QTest::newRow("3 - j4") << 3.0 << -4.0 << 0.12 << 0.16;
-        const C y = closed::admittance(C(0.001, 1000));
-        QTest::newRow("the corner 0.001 + j1000") << 0.001 << 1000.0 << y.real() << y.imag();
+        const C y = closed::admittance(C(0.01, 100));
+        QTest::newRow("the corner 0.01 + j100") << 0.01 << 100.0 << y.real() << y.imag();
     }
     void admittance()
     {
@@ -116,8 +116,8 @@ private slots:
         QTest::newRow("1 - j1") << 1.0 << -1.0 << 1 / std::sqrt(5.0) << -std::atan(2.0) * 180 / closed::pi
                                 << (3 + std::sqrt(5.0)) / 2;
         // z = j·1 would be on the rim; just inside it Γ ≈ j.
-        QTest::newRow("0.001 + j1") << 0.001 << 1.0 << closed::magnitude(C(0.001, 1)) << closed::angleDeg(C(0.001, 1))
-                                    << closed::vswr(C(0.001, 1));
+        QTest::newRow("0.01 + j1") << 0.01 << 1.0 << closed::magnitude(C(0.01, 1)) << closed::angleDeg(C(0.01, 1))
+                                   << closed::vswr(C(0.01, 1));
         QTest::newRow("1.2 - j1.6") << 1.2 << -1.6 << closed::magnitude(C(1.2, -1.6)) << closed::angleDeg(C(1.2, -1.6))
                                     << closed::vswr(C(1.2, -1.6));
         QTest::newRow("0.3 + j0.4") << 0.3 << 0.4 << closed::magnitude(C(0.3, 0.4)) << closed::angleDeg(C(0.3, 0.4))

@@ -233,6 +233,49 @@ private slots:
         }
     }
 
+    // At the corners of what a problem may give, every topic has its right
+    // answers, and they agree with the closed forms both ways.
+    void cornersOfTheRange()
+    {
+        std::vector<Problem> problems;
+        for (double r : {0.01, 0.3, 1.0, 7.0, 100.0})
+            for (double x : {-100.0, -3.0, -0.01, 0.0, 0.01, 2.0, 100.0}) {
+                if (r == 1 && x == 0)
+                    continue; // matched
+                for (Topic t :
+                    {Topic::Admittance, Topic::Reflection, Topic::StandingWave, Topic::SingleStub, Topic::QuarterWave})
+                    problems.push_back(zProblem(t, C(r, x)));
+                for (double length : {0.0, 0.13, 999.99})
+                    problems.push_back(zProblem(Topic::Line, C(r, x), length));
+                for (double spacing : {0.001, 0.125, 0.25, 0.375, 0.499, 999.99})
+                    problems.push_back(doubleStubProblem(C(r, x), spacing));
+                for (double z0 : {0.001, 50.0, 1e6})
+                    for (double f : {1e-3, 1e8, 1e15})
+                        problems.push_back(lNetworkProblem(C(r, x) * z0, z0, f));
+            }
+        for (const Problem &p : problems) {
+            const C given = p.topic == Topic::DoubleStub ? p.y : p.topic == Topic::LNetwork ? p.zOhm / p.z0 : p.z;
+            const QString what = QString("%1 %2 %3 (spacing %4, z0 %5, f %6)")
+                                     .arg(topicName(p.topic))
+                                     .arg(given.real())
+                                     .arg(given.imag())
+                                     .arg(p.spacing)
+                                     .arg(p.z0)
+                                     .arg(p.frequency);
+            QVERIFY2(!problemFault(p), qPrintable(what + ": " + QString::fromStdString(problemFault(p).value_or(""))));
+            const std::vector<Answer> rights = rightAnswers(p), closedRights = closed::answers(p);
+            QVERIFY2(!rights.empty(), qPrintable(what));
+            for (const Answer &a : closedRights)
+                QVERIFY2(checkAnswer(p, &a).correct, qPrintable(what));
+            for (const Answer &a : rights) {
+                bool found = false;
+                for (const Answer &c : closedRights)
+                    found = found || matches(a, c, Tolerance());
+                QVERIFY2(found, qPrintable(what));
+            }
+        }
+    }
+
     void tolerance_data()
     {
         QTest::addColumn<Problem>("problem");

@@ -206,11 +206,11 @@ private slots:
         QTest::newRow("z of three numbers") << setText(R"({"topic": "admittance", "given": {"z": [1, 1, 1]}})")
             << "set.json: problem 1, \"given\", \"z\": must be [re, im], two numbers";
         QTest::newRow("z on the rim") << setText(R"({"topic": "reflection", "given": {"z": [0, 1]}})")
-            << "set.json: problem 1, \"given\", \"z\": the real part must lie from 0.001 to 1000";
+            << "set.json: problem 1, \"given\", \"z\": the real part must lie from 0.01 to 100";
         QTest::newRow("z outside the chart") << setText(R"({"topic": "reflection", "given": {"z": [-1, 1]}})")
-            << "set.json: problem 1, \"given\", \"z\": the real part must lie from 0.001 to 1000";
-        QTest::newRow("a huge reactance") << setText(R"({"topic": "admittance", "given": {"z": [1, -2000]}})")
-            << "set.json: problem 1, \"given\", \"z\": the imaginary part must lie from -1000 to 1000";
+            << "set.json: problem 1, \"given\", \"z\": the real part must lie from 0.01 to 100";
+        QTest::newRow("a huge reactance") << setText(R"({"topic": "admittance", "given": {"z": [1, -200]}})")
+            << "set.json: problem 1, \"given\", \"z\": the imaginary part must lie from -100 to 100";
         QTest::newRow("a negative length") << setText(R"({"topic": "line", "given": {"z": [1, 1], "length": -0.1}})")
             << "set.json: problem 1, \"given\", \"length\": must be a number of wavelengths from 0 to 1000";
         QTest::newRow("a matched load") << setText(R"({"topic": "standing-wave", "given": {"z": [1, 0]}})")
@@ -224,7 +224,7 @@ private slots:
         QTest::newRow("a negative z0") << setText(R"({"topic": "l-network", "given": {"z_ohm": [25, 5], "z0": -50, "frequency": 1e8}})")
             << "set.json: problem 1, \"given\", \"z0\": must be a number of ohms from 0.001 to 1000000";
         QTest::newRow("a load in ohms of no resistance") << setText(R"({"topic": "l-network", "given": {"z_ohm": [0, 5], "z0": 50, "frequency": 1e8}})")
-            << "set.json: problem 1, \"given\", \"z_ohm\": the real part over z0 must lie from 0.001 to 1000";
+            << "set.json: problem 1, \"given\", \"z_ohm\": the real part over z0 must lie from 0.01 to 100";
         QTest::newRow("the second problem") << setText((QByteArray(stub) + R"(, {"topic": "quarter-wave", "given": {"z": [1, 0]}})").constData())
             << "set.json: problem 2, \"given\", \"z\": the load is matched already (Γ = 0): there is nothing to find";
         QTest::newRow("a tolerance of 0") << setText(stub, R"("tolerance": {"length": 0}, )")
