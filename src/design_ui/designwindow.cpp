@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSlider>
@@ -141,8 +142,14 @@ DesignWindow::DesignWindow(QWidget *parent)
         m_chart->refreshPlot();
     });
 
-    if (!restoreGeometry(QSettings().value(QLatin1String(settingsKeys::designGeometry)).toByteArray()))
+    if (!restoreGeometry(QSettings().value(QLatin1String(settingsKeys::designGeometry)).toByteArray())) {
         resize(1100, 720);
+    } else if (const QScreen *shown = screen()) {
+        // No larger than the screen's free area, whatever the file said.
+        const QSize free = shown->availableGeometry().size();
+        if (width() > free.width() || height() > free.height())
+            resize(size().boundedTo(free).expandedTo(minimumSizeHint()));
+    }
     refreshAll();
 }
 
