@@ -752,6 +752,40 @@ private slots:
         QVERIFY(clock.elapsed() < 10000);
     }
 
+    // A measurement no longer kept is read again when Z0 changes: a pipe
+    // found in its place by then is refused at once as well.
+    void measuredReadAgainRefusesAPipe()
+    {
+        QTemporaryDir dir;
+        QByteArray text = "# MHz S RI R 50\n";
+        for (int i = 0; i <= 20; ++i)
+            text += QByteArray::number(50 + i * 5) + " 0.2 -0.1\n";
+        const QStringList files
+            = {dir.filePath("a.s1p"), dir.filePath("b.s1p"), dir.filePath("c.s1p"), dir.filePath("d.s1p")};
+        for (const QString &f : files)
+            writeFile(f, text);
+        auto w = window();
+        for (const QString &f : files) {
+            w->document()->openMeasuredFile(f);
+            QTRY_VERIFY(!w->document()->readingMeasured());
+        }
+        // Back to the first measurement, no longer kept (three are).
+        for (int i = 0; i < 3; ++i)
+            action(*w, "actionUndo")->trigger();
+        QCOMPARE(QString::fromStdString(std::get<MeasuredLoad>(w->document()->design().load).path), files[0]);
+        QVERIFY(!w->document()->network(files[0]));
+        QVERIFY(QFile::remove(files[0]));
+        QCOMPARE(::mkfifo(QFile::encodeName(files[0]).constData(), 0600), 0);
+        QElapsedTimer clock;
+        clock.start();
+        Design next = w->document()->design();
+        next.z0 = 75;
+        QVERIFY(!w->document()->changeDesign(next, "z0"));
+        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY2(w->document()->lastMessage().contains("pipe"), qPrintable(w->document()->lastMessage()));
+        QCOMPARE(w->document()->design().z0, 50.0);
+    }
+
     // A chain of thousands of elements costs the window no more widgets than
     // a short one: value boxes only for the rows in sight (and a margin), the
     // others showing their values as text; rows that did not change are not
