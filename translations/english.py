@@ -356,7 +356,28 @@ E["smith::DesignWindow"].update({
         "This is the open-circuit point: its impedance is infinite and cannot be sent to the main window.",
     "主窗口不可用。": "The main window is not available.",
     "已送到主窗口：z = %1（%2）": "Sent to the main window: z = %1 (%2)",
+    # Recovery, when the measured load's file cannot be read; the lists of circles cut.
+    "找不到": "is not found",
+    "不是普通文件": "is not a regular file",
+    "读取已取消": "its reading was cancelled",
+    "恢复的设计的测量负载 %1 不能读取（%2）：负载改为 R + jX = Z0，元件保持不变。":
+        "The recovered design's measured load %1 cannot be read (%2): the load is now R + jX = Z0, "
+        "the elements as they were.",
+    "它的测量负载 %1 %2：恢复后负载改为 R + jX = Z0，元件保持不变。":
+        "Its measured load %1 %2: recovered, the load becomes R + jX = Z0, the elements as they were.",
+    "%1 是另一个仍在运行的窗口的恢复文件。": "%1 is the recovery file of another window still open.",
+    "只画前 %1 个等驻波比圆（列出了 %2 个）。": "Only the first %1 VSWR circles are drawn (%2 listed).",
+    "只画前 %1 条等 Q 弧（列出了 %2 条）。": "Only the first %1 Q arcs are drawn (%2 listed).",
+    "%1 不是 .png、.svg 或 .pdf 文件": "%1 is not a .png, .svg or .pdf file",
 })
+
+# Why a file cannot be written, after its name.
+E["smith::SaveFile"] = {
+    "文件名无效": "the file name is not valid",
+    "文件夹不存在": "the folder does not exist",
+    "不是普通文件": "not a regular file",
+    "没有写入权限": "no permission to write",
+}
 
 # The design window's matching panel.
 E["smith::MatchPanel"] = {

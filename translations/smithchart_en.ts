@@ -1306,6 +1306,34 @@ Contact: through your course teacher.</translation>
         <translation>Points</translation>
     </message>
     <message>
+        <source>只画前 %1 个等驻波比圆（列出了 %2 个）。</source>
+        <translation>Only the first %1 VSWR circles are drawn (%2 listed).</translation>
+    </message>
+    <message>
+        <source>只画前 %1 条等 Q 弧（列出了 %2 条）。</source>
+        <translation>Only the first %1 Q arcs are drawn (%2 listed).</translation>
+    </message>
+    <message>
+        <source>恢复的设计的测量负载 %1 不能读取（%2）：负载改为 R + jX = Z0，元件保持不变。</source>
+        <translation>The recovered design&apos;s measured load %1 cannot be read (%2): the load is now R + jX = Z0, the elements as they were.</translation>
+    </message>
+    <message>
+        <source>找不到</source>
+        <translation>is not found</translation>
+    </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation>is not a regular file</translation>
+    </message>
+    <message>
+        <source>%1 是另一个仍在运行的窗口的恢复文件。</source>
+        <translation>%1 is the recovery file of another window still open.</translation>
+    </message>
+    <message>
+        <source>读取已取消</source>
+        <translation>its reading was cancelled</translation>
+    </message>
+    <message>
         <source>%1 不是 .png、.svg 或 .pdf 文件</source>
         <translation>%1 is not a .png, .svg or .pdf file</translation>
     </message>
@@ -1328,6 +1356,10 @@ Contact: through your course teacher.</translation>
     <message>
         <source>%1，驻波比 %2</source>
         <translation>%1, VSWR %2</translation>
+    </message>
+    <message>
+        <source>它的测量负载 %1 %2：恢复后负载改为 R + jX = Z0，元件保持不变。</source>
+        <translation>Its measured load %1 %2: recovered, the load becomes R + jX = Z0, the elements as they were.</translation>
     </message>
 </context>
 <context>
@@ -1544,6 +1576,25 @@ Contact: through your course teacher.</translation>
     <message>
         <source>元件（链末端 → 信号源）</source>
         <translation>Elements (chain end → source)</translation>
+    </message>
+</context>
+<context>
+    <name>smith::SaveFile</name>
+    <message>
+        <source>文件名无效</source>
+        <translation>the file name is not valid</translation>
+    </message>
+    <message>
+        <source>文件夹不存在</source>
+        <translation>the folder does not exist</translation>
+    </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>没有写入权限</source>
+        <translation>no permission to write</translation>
     </message>
 </context>
 <context>

@@ -433,8 +433,8 @@ template <class R, class Parse> R readDesignText(const std::string &path, Parse 
         const ssize_t n = ::read(input.fd, piece, sizeof piece);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
-            return refuse(path + ": cannot be read");
+        if (n < 0) // the reason, as the Touchstone reader gives it ("Input/output error")
+            return refuse(path + ": cannot be read: " + std::strerror(errno));
         if (n == 0)
             break;
         if (text.size() + std::size_t(n) > maxFileBytes) // grown since it was opened

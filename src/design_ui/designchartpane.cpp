@@ -37,8 +37,9 @@ constexpr int labelledPoints = 7;
 // Numbers listed by the user: "2, 3 5"; what is not a number is left out.
 std::vector<double> numberList(const QString &text)
 {
+    static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
     std::vector<double> out;
-    for (const QString &t : text.split(QRegularExpression("[,;\\s]+"), Qt::SkipEmptyParts)) {
+    for (const QString &t : text.split(separators, Qt::SkipEmptyParts)) {
         bool ok = false;
         const double v = QLocale::c().toDouble(t, &ok);
         if (ok && std::isfinite(v))
@@ -146,12 +147,22 @@ void DesignChartPane::optionsEdited()
     ChartOptions o;
     o.grid = ChartGrid(std::clamp(m_grid->currentIndex(), 0, 2));
     o.gridValues = m_gridValues->isChecked();
-    for (double v : numberList(m_vswrList->text()))
-        if (v > 1 && v < 1e6)
-            o.vswrCircles.push_back(v);
-    for (double v : numberList(m_qList->text()))
-        if (v > 0 && v < 1e6)
-            o.qArcs.push_back(v);
+    // The first maxListed values that can be drawn; the field tells when there were more.
+    const auto listed = [this](QLineEdit *field, std::vector<double> &out, double low, const char *cut) {
+        std::size_t valid = 0;
+        for (double v : numberList(field->text()))
+            if (v > low && v < 1e6 && ++valid <= maxListed)
+                out.push_back(v);
+        const QString said = valid > maxListed ? DesignText::tr(cut).arg(maxListed).arg(valid) : QString();
+        if (field->toolTip() != said) {
+            field->setToolTip(said);
+            if (!said.isEmpty())
+                emit notice(said);
+        }
+    };
+    listed(m_vswrList, o.vswrCircles, 1.0,
+        QT_TRANSLATE_NOOP("smith::DesignWindow", "只画前 %1 个等驻波比圆（列出了 %2 个）。"));
+    listed(m_qList, o.qArcs, 0.0, QT_TRANSLATE_NOOP("smith::DesignWindow", "只画前 %1 条等 Q 弧（列出了 %2 条）。"));
     m_view->setOptions(o);
 }
 

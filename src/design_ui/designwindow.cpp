@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMenuBar>
@@ -23,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSlider>
@@ -112,6 +114,8 @@ DesignWindow::DesignWindow(QWidget *parent)
     connect(m_match, &MatchPanel::thresholdChanged, m_chart, &DesignChartPane::refreshPlot);
     connect(m_match, &MatchPanel::applyRequested, this, &DesignWindow::applyMatch);
     connect(m_chart, &DesignChartPane::dragEnded, this, &DesignWindow::flushPanels);
+    connect(m_chart, &DesignChartPane::notice, this,
+        [this](const QString &text) { statusBar()->showMessage(text, 10000); });
 
     connect(m_document, &DesignDocument::changed, this, &DesignWindow::documentChanged);
     connect(m_document, &DesignDocument::modifiedChanged, this, &DesignWindow::refreshTitle);
@@ -148,8 +152,14 @@ DesignWindow::DesignWindow(QWidget *parent)
         m_chart->refreshPlot();
     });
 
-    if (!restoreGeometry(QSettings().value(QLatin1String(settingsKeys::designGeometry)).toByteArray()))
+    if (!restoreGeometry(QSettings().value(QLatin1String(settingsKeys::designGeometry)).toByteArray())) {
         resize(1100, 720);
+    } else if (const QScreen *shown = screen()) {
+        // No larger than the screen's free area, whatever the file said.
+        const QSize free = shown->availableGeometry().size();
+        if (width() > free.width() || height() > free.height())
+            resize(size().boundedTo(free).expandedTo(minimumSizeHint()));
+    }
     refreshAll();
 }
 
@@ -589,19 +599,28 @@ void DesignWindow::print()
 
 bool DesignWindow::offerRecovery()
 {
-    for (const QString &path : m_document->recoveryCandidates()) {
-        const QString when = QLocale::system().toString(QFileInfo(path).lastModified(), QLocale::ShortFormat);
-        const auto answer = m_prompter->question(this, tr("匹配设计"),
-            tr("上次的程序没有正常结束，留下了一个未保存的设计（%1）。恢复它吗？").arg(when),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-        if (answer != QMessageBox::Yes) {
-            m_document->discardRecovery(path);
+    bool taken = false;
+    for (const DesignDocument::RecoveryCandidate &c : m_document->recoveryCandidates()) {
+        // One design is taken; the others wait for the next start.
+        if (taken) {
+            m_document->releaseRecovery(c.path);
             continue;
         }
-        if (m_document->recover(path))
-            return true;
+        const QString when = QLocale::system().toString(c.saved, QLocale::ShortFormat);
+        QString text = tr("上次的程序没有正常结束，留下了一个未保存的设计（%1）。恢复它吗？").arg(when);
+        if (!c.measuredProblem.isEmpty())
+            text += QLatin1Char('\n')
+                + tr("它的测量负载 %1 %2：恢复后负载改为 R + jX = Z0，元件保持不变。")
+                      .arg(QDir::toNativeSeparators(c.measuredFile), c.measuredProblem);
+        const auto answer
+            = m_prompter->question(this, tr("匹配设计"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        if (answer != QMessageBox::Yes) {
+            m_document->discardRecovery(c.path);
+            continue;
+        }
+        taken = m_document->recover(c.path);
     }
-    return false;
+    return taken;
 }
 
 void DesignWindow::closeEvent(QCloseEvent *event)

@@ -50,12 +50,14 @@ QSize EngineeringSpinBox::minimumSizeHint() const
     return QSize(sizeHint().width(), QDoubleSpinBox::minimumSizeHint().height());
 }
 
-QString EngineeringSpinBox::textFromValue(double value) const
+QString EngineeringSpinBox::format(double value, const QString &unit, bool prefixed)
 {
-    if (m_prefixed)
-        return QString::fromStdString(design::formatEngineering(value, m_unit.toStdString(), 4));
-    return QString::fromStdString(design::formatNumber(value, 6)) + (m_unit.isEmpty() ? QString() : " " + m_unit);
+    if (prefixed)
+        return QString::fromStdString(design::formatEngineering(value, unit.toStdString(), 4));
+    return QString::fromStdString(design::formatNumber(value, 6)) + (unit.isEmpty() ? QString() : " " + unit);
 }
+
+QString EngineeringSpinBox::textFromValue(double value) const { return format(value, m_unit, m_prefixed); }
 
 std::optional<double> EngineeringSpinBox::parse(const QString &text) const
 {

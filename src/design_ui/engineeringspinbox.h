@@ -27,6 +27,8 @@ public:
 
     // The text for a value, as the box shows it.
     QString textFor(double value) const { return textFromValue(value); }
+    // The text a box with this unit shows for a value, without a box.
+    static QString format(double value, const QString &unit, bool prefixed);
 
     QString textFromValue(double value) const override;
     double valueFromText(const QString &text) const override;

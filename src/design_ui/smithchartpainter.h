@@ -23,6 +23,7 @@
 #include <optional>
 #include <vector>
 
+class QFontMetricsF;
 class QPainter;
 class QPaintDevice;
 
@@ -161,7 +162,17 @@ public:
     // event loop; it returns false once there is nothing left to do.
     bool prepare(const ChartTransform &t, double devicePixelRatio) const;
 
+    // More nodes in sight than this make a crowded chart: a node's disc that
+    // a later one covers exactly, and a label under a later label, are left
+    // out (a chain of thousands of elements draws what can be seen).
+    static constexpr std::size_t crowdedNodes = 256;
+
 private:
+    // What of each node paintOverlays() draws: nothing out of sight, else
+    // its disc and its label (of a crowded chart, those not covered).
+    enum NodeParts : char { DrawDisc = 1, DrawLabel = 2 };
+    std::vector<char> visibleNodes(const ChartTransform &t, const QFontMetricsF &fm) const;
+
     // The traces in the order they are drawn.
     enum TraceSlot { PreviewTrace, LoadTrace, InputTrace, TraceSlots };
     struct TraceStyle {

@@ -6,23 +6,19 @@
 
 namespace smith {
 
-namespace {
-
-QString tr(const char *text) { return QCoreApplication::translate("smith::SaveFile", text); }
-
-} // namespace
-
 QString saveTargetProblem(const QString &path)
 {
     if (path.isEmpty() || path.contains(QChar(0)))
-        return tr("文件名无效");
+        return QCoreApplication::translate("smith::SaveFile", "文件名无效");
     const QFileInfo target(QFileInfo(path).isSymLink() ? QFileInfo(path).symLinkTarget() : path);
     if (!target.exists())
-        return QFileInfo(target.absolutePath()).isDir() ? QString() : tr("文件夹不存在");
+        return QFileInfo(target.absolutePath()).isDir()
+            ? QString()
+            : QCoreApplication::translate("smith::SaveFile", "文件夹不存在");
     if (!target.isFile())
-        return tr("不是普通文件");
+        return QCoreApplication::translate("smith::SaveFile", "不是普通文件");
     if (!target.isWritable())
-        return tr("没有写入权限");
+        return QCoreApplication::translate("smith::SaveFile", "没有写入权限");
     return {};
 }
 

@@ -880,13 +880,14 @@ int main(int argc, char **argv)
     }
     QApplication qapp(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    smith::setApplicationIdentity();
     // No scenario reads or writes the user's settings or data: both live in a
     // fresh folder for the run, and the design window asks no questions (it
     // takes the answer that loses nothing of the run: discard, recover).
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsDir.isEmpty() ? home.filePath("config") : settingsDir));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("data")));
+    // The settings files are checked where this run has them.
+    smith::setApplicationIdentity();
     App app;
     app.setPrompter(&smith::testing::answeringPrompter());
     app.start();
