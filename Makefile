@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # What building and running the program takes (the web engine for the links
 # window's plugin included).
-RUN_PACKAGES := cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-webengine-dev libgl1-mesa-dev \
+RUN_PACKAGES := cmake g++ make nlohmann-json3-dev qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-webengine-dev libgl1-mesa-dev \
                 fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming qt6-svg-dev qt6-translations-l10n
 # What the tests add: an X server and its tools for the end-to-end test,
 # scikit-rf for the oracle, pdfinfo for the exported PDF, the validators of the desktop files, clang-format,

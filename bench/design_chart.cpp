@@ -19,6 +19,16 @@
 //       once the moves waiting have been taken, are counted in every step;
 //       median and 99th percentile in milliseconds, and the thread's CPU
 //       time; with --png the window after the drag is written to FILE.
+//   smithchart-design-chart-bench large [--elements N] [--values N]
+//       a large valid design in the design window (shown, about 1100 × 720):
+//       - open_ms: a design of N elements (10000 by default, of every kind)
+//         taken by the window, the event loop turned until it is drawn;
+//       - add_ms: one element added from the toolbar, drawn;
+//       - edit_ms: one element's value changed, drawn;
+//       - list_ms: N values (8000 by default) pasted into the VSWR-circle
+//         list and drawn;
+//       each in milliseconds of the thread's CPU time, and the resident
+//       memory after each, in MB.
 //   smithchart-design-chart-bench png DIR [--size PX]
 //       the same made-up design drawn in each grid choice (and zoomed in, and
 //       with VSWR circles and Q arcs) into DIR/*.png, to look at.
@@ -27,11 +37,13 @@
 #include "smithchartpainter.h"
 #include "smithchartview.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -238,6 +250,92 @@ int drag(int runs, int size, bool events, const QString &picture)
     return 0;
 }
 
+long residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong() / 1024;
+    return -1;
+}
+
+// Turns the event loop until nothing is left to do and the window is drawn.
+void settle(QWidget &window)
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+    window.repaint();
+    QCoreApplication::processEvents();
+}
+
+int large(int elements, int values)
+{
+    DesignWindow window;
+    window.setPrompter(&smith::testing::answeringPrompter());
+    window.resize(1100, 720);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        std::fprintf(stderr, "the design window was not exposed\n");
+    settle(window);
+    design::Design d;
+    d.load = design::ImpedanceLoad{25, -30};
+    for (int i = 0; i < elements; ++i) {
+        switch (i % 4) {
+        case 0:
+            d.elements.push_back(design::Element::lumped(design::ElementKind::SeriesL, 1e-9));
+            break;
+        case 1:
+            d.elements.push_back(design::Element::lumped(design::ElementKind::ShuntC, 1e-13));
+            break;
+        case 2:
+            d.elements.push_back(
+                design::Element::line(design::ElementKind::Line, 0.01, design::LengthUnit::Wavelength));
+            break;
+        default:
+            d.elements.push_back(design::Element::line(design::ElementKind::OpenStub, 1, design::LengthUnit::Degree));
+        }
+    }
+    // The thread's CPU time: what a step costs, whatever else the machine runs.
+    double cpu = threadCpuMs();
+    window.document()->changeDesign(d, QStringLiteral("design"));
+    settle(window);
+    const double open = threadCpuMs() - cpu;
+    const long openMb = residentMb();
+
+    cpu = threadCpuMs();
+    window.findChild<QAction *>(QStringLiteral("actionAddSeriesR"))->trigger();
+    settle(window);
+    const double add = threadCpuMs() - cpu;
+    const long addMb = residentMb();
+
+    design::Design edited = window.document()->design();
+    edited.elements[edited.elements.size() / 2].value *= 1.01;
+    edited.elements[edited.elements.size() / 2].length *= 1.01;
+    cpu = threadCpuMs();
+    window.document()->changeDesign(edited, QStringLiteral("edit"));
+    settle(window);
+    const double edit = threadCpuMs() - cpu;
+
+    QStringList list;
+    for (int i = 0; i < values; ++i)
+        list << QString::number(1.001 + i * 0.01);
+    auto *circles = window.findChild<QLineEdit *>(QStringLiteral("vswrCircles"));
+    cpu = threadCpuMs();
+    circles->setText(list.join(QLatin1Char(',')));
+    settle(window);
+    const double paste = threadCpuMs() - cpu;
+    const long listMb = residentMb();
+    std::printf("{\"elements\": %d, \"values\": %d, \"open_ms\": %.1f, \"add_ms\": %.1f, \"edit_ms\": %.1f, "
+                "\"list_ms\": %.1f, \"open_rss_mb\": %ld, \"add_rss_mb\": %ld, \"list_rss_mb\": %ld, "
+                "\"platform\": \"%s\"}\n",
+        elements, values, open, add, edit, paste, openMb, addMb, listMb, qPrintable(QGuiApplication::platformName()));
+    return 0;
+}
+
 int png(const QString &dir, int size)
 {
     QDir().mkpath(dir);
@@ -300,9 +398,18 @@ int main(int argc, char **argv)
         return drag(std::clamp(std::atoi(option(argc, argv, "--runs", "300")), 1, 100000), size, events,
             QString::fromLocal8Bit(option(argc, argv, "--png", "")));
     }
+    if (argc >= 2 && !std::strcmp(argv[1], "large")) {
+        QTemporaryDir home;
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("data")));
+        return large(std::clamp(std::atoi(option(argc, argv, "--elements", "10000")), 0, 1000000),
+            std::clamp(std::atoi(option(argc, argv, "--values", "8000")), 0, 1000000));
+    }
     if (argc >= 3 && !std::strcmp(argv[1], "png"))
         return png(QString::fromLocal8Bit(argv[2]), size);
-    std::fprintf(stderr, "usage: %s redraw|drag [--runs N] [--size PX] [--events] [--png FILE] | png DIR [--size PX]\n",
+    std::fprintf(stderr,
+        "usage: %s redraw|drag [--runs N] [--size PX] [--events] [--png FILE] | large [--elements N] "
+        "[--values N] | png DIR [--size PX]\n",
         argv[0]);
     return 2;
 }

@@ -21,8 +21,17 @@ def run_json(cmd, env=None, timeout=1800):
     out = subprocess.run(cmd, env=env, capture_output=True, timeout=timeout)
     if out.returncode != 0:
         raise RuntimeError(f"{' '.join(cmd)} failed ({out.returncode}): {out.stderr.decode(errors='replace')[-2000:]}")
-    lines = [l for l in out.stdout.decode().splitlines() if l.startswith("{")]
-    return json.loads(lines[-1])
+    # The last JSON object the program printed, on one line or over several.
+    text = out.stdout.decode()
+    lines = text.splitlines(keepends=True)
+    decoder = json.JSONDecoder()
+    for i in reversed(range(len(lines))):
+        if lines[i].startswith("{"):
+            try:
+                return decoder.raw_decode("".join(lines[i:]))[0]
+            except json.JSONDecodeError:
+                continue
+    raise RuntimeError(f"{' '.join(cmd)} printed no JSON object: {text[-2000:]}")
 
 
 def startup_runs(bench, env, runs, extra=()):
@@ -114,7 +123,10 @@ def main():
         figures["design_drag"] = run_json([design_chart, "drag", "--runs", "100" if q else "500"], env=off)
     measured = os.path.join(args.build, "bin", "smithchart-measured-bench")
     if os.path.exists(measured):
-        figures["measured_read"] = run_json([measured, "--mb", "50", "--runs", "2" if q else "3"], env=off)
+        figures["measured_read"] = run_json([measured, "read", "--mb", "50", "--runs", "2" if q else "3"], env=off)
+        figures["design_measured_rss_mb"] = figures["measured_read"]["rss_mb"]
+        figures["design_undo"] = run_json([measured, "undo", "--frequencies", "100000", "--edits", "60"], env=off)
+        figures["design_undo_growth_mb"] = figures["design_undo"]["growth_mb"]
     figures["startup_offscreen"] = startup_runs(bench, off, 5 if q else 15)
     x = Xvfb()
     try:
@@ -182,6 +194,12 @@ def main():
             "between events", mr["longest_gap_while_reading_ms"], "ms", "< 50 ms", mr["longest_gap_while_reading_ms"] < 50)
         row("  read (median); the load taken in and drawn: longest gap", f"{mr['read_ms_median']:.3f} ms;",
             f"{mr['longest_gap_taking_the_load_ms']:.3f} ms")
+        row("design_measured_rss_mb: resident memory, that load in the design window and drawn", mr["rss_mb"], "MB")
+    if "design_undo" in figures:
+        du = figures["design_undo"]
+        row(f"design_undo_growth_mb: resident memory's growth over {du['edits']} edits, {du['frequencies']:,}-frequency "
+            "measured load", du["growth_mb"], "MB", "< 5 MB", du["growth_mb"] < 5)
+        row("  undo stack's count after the edits", du["undo_steps"], "steps")
     m = figures["memory"]
     row("resident memory after 1,000 moves", m["rss_1k_kb"] / 1024, "MB")
     row("resident memory after 100,000 moves", m["rss_100k_kb"] / 1024, "MB")

@@ -103,13 +103,17 @@ int generate(const std::string &path, double mb, int ports)
         seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
         return double(seed >> 11) / double(1ULL << 53) * 2 - 1;
     };
+    // A 2-port record is one line of eight numbers (version 1); others have a
+    // line for each row of the matrix, four pairs at most a line.
+    const bool oneLine = ports == 2;
     for (long k = 0; written < target; ++k) {
         for (int i = 0; i < ports; ++i) {
-            line.clear();
+            if (i == 0 || !oneLine)
+                line.clear();
             if (i == 0) {
                 auto r = std::to_chars(buf, buf + sizeof buf, 1e6 + 1e3 * double(k));
                 line.append(buf, r.ptr);
-            } else {
+            } else if (!oneLine) {
                 line += ' ';
             }
             for (int j = 0; j < ports; ++j) {
@@ -121,6 +125,8 @@ int generate(const std::string &path, double mb, int ports)
                     line.append(buf, r.ptr);
                 }
             }
+            if (oneLine && i + 1 < ports)
+                continue;
             line += '\n';
             std::fwrite(line.data(), 1, line.size(), f);
             written += double(line.size());

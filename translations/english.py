@@ -199,12 +199,12 @@ E["smith::DesignWindow"] = {
     "节点": "Node",
     "回波损耗 (dB)": "Return loss (dB)",
     "圆图": "Chart",
-    "阻抗圆图": "Impedance grid",
-    "导纳圆图": "Admittance grid",
-    "阻抗与导纳": "Both grids",
-    "网格数值": "Grid values",
-    "例如 1.5, 2": "e.g. 1.5, 2",
-    "例如 1, 3": "e.g. 1, 3",
+    "阻抗圆图": "Impedance",
+    "导纳圆图": "Admittance",
+    "阻抗与导纳": "Both",
+    "网格数值": "Values",
+    "例如 1.5, 2": "1.5, 2",
+    "例如 1, 3": "1, 3",
     "网格": "Grid",
     "等驻波比圆": "VSWR circles",
     "等 Q 弧": "Q arcs",
@@ -225,7 +225,7 @@ E["smith::DesignWindow"] = {
     "修改负载与频率": "Change load and frequency",
     "拖动负载": "Drag load",
     "调整%1": "Tune %1",
-    "波长 λ": "wavelength λ", "度 °": "degree °", "米 m": "metre m",
+    "波长 λ": "λ", "度 °": "°", "米 m": "m",
     "负载": "Load",
     "Z0 = %1 Ω，f = %2": "Z0 = %1 Ω, f = %2",
     "<b>%1 %2</b>：%3": "<b>%1 %2</b>: %3",
@@ -365,16 +365,28 @@ E["smith::DesignWindow"].update({
     "放大(&I)": "Zoom &In",
     "缩小(&O)": "Zoom &Out",
     "原始大小(&N)": "&Actual Size",
+    # Recovery, when the measured load's file cannot be read; the lists of circles cut.
+    "找不到": "is not found",
+    "不是普通文件": "is not a regular file",
+    "读取已取消": "its reading was cancelled",
+    "恢复的设计的测量负载 %1 不能读取（%2）：负载改为 R + jX = Z0，元件保持不变。":
+        "The recovered design's measured load %1 cannot be read (%2): the load is now R + jX = Z0, "
+        "the elements as they were.",
+    "它的测量负载 %1 %2：恢复后负载改为 R + jX = Z0，元件保持不变。":
+        "Its measured load %1 %2: recovered, the load becomes R + jX = Z0, the elements as they were.",
+    "%1 是另一个仍在运行的窗口的恢复文件。": "%1 is the recovery file of another window still open.",
+    "只画前 %1 个等驻波比圆（列出了 %2 个）。": "Only the first %1 VSWR circles are drawn (%2 listed).",
+    "只画前 %1 条等 Q 弧（列出了 %2 条）。": "Only the first %1 Q arcs are drawn (%2 listed).",
+    "%1 不是 .png、.svg 或 .pdf 文件": "%1 is not a .png, .svg or .pdf file",
 })
 
-# Why a file cannot be saved where it was asked to go.
+# Why a file cannot be written, after its name.
 E["smith::SaveFile"] = {
-    "文件名无效": "invalid file name",
+    "文件名无效": "the file name is not valid",
     "文件夹不存在": "the folder does not exist",
     "不是普通文件": "not a regular file",
     "没有写入权限": "no permission to write",
 }
-E["smith::DesignWindow"]["%1 不是 .png、.svg 或 .pdf 文件"] = "%1 is not a .png, .svg or .pdf file"
 
 # The readers' messages in a window: the English is the readers' own.
 E["smith::ReaderMessage"] = {
@@ -552,6 +564,47 @@ E["smith::MatchPanel"] = {
         "The end of the chain lies in the forbidden region (dead zone) of the spacing %1 λ: the normalized "
         "conductance g = %2 exceeds 1/sin²(βd) = %3. Choose another spacing, or add a line first.",
     "这种网络不能匹配链的末端。": "This kind of network cannot match the end of the chain.",
-    "应用%1匹配": "Apply %1 match",
+    "应用%1匹配": "Apply match: %1",
     "%1 – %2\n（%3）": "%1 – %2\n(%3)",
 }
+
+# The design window: an end matched already.
+E["smith::DesignWindow"].update({
+    "链的末端已经匹配：|Γ| = %1，回波损耗 %2 dB，高于 %3 dB。无需元件。":
+        "The end of the chain is matched already: |Γ| = %1, a return loss of %2 dB, above %3 dB. No elements "
+        "are needed.",
+})
+
+# The design window: the matching panel's header, the plot's marker, the
+# report's network, port impedances named in a file's comments, the sweep's
+# points, and element kinds inside a sentence.
+E["smith::MatchPanel"].update({
+    "元件（链末端 → 信号源）": "Elements (chain end → source)",
+})
+E["smith::DesignWindow"].update({
+    "%1，%2 dB": "%1, %2 dB",
+    "%1，驻波比 %2": "%1, VSWR %2",
+    "Z0 = %1 Ω，f0 = %2；节点表：f = %3": "Z0 = %1 Ω, f0 = %2; node table at f = %3",
+    "负载：%1 Ω": "Load: %1 Ω",
+    "负载：测量数据 %1，S%2%2": "Load: measured data %1, S%2%2",
+    "%1 %2，Zc = %3": "%1 %2, Zc = %3",
+    "，速度因子 %1": ", velocity factor %1",
+    "%1 的注释写端口 %2 的阻抗为 %3；数据按选项行的参考阻抗 %4 Ω 读取，这是 Touchstone 格式的规定。":
+        "The comments of %1 give port %2 an impedance of %3; the data is read at the option line's reference "
+        "of %4 Ω, as the Touchstone format requires.",
+    "S%1%1（参考阻抗 %2 Ω；注释写作 %3）": "S%1%1 (reference impedance %2 Ω; the comments say %3)",
+    "文件的注释写有别的端口阻抗；数据按选项行的参考阻抗读取，这是 Touchstone 格式的规定。":
+        "The file's comments give other port impedances; the data is read at the option line's references, "
+        "as the Touchstone format requires.",
+    "点数": "Points",
+    "%1 不是 .png、.svg 或 .pdf 文件": "%1 is not a .png, .svg or .pdf file",
+    ("串联电阻", "in a sentence"): "series resistor",
+    ("串联电感", "in a sentence"): "series inductor",
+    ("串联电容", "in a sentence"): "series capacitor",
+    ("并联电阻", "in a sentence"): "shunt resistor",
+    ("并联电感", "in a sentence"): "shunt inductor",
+    ("并联电容", "in a sentence"): "shunt capacitor",
+    ("传输线", "in a sentence"): "line",
+    ("开路支节", "in a sentence"): "open stub",
+    ("短路支节", "in a sentence"): "short stub",
+})

@@ -44,7 +44,9 @@ def main():
         table = E.get(name, {})
         for message in context.iter("message"):
             source = text_of(message.find("source"))
-            english = table.get(source)
+            # A text told apart by its disambiguation is keyed (source, disambiguation).
+            comment = message.find("comment")
+            english = table.get(source if comment is None else (source, comment.text))
             if english is None and name == "Form7":
                 english = next((t for first, t in TOPICS if source.startswith(first)), None)
             translation = message.find("translation")

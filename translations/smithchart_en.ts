@@ -804,10 +804,6 @@ Contact: through your course teacher.</translation>
         <translation>Sweep range</translation>
     </message>
     <message>
-        <source>扫频点数</source>
-        <translation>Sweep points</translation>
-    </message>
-    <message>
         <source>元件（从负载到信号源）</source>
         <translation>Elements (from the load to the source)</translation>
     </message>
@@ -865,27 +861,27 @@ Contact: through your course teacher.</translation>
     </message>
     <message>
         <source>阻抗圆图</source>
-        <translation>Impedance grid</translation>
+        <translation>Impedance</translation>
     </message>
     <message>
         <source>导纳圆图</source>
-        <translation>Admittance grid</translation>
+        <translation>Admittance</translation>
     </message>
     <message>
         <source>阻抗与导纳</source>
-        <translation>Both grids</translation>
+        <translation>Both</translation>
     </message>
     <message>
         <source>网格数值</source>
-        <translation>Grid values</translation>
+        <translation>Values</translation>
     </message>
     <message>
         <source>例如 1.5, 2</source>
-        <translation>e.g. 1.5, 2</translation>
+        <translation>1.5, 2</translation>
     </message>
     <message>
         <source>例如 1, 3</source>
-        <translation>e.g. 1, 3</translation>
+        <translation>1, 3</translation>
     </message>
     <message>
         <source>网格</source>
@@ -1005,15 +1001,15 @@ Contact: through your course teacher.</translation>
     </message>
     <message>
         <source>波长 λ</source>
-        <translation>wavelength λ</translation>
+        <translation>λ</translation>
     </message>
     <message>
         <source>度 °</source>
-        <translation>degree °</translation>
+        <translation>°</translation>
     </message>
     <message>
         <source>米 m</source>
-        <translation>metre m</translation>
+        <translation>m</translation>
     </message>
     <message>
         <source>负载</source>
@@ -1204,24 +1200,137 @@ Contact: through your course teacher.</translation>
         <translation>&amp;View</translation>
     </message>
     <message>
+        <source>%1 的注释写端口 %2 的阻抗为 %3；数据按选项行的参考阻抗 %4 Ω 读取，这是 Touchstone 格式的规定。</source>
+        <translation>The comments of %1 give port %2 an impedance of %3; the data is read at the option line&apos;s reference of %4 Ω, as the Touchstone format requires.</translation>
+    </message>
+    <message>
+        <source>串联电阻</source>
+        <comment>in a sentence</comment>
+        <translation>series resistor</translation>
+    </message>
+    <message>
+        <source>串联电感</source>
+        <comment>in a sentence</comment>
+        <translation>series inductor</translation>
+    </message>
+    <message>
+        <source>串联电容</source>
+        <comment>in a sentence</comment>
+        <translation>series capacitor</translation>
+    </message>
+    <message>
+        <source>并联电阻</source>
+        <comment>in a sentence</comment>
+        <translation>shunt resistor</translation>
+    </message>
+    <message>
+        <source>并联电感</source>
+        <comment>in a sentence</comment>
+        <translation>shunt inductor</translation>
+    </message>
+    <message>
+        <source>并联电容</source>
+        <comment>in a sentence</comment>
+        <translation>shunt capacitor</translation>
+    </message>
+    <message>
+        <source>传输线</source>
+        <comment>in a sentence</comment>
+        <translation>line</translation>
+    </message>
+    <message>
+        <source>开路支节</source>
+        <comment>in a sentence</comment>
+        <translation>open stub</translation>
+    </message>
+    <message>
+        <source>短路支节</source>
+        <comment>in a sentence</comment>
+        <translation>short stub</translation>
+    </message>
+    <message>
+        <source>Z0 = %1 Ω，f0 = %2；节点表：f = %3</source>
+        <translation>Z0 = %1 Ω, f0 = %2; node table at f = %3</translation>
+    </message>
+    <message>
+        <source>负载：%1 Ω</source>
+        <translation>Load: %1 Ω</translation>
+    </message>
+    <message>
+        <source>负载：测量数据 %1，S%2%2</source>
+        <translation>Load: measured data %1, S%2%2</translation>
+    </message>
+    <message>
+        <source>%1 %2，Zc = %3</source>
+        <translation>%1 %2, Zc = %3</translation>
+    </message>
+    <message>
+        <source>，速度因子 %1</source>
+        <translation>, velocity factor %1</translation>
+    </message>
+    <message>
+        <source>点数</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <source>只画前 %1 个等驻波比圆（列出了 %2 个）。</source>
+        <translation>Only the first %1 VSWR circles are drawn (%2 listed).</translation>
+    </message>
+    <message>
+        <source>只画前 %1 条等 Q 弧（列出了 %2 条）。</source>
+        <translation>Only the first %1 Q arcs are drawn (%2 listed).</translation>
+    </message>
+    <message>
+        <source>恢复的设计的测量负载 %1 不能读取（%2）：负载改为 R + jX = Z0，元件保持不变。</source>
+        <translation>The recovered design&apos;s measured load %1 cannot be read (%2): the load is now R + jX = Z0, the elements as they were.</translation>
+    </message>
+    <message>
+        <source>找不到</source>
+        <translation>is not found</translation>
+    </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation>is not a regular file</translation>
+    </message>
+    <message>
+        <source>%1 是另一个仍在运行的窗口的恢复文件。</source>
+        <translation>%1 is the recovery file of another window still open.</translation>
+    </message>
+    <message>
+        <source>读取已取消</source>
+        <translation>its reading was cancelled</translation>
+    </message>
+    <message>
         <source>%1 不是 .png、.svg 或 .pdf 文件</source>
         <translation>%1 is not a .png, .svg or .pdf file</translation>
     </message>
     <message>
-        <source>把标记频率处的负载（归一化到 Z0）作为阻抗送到主窗口，用于阻抗导纳换算、传输线与驻波</source>
-        <translation>Send the load at the marker frequency (normalized to Z0) to the main window as an impedance, for the conversion, line and standing-wave panels there</translation>
+        <source>S%1%1（参考阻抗 %2 Ω；注释写作 %3）</source>
+        <translation>S%1%1 (reference impedance %2 Ω; the comments say %3)</translation>
     </message>
     <message>
-        <source>把标记频率处负载的归一化导纳 y 作为阻抗圆图上的点送到主窗口，主窗口的单、双支节匹配按此求解负载的匹配</source>
-        <translation>Send the load&apos;s normalized admittance y at the marker frequency to the main window as a point of the impedance grid, so that its single- and double-stub panels match this load</translation>
+        <source>文件的注释写有别的端口阻抗；数据按选项行的参考阻抗读取，这是 Touchstone 格式的规定。</source>
+        <translation>The file&apos;s comments give other port impedances; the data is read at the option line&apos;s references, as the Touchstone format requires.</translation>
     </message>
     <message>
-        <source>这一点是短路点，导纳为无穷大，不能送到主窗口。</source>
-        <translation>This is the short-circuit point: its admittance is infinite and cannot be sent to the main window.</translation>
+        <source>链的末端已经匹配：|Γ| = %1，回波损耗 %2 dB，高于 %3 dB。无需元件。</source>
+        <translation>The end of the chain is matched already: |Γ| = %1, a return loss of %2 dB, above %3 dB. No elements are needed.</translation>
     </message>
     <message>
-        <source>已送到主窗口，供支节匹配：负载导纳 y = %1 作为阻抗圆图上的点（%2）</source>
-        <translation>Sent to the main window for the stubs: the load&apos;s admittance y = %1 as a point of the impedance grid (%2)</translation>
+        <source>%1，%2 dB</source>
+        <translation>%1, %2 dB</translation>
+    </message>
+    <message>
+        <source>%1，驻波比 %2</source>
+        <translation>%1, VSWR %2</translation>
+    </message>
+    <message>
+        <source>它的测量负载 %1 %2：恢复后负载改为 R + jX = Z0，元件保持不变。</source>
+        <translation>Its measured load %1 %2: recovered, the load becomes R + jX = Z0, the elements as they were.</translation>
+    </message>
+    <message>
+        <source>复原视图(&amp;R)</source>
+        <translation>&amp;Reset View</translation>
     </message>
     <message>
         <source>放大(&amp;I)</source>
@@ -1236,12 +1345,12 @@ Contact: through your course teacher.</translation>
         <translation>&amp;Actual Size</translation>
     </message>
     <message>
-        <source>复原视图(&amp;R)</source>
-        <translation>&amp;Reset View</translation>
-    </message>
-    <message>
         <source>发送到主窗口(&amp;M)</source>
         <translation>Send to &amp;Main Window</translation>
+    </message>
+    <message>
+        <source>把标记频率处的负载（归一化到 Z0）作为阻抗送到主窗口，用于阻抗导纳换算、传输线与驻波</source>
+        <translation>Send the load at the marker frequency (normalized to Z0) to the main window as an impedance, for the conversion, line and standing-wave panels there</translation>
     </message>
     <message>
         <source>发送输入端到主窗口(&amp;I)</source>
@@ -1250,6 +1359,18 @@ Contact: through your course teacher.</translation>
     <message>
         <source>发送到主窗口（支节匹配）(&amp;S)</source>
         <translation>Send to Main Window for &amp;Stubs</translation>
+    </message>
+    <message>
+        <source>把标记频率处负载的归一化导纳 y 作为阻抗圆图上的点送到主窗口，主窗口的单、双支节匹配按此求解负载的匹配</source>
+        <translation>Send the load&apos;s normalized admittance y at the marker frequency to the main window as a point of the impedance grid, so that its single- and double-stub panels match this load</translation>
+    </message>
+    <message>
+        <source>这一点是短路点，导纳为无穷大，不能送到主窗口。</source>
+        <translation>This is the short-circuit point: its admittance is infinite and cannot be sent to the main window.</translation>
+    </message>
+    <message>
+        <source>已送到主窗口，供支节匹配：负载导纳 y = %1 作为阻抗圆图上的点（%2）</source>
+        <translation>Sent to the main window for the stubs: the load&apos;s admittance y = %1 as a point of the impedance grid (%2)</translation>
     </message>
 </context>
 <context>
@@ -1402,16 +1523,8 @@ Contact: through your course teacher.</translation>
         <translation>VSWR limit of the band</translation>
     </message>
     <message>
-        <source>#</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>元件（从链的末端到信号源）</source>
         <translation>Elements (from the end of the chain to the source)</translation>
-    </message>
-    <message>
-        <source>带宽</source>
-        <translation>Bandwidth</translation>
     </message>
     <message>
         <source>指向或选中一个解，在圆图上预览它。</source>
@@ -1459,13 +1572,17 @@ Contact: through your course teacher.</translation>
     </message>
     <message>
         <source>应用%1匹配</source>
-        <translation>Apply %1 match</translation>
+        <translation>Apply match: %1</translation>
     </message>
     <message>
         <source>%1 – %2
 （%3）</source>
         <translation>%1 – %2
 (%3)</translation>
+    </message>
+    <message>
+        <source>元件（链末端 → 信号源）</source>
+        <translation>Elements (chain end → source)</translation>
     </message>
 </context>
 <context>
@@ -1999,14 +2116,6 @@ Contact: through your course teacher.</translation>
         <translation>a control or non-ASCII byte</translation>
     </message>
     <message>
-        <source>%1 第 %2 行：%3</source>
-        <translation>%1:%2: %3</translation>
-    </message>
-    <message>
-        <source>%1：%2：%3</source>
-        <translation>%1: %2: %3</translation>
-    </message>
-    <message>
         <source>&apos;,&apos; 或 &apos;}&apos;</source>
         <translation>&apos;,&apos; or &apos;}&apos;</translation>
     </message>
@@ -2014,12 +2123,20 @@ Contact: through your course teacher.</translation>
         <source>&apos;,&apos; 或 &apos;]&apos;</source>
         <translation>&apos;,&apos; or &apos;]&apos;</translation>
     </message>
+    <message>
+        <source>%1 第 %2 行：%3</source>
+        <translation>%1:%2: %3</translation>
+    </message>
+    <message>
+        <source>%1：%2：%3</source>
+        <translation>%1: %2: %3</translation>
+    </message>
 </context>
 <context>
     <name>smith::SaveFile</name>
     <message>
         <source>文件名无效</source>
-        <translation>invalid file name</translation>
+        <translation>the file name is not valid</translation>
     </message>
     <message>
         <source>文件夹不存在</source>

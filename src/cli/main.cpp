@@ -1,16 +1,20 @@
-// smithchart-design: the matching-design library on the command line.
+// smithchart-design: the matching-design and amplifier libraries on the
+// command line.
 //
 // Each command is a row of the table below: its name, a one-line summary, its
 // usage and help text, and the function that runs it. Exit status: 0 done,
 // 1 no result (a command that can find none), 2 bad input or usage, or a file
 // that cannot be read or written; on 2 one line goes to standard error and
 // nothing is written.
+#include "cascade.h"
 #include "design_file.h"
+#include "device.h"
 #include "evaluate.h"
 #include "json.h"
 #include "match.h"
 #include "measured.h"
 #include "text.h"
+#include "twoport.h"
 
 #include <charconv>
 #include <cmath>
@@ -66,7 +70,8 @@ struct ValueOption {
 // The arguments of a command that takes one file and options with values.
 struct Args {
     std::string file;
-    std::map<std::string, std::string> values; // by long name
+    std::map<std::string, std::string> values;             // by long name, the last one given
+    std::map<std::string, std::vector<std::string>> lists; // by long name, every one in order
     std::string error;
     std::string value(const char *longName) const
     {
@@ -114,6 +119,7 @@ Args parseArgs(const char *command, const std::vector<std::string> &args, std::i
                 value = args[++k];
             }
             a.values[match->longName] = value;
+            a.lists[match->longName].push_back(value);
         } else if (a.file.empty()) {
             a.file = s;
         } else {
@@ -149,15 +155,45 @@ bool readDesign(const std::string &file, Design &d, std::string &error)
     return true;
 }
 
+// The whole amplifier from source to load at every frequency of its sweep, as
+// a two-port.
+int sweepAmplifierDesign(const Args &a, smith::design::AmplifierDesign d)
+{
+    using namespace smith::amplifier;
+    if (auto problem = resolveDevice(d, a.file))
+        return fail(*problem);
+    const AmplifierSweep sweep = sweepAmplifier(d);
+    if (sweep.failedAt)
+        return fail(a.file + ": the whole amplifier has no finite S-parameters at " + formatNumber(*sweep.failedAt, 17)
+            + " Hz");
+    std::vector<double> f;
+    std::vector<TwoPort> s;
+    f.reserve(sweep.points.size());
+    s.reserve(sweep.points.size());
+    for (const AmplifierPoint &p : sweep.points) {
+        f.push_back(p.frequency);
+        s.push_back(p.whole);
+    }
+    return emit(a.value("--output"),
+        touchstoneTwoPort(f, s, d.z0,
+            {"smithchart-design sweep: the whole amplifier from source to load, " + std::to_string(d.input.size())
+                + " input and " + std::to_string(d.output.size()) + " output elements, " + std::to_string(f.size())
+                + " frequencies"}));
+}
+
 int runSweep(const std::vector<std::string> &args)
 {
     Args a = parseArgs("sweep", args, {{"-o", "--output", "a file name"}});
     if (!a.error.empty())
         return fail(a.error + " (see smithchart-design sweep --help)");
-    Design d;
-    std::string error;
-    if (!readDesign(a.file, d, error))
-        return fail(error);
+    AnyDesignReadResult r = readAnyDesignFile(a.file);
+    if (!r.ok)
+        return fail(r.error);
+    if (r.isAmplifier())
+        return sweepAmplifierDesign(a, std::get<AmplifierDesign>(std::move(r.design)));
+    Design d = std::get<Design>(std::move(r.design));
+    if (auto problem = resolveMeasuredLoad(d, a.file))
+        return fail(*problem);
     std::vector<double> f = sweepFrequencies(d);
     std::vector<Complex> gamma = inputReflection(d, f);
     return emit(a.value("--output"),
@@ -197,17 +233,21 @@ int runMatch(const std::vector<std::string> &args)
     }
     std::string text;
     for (const MatchSolution &s : result.solutions) {
-        JsonValue line = JsonValue::makeObject();
-        line.add("method", JsonValue::makeString(methodName(*method)));
-        JsonValue &elements = line.add("elements", JsonValue::makeArray());
+        Json elements = Json::array();
         for (const Element &e : s.elements)
-            elements.array.push_back(elementToJson(e));
-        JsonValue band;
+            elements.push_back(elementToJson(e));
+        Json band; // null when there is none
+        // Whether each edge is the sweep's own limit, the band going on beyond it.
+        Json clipped = Json::array({false, false});
         if (auto b = matchedBand(withSolution(d, s), vswr)) {
-            band = JsonValue::makeArray();
-            band.array = {JsonValue::makeNumber(b->low), JsonValue::makeNumber(b->high)};
+            band = Json::array({b->low, b->high});
+            clipped = Json::array({b->lowIsSweepStart, b->highIsSweepStop});
         }
-        line.add("bandwidth", band);
+        Json line = Json::object();
+        line["method"] = methodName(*method);
+        line["elements"] = std::move(elements);
+        line["bandwidth"] = std::move(band);
+        line["bandwidth_clipped"] = std::move(clipped);
         text += writeJson(line, true) + "\n";
     }
     return emit("", text);
@@ -261,13 +301,143 @@ int runReflect(const std::vector<std::string> &args)
     return emit(a.value("--output"), touchstoneOnePort(n.frequencies, gamma, reference, {comment}));
 }
 
+// JSON for the amplifier command: a number, or null where there is none.
+Json numberOrNull(std::optional<double> v)
+{
+    if (!v || !std::isfinite(*v))
+        return nullptr;
+    return *v;
+}
+
+// [re, im] (a zero without its sign), or null where a part is beyond the
+// largest number.
+Json complexJson(Complex c)
+{
+    if (!std::isfinite(c.real()) || !std::isfinite(c.imag()))
+        return nullptr;
+    return Json::array({c.real() + 0.0, c.imag() + 0.0});
+}
+
+Json stabilityJson(const std::optional<smith::amplifier::StabilityCircle> &c)
+{
+    if (!c)
+        return nullptr;
+    Json v = Json::object();
+    v["center"] = complexJson(c->circle.center);
+    v["radius"] = c->circle.radius;
+    v["stable_inside"] = c->stableInside;
+    return v;
+}
+
+// One circle a value given: {"db": x, "center": [re, im] or null, "radius": r or null}.
+template <class CircleOf> Json circlesJson(const std::vector<double> &values, CircleOf circleOf)
+{
+    Json list = Json::array();
+    for (double db : values) {
+        Json v = Json::object();
+        v["db"] = db;
+        const std::optional<smith::amplifier::Circle> c = circleOf(db);
+        v["center"] = c ? complexJson(c->center) : Json(nullptr);
+        v["radius"] = c ? Json(c->radius) : Json(nullptr);
+        list.push_back(std::move(v));
+    }
+    return list;
+}
+
+int runAmplifier(const std::vector<std::string> &args)
+{
+    using namespace smith::amplifier;
+    Args a = parseArgs("amplifier", args,
+        {{"", "--frequency", "a frequency in Hz"}, {"", "--available-gain", "a gain in dB"},
+            {"", "--operating-gain", "a gain in dB"}, {"", "--noise-figure", "a noise figure in dB"}});
+    const bool atFrequency = a.values.count("--frequency") != 0;
+    double f = 0;
+    if (a.error.empty() && atFrequency
+        && !(numberOption(a.value("--frequency"), f) && f >= minFrequency && f <= maxFrequency))
+        a.error = "amplifier: --frequency must be a number of hertz from 1e-3 to 1e15, not "
+            + cutForMessage(a.value("--frequency"));
+    std::map<std::string, std::vector<double>> decibels;
+    for (const char *name : {"--available-gain", "--operating-gain", "--noise-figure"}) {
+        std::vector<double> &list = decibels[name];
+        for (const std::string &text : a.lists[name]) {
+            double v = 0;
+            if (a.error.empty() && !numberOption(text, v))
+                a.error = std::string("amplifier: ") + name + " must be a number of dB, not " + cutForMessage(text);
+            list.push_back(v);
+        }
+    }
+    if (!a.error.empty())
+        return fail(a.error + " (see smithchart-design amplifier --help)");
+    AnyDesignReadResult r = readAnyDesignFile(a.file);
+    if (!r.ok)
+        return fail(r.error);
+    if (!r.isAmplifier())
+        return fail(a.file + ": a matching design (version 1), not an amplifier (version 2)");
+    AmplifierDesign d = std::get<AmplifierDesign>(std::move(r.design));
+    if (auto problem = resolveDevice(d, a.file))
+        return fail(*problem);
+    if (!atFrequency)
+        f = d.f0;
+    const std::optional<TwoPort> s = deviceAt(d, f);
+    if (!s) {
+        const std::vector<double> range = amplifierFrequencies(d);
+        return fail("amplifier: --frequency " + cutForMessage(a.value("--frequency"))
+            + " lies outside the device's measured range, " + formatEngineering(range.front(), "Hz", 6) + " to "
+            + formatEngineering(range.back(), "Hz", 6));
+    }
+    const Analysis an = analyse(*s);
+    const std::optional<NoiseParameters> noise = noiseAt(d, f);
+
+    Json root = Json::object();
+    root["frequency"] = f;
+    root["k"] = numberOrNull(an.k);
+    root["delta"] = complexJson(an.delta);
+    root["mu_load"] = numberOrNull(an.muLoad);
+    root["mu_source"] = numberOrNull(an.muSource);
+    root["unconditionally_stable"] = an.unconditionallyStable;
+    root["mag_db"] = numberOrNull(an.magDb);
+    root["msg_db"] = numberOrNull(an.msgDb);
+    root["load_stability"] = stabilityJson(an.loadStability);
+    root["source_stability"] = stabilityJson(an.sourceStability);
+    Json match = nullptr;
+    if (an.conjugateMatch) {
+        match = Json::object();
+        match["gamma_source"] = complexJson(an.conjugateMatch->gammaSource);
+        match["gamma_load"] = complexJson(an.conjugateMatch->gammaLoad);
+        match["transducer_gain_db"] = an.conjugateMatch->transducerGainDb;
+    }
+    root["conjugate_match"] = std::move(match);
+    root["available_gain_circles"]
+        = circlesJson(decibels["--available-gain"], [&](double db) { return availableGainCircle(*s, db); });
+    root["operating_gain_circles"]
+        = circlesJson(decibels["--operating-gain"], [&](double db) { return operatingGainCircle(*s, db); });
+    root["noise_circles"] = circlesJson(
+        decibels["--noise-figure"], [&](double db) { return noise ? noiseCircle(*noise, db, d.z0) : std::nullopt; });
+    Json noiseJson = nullptr;
+    if (noise) {
+        noiseJson = Json::object();
+        noiseJson["nf_min_db"] = noise->nfMinDb;
+        noiseJson["gamma_opt"] = complexJson(noise->gammaOpt);
+        noiseJson["rn"] = noise->rn;
+    }
+    root["noise"] = std::move(noiseJson);
+    return emit("", writeJson(root, true) + "\n");
+}
+
 const Command commands[] = {
-    {"sweep", "the input reflection over the design's sweep, as Touchstone", "sweep DESIGN [-o OUT]",
+    {"sweep", "the input reflection over the design's sweep, or the whole amplifier, as Touchstone",
+        "sweep DESIGN [-o OUT]",
         "Evaluates the chain of the design file DESIGN at every frequency of its sweep and\n"
         "writes the input reflection (relative to the design's Z0) as a Touchstone 1.1\n"
         "one-port: the option line \"# Hz S RI R <z0>\", then one line a frequency with the\n"
         "frequency in Hz and the real and imaginary parts of the reflection, every number\n"
         "to 17 significant digits.\n"
+        "\n"
+        "An amplifier design (version 2) is written as a Touchstone 1.1 two-port: the\n"
+        "source's Z0, the input network, the device, the output network and the load's\n"
+        "Z0 in a row, \"# Hz S RI R <z0>\", then one line a frequency with S11, S21, S12\n"
+        "and S22 (real and imaginary parts) of the whole. A measured device is swept at\n"
+        "its file's frequencies.\n"
         "\n"
         "  -o, --output OUT   write to OUT instead of standard output (\"-\"): a file is\n"
         "                     replaced through a temporary file in its folder once\n"
@@ -277,10 +447,15 @@ const Command commands[] = {
         "Finds every network of method M that matches the input of the design's chain\n"
         "(its load, when the chain is empty) to Z0 at the design frequency, and prints\n"
         "each solution on a line of its own as JSON:\n"
-        "  {\"method\": \"l\", \"elements\": [...], \"bandwidth\": [f_low, f_high]}\n"
+        "  {\"method\": \"l\", \"elements\": [...], \"bandwidth\": [f_low, f_high],\n"
+        "   \"bandwidth_clipped\": [low_clipped, high_clipped]}\n"
         "the elements as the design file holds them, from the end of the chain towards\n"
         "the source, and the band around f0 where the VSWR stays at or below 2 (null\n"
-        "where there is none), every number to 17 significant digits.\n"
+        "where there is none), every number to 17 significant digits. The band is found\n"
+        "within the sweep: low_clipped (high_clipped) is true where the VSWR is still at\n"
+        "or below the limit at the sweep's first (last) frequency, so that f_low (f_high)\n"
+        "is the sweep's limit and the band goes on beyond it; both are false where\n"
+        "bandwidth is null.\n"
         "\n"
         "  -m, --method M   l (L-networks, both topologies), stub (a line and an open\n"
         "                   or short stub), double-stub (two short stubs a spacing\n"
@@ -311,6 +486,31 @@ const Command commands[] = {
         "\n"
         "A file with a fault gives \"FILE:LINE: what is wrong\" and nothing is written.\n",
         runReflect},
+    {"amplifier", "the amplifier's device at one frequency: stability, gains, circles, the match",
+        "amplifier DESIGN [--frequency HZ] [--available-gain DB]... [--operating-gain DB]...\n"
+        "                 [--noise-figure DB]...",
+        "Analyses the device of the amplifier design DESIGN (version 2) at its design\n"
+        "frequency, or at HZ, and prints one JSON object on one line:\n"
+        "  frequency, k (Rollett's K), delta ([re, im] of S11 S22 - S12 S21), mu_load and\n"
+        "  mu_source (Edwards and Sinsky's mu and mu'), unconditionally_stable (K > 1 and\n"
+        "  |delta| < 1), mag_db (the maximum available gain, null unless unconditionally\n"
+        "  stable), msg_db (the maximum stable gain |S21/S12|), load_stability and\n"
+        "  source_stability ({\"center\": [re, im], \"radius\": r, \"stable_inside\": b}),\n"
+        "  conjugate_match ({\"gamma_source\", \"gamma_load\", \"transducer_gain_db\"}, null\n"
+        "  unless unconditionally stable), available_gain_circles (source plane),\n"
+        "  operating_gain_circles (load plane) and noise_circles (source plane), one\n"
+        "  {\"db\": x, \"center\": [re, im], \"radius\": r} a value given, in the order\n"
+        "  given, and noise ({\"nf_min_db\", \"gamma_opt\": [re, im], \"rn\" in ohms}).\n"
+        "Reflections are relative to the design's Z0. A value that cannot be reached has\n"
+        "a null centre and radius; a device without noise data has null noise circles\n"
+        "and noise; k, mu and msg_db are null where unbounded (S12 S21 = 0), a\n"
+        "stability circle where there is none.\n"
+        "\n"
+        "  --frequency HZ          analyse at HZ instead of the design frequency\n"
+        "  --available-gain DB     a circle of constant available gain (repeatable)\n"
+        "  --operating-gain DB     a circle of constant operating gain (repeatable)\n"
+        "  --noise-figure DB       a circle of constant noise figure (repeatable)\n",
+        runAmplifier},
 };
 
 const Command *findCommand(const std::string &name)
@@ -327,7 +527,8 @@ void printHelp()
                 "       smithchart-design COMMAND --help\n"
                 "\n"
                 "Evaluates matching designs (design files of the Smith chart program's\n"
-                "matching-design window) without the window, and converts Touchstone files.\n"
+                "matching-design window) and amplifier designs without the window, and converts\n"
+                "Touchstone files.\n"
                 "A design's load may be measured data: {\"touchstone\": \"FILE\", \"port\": N}, FILE\n"
                 "relative to the design file's folder. Such a design is swept at the file's\n"
                 "frequencies, every port renormalized to the design's Z0, and its design\n"

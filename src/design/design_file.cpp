@@ -22,30 +22,31 @@ const char *const designFormatName = "smithchart-design";
 
 namespace {
 
-using Type = JsonValue::Type;
+using Type = Json::value_t;
+
+// The type of a value, its three kinds of number as one.
+Type typeOf(const Json &v) { return v.is_number() ? Type::number_float : v.type(); }
 
 struct Fault {
     std::string place;
     std::string what;
 };
 
-std::string quoted(std::string_view name) { return quoteForMessage(name); }
-
 std::string join(const std::string &place, std::string_view name)
 {
-    return place.empty() ? quoted(name) : place + ", " + quoted(name);
+    return place.empty() ? quoteForMessage(name) : place + ", " + quoteForMessage(name);
 }
 
 // One object of the file with the names it may hold; reading marks what is used.
 class Fields
 {
 public:
-    Fields(const JsonValue &v, std::string place, std::initializer_list<const char *> allowed)
+    Fields(const Json &v, std::string place, std::initializer_list<const char *> allowed)
         : place_(std::move(place))
     {
-        if (v.type != Type::Object)
-            throw Fault{place_, std::string("must be an object, not ") + jsonTypeName(v.type)};
-        for (const auto &m : v.object) {
+        if (!v.is_object())
+            throw Fault{place_, std::string("must be an object, not ") + jsonTypeName(v.type())};
+        for (const auto &m : v.get_ref<const Json::object_t &>()) {
             bool known = false;
             for (const char *a : allowed)
                 known = known || m.first == a;
@@ -57,20 +58,24 @@ public:
 
     const std::string &place() const { return place_; }
     std::string placeOf(std::string_view name) const { return join(place_, name); }
-    bool has(std::string_view name) const { return obj_->find(name) != nullptr; }
+    bool has(std::string_view name) const { return jsonMember(*obj_, name) != nullptr; }
 
-    const JsonValue &get(std::string_view name, Type type) const
+    const Json &get(std::string_view name, Type type) const
     {
-        const JsonValue *v = obj_->find(name);
+        const Json *v = jsonMember(*obj_, name);
         if (!v)
             throw Fault{placeOf(name), "is missing"};
-        if (v->type != type)
-            throw Fault{placeOf(name), std::string("must be ") + jsonTypeName(type) + ", not " + jsonTypeName(v->type)};
+        if (typeOf(*v) != type)
+            throw Fault{
+                placeOf(name), std::string("must be ") + jsonTypeName(type) + ", not " + jsonTypeName(v->type())};
         return *v;
     }
 
-    double number(std::string_view name) const { return get(name, Type::Number).number; }
-    const std::string &string(std::string_view name) const { return get(name, Type::String).string; }
+    double number(std::string_view name) const { return get(name, Type::number_float).get<double>(); }
+    const std::string &string(std::string_view name) const
+    {
+        return get(name, Type::string).get_ref<const std::string &>();
+    }
 
     double positive(std::string_view name) const
     {
@@ -89,25 +94,26 @@ public:
     }
 
 private:
-    const JsonValue *obj_ = nullptr;
+    const Json *obj_ = nullptr;
     std::string place_;
 };
 
-Element readElement(const JsonValue &v, std::size_t index)
+Element readElement(const Json &v, std::size_t index)
 {
     std::string place = "element " + std::to_string(index + 1);
-    if (v.type != Type::Object)
-        throw Fault{place, std::string("must be an object, not ") + jsonTypeName(v.type)};
+    if (!v.is_object())
+        throw Fault{place, std::string("must be an object, not ") + jsonTypeName(v.type())};
     // The kind decides which fields belong: read it before checking the others.
-    const JsonValue *kindValue = v.find("kind");
+    const Json *kindValue = jsonMember(v, "kind");
     if (!kindValue)
         throw Fault{place + ", \"kind\"", "is missing"};
-    if (kindValue->type != Type::String)
-        throw Fault{place + ", \"kind\"", std::string("must be a string, not ") + jsonTypeName(kindValue->type)};
-    auto kind = kindFromName(kindValue->string);
+    if (!kindValue->is_string())
+        throw Fault{place + ", \"kind\"", std::string("must be a string, not ") + jsonTypeName(kindValue->type())};
+    const std::string &kindText = kindValue->get_ref<const std::string &>();
+    auto kind = kindFromName(kindText);
     if (!kind)
         throw Fault{place + ", \"kind\"",
-            quoted(kindValue->string)
+            quoteForMessage(kindText)
                 + " is not a kind of element (series-r, series-l, series-c, shunt-r, shunt-l, shunt-c, line, "
                   "open-stub, short-stub)"};
     Element e;
@@ -123,7 +129,7 @@ Element readElement(const JsonValue &v, std::size_t index)
         const std::string &unit = f.string("unit");
         auto u = unitFromName(unit);
         if (!u)
-            throw Fault{f.placeOf("unit"), quoted(unit) + " is not a unit of length (wavelength, degree, m)"};
+            throw Fault{f.placeOf("unit"), quoteForMessage(unit) + " is not a unit of length (wavelength, degree, m)"};
         e.unit = *u;
         if (f.has("velocity")) {
             e.velocity = f.number("velocity");
@@ -136,7 +142,7 @@ Element readElement(const JsonValue &v, std::size_t index)
     return e;
 }
 
-Design readDesign(const JsonValue &root)
+Design readDesign(const Json &root)
 {
     Fields top(root, "", {"format", "version", "z0", "frequency", "load", "elements"});
     if (top.string("format") != designFormatName)
@@ -151,7 +157,7 @@ Design readDesign(const JsonValue &root)
     Design d;
     d.z0 = top.positive("z0");
 
-    Fields freq(top.get("frequency", Type::Object), top.placeOf("frequency"), {"design", "start", "stop", "points"});
+    Fields freq(top.get("frequency", Type::object), top.placeOf("frequency"), {"design", "start", "stop", "points"});
     d.f0 = freq.positive("design");
     d.sweep.start = freq.positive("start");
     d.sweep.stop = freq.positive("stop");
@@ -159,8 +165,8 @@ Design readDesign(const JsonValue &root)
         throw Fault{freq.placeOf("stop"), "must be greater than \"start\""};
     d.sweep.points = freq.whole("points", 2, maxSweepPoints, "must be a whole number from 2 to 1000000");
 
-    const JsonValue &load = top.get("load", Type::Object);
-    if (load.find("touchstone")) {
+    const Json &load = top.get("load", Type::object);
+    if (jsonMember(load, "touchstone")) {
         Fields l(load, top.placeOf("load"), {"touchstone", "port"});
         MeasuredLoad m;
         m.path = l.string("touchstone");
@@ -180,30 +186,131 @@ Design readDesign(const JsonValue &root)
         d.load = z;
     }
 
-    const JsonValue &elements = top.get("elements", Type::Array);
-    for (std::size_t k = 0; k < elements.array.size(); ++k)
-        d.elements.push_back(readElement(elements.array[k], k));
+    const Json &elements = top.get("elements", Type::array);
+    for (std::size_t k = 0; k < elements.size(); ++k)
+        d.elements.push_back(readElement(elements[k], k));
     if (auto p = designProblem(d)) // what the checks above do not cover
         throw Fault{p->place, p->what};
     return d;
 }
 
+// Version 2: an amplifier.
+
+// A complex number as [magnitude, angle in degrees].
+Polar readPolar(const Fields &f, std::string_view name)
+{
+    const Json &v = f.get(name, Type::array);
+    if (v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+        throw Fault{f.placeOf(name), "must be [magnitude, angle in degrees], two numbers"};
+    return Polar{v[0].get<double>(), v[1].get<double>()};
+}
+
+Device readDevice(const Fields &top)
+{
+    const Json &device = top.get("device", Type::object);
+    if (jsonMember(device, "touchstone")) {
+        Fields f(device, top.placeOf("device"), {"touchstone"});
+        MeasuredDevice m;
+        m.path = f.string("touchstone");
+        return m;
+    }
+    Fields f(device, top.placeOf("device"), {"s11", "s21", "s12", "s22", "noise"});
+    TypedDevice t;
+    t.s11 = readPolar(f, "s11");
+    t.s21 = readPolar(f, "s21");
+    t.s12 = readPolar(f, "s12");
+    t.s22 = readPolar(f, "s22");
+    if (f.has("noise")) {
+        Fields n(f.get("noise", Type::object), f.placeOf("noise"), {"nf_min_db", "gamma_opt", "rn"});
+        TypedNoise noise;
+        noise.nfMinDb = n.number("nf_min_db");
+        noise.gammaOpt = readPolar(n, "gamma_opt");
+        noise.rn = n.number("rn");
+        t.noise = noise;
+    }
+    return t;
+}
+
+std::vector<Element> readChain(const Fields &top, const char *name)
+{
+    const Json &chain = top.get(name, Type::array);
+    std::vector<Element> elements;
+    for (std::size_t k = 0; k < chain.size(); ++k) {
+        try {
+            elements.push_back(readElement(chain[k], k));
+        } catch (Fault &f) {
+            f.place = top.placeOf(name) + ", " + f.place;
+            throw;
+        }
+    }
+    return elements;
+}
+
+AmplifierDesign readAmplifier(const Json &root)
+{
+    Fields top(root, "", {"format", "version", "z0", "frequency", "device", "input", "output"});
+    if (top.string("format") != designFormatName)
+        throw Fault{top.placeOf("format"), std::string("must be \"") + designFormatName + "\""};
+    if (top.number("version") != amplifierFormatVersion)
+        throw Fault{top.placeOf("version"), "must be 2"};
+    AmplifierDesign d;
+    d.z0 = top.positive("z0");
+    Fields freq(top.get("frequency", Type::object), top.placeOf("frequency"), {"design", "start", "stop", "points"});
+    d.f0 = freq.positive("design");
+    d.sweep.start = freq.positive("start");
+    d.sweep.stop = freq.positive("stop");
+    if (!(d.sweep.stop > d.sweep.start))
+        throw Fault{freq.placeOf("stop"), "must be greater than \"start\""};
+    d.sweep.points = freq.whole("points", 2, maxSweepPoints, "must be a whole number from 2 to 1000000");
+    d.device = readDevice(top);
+    // What is wrong with the device itself comes before the networks.
+    AmplifierDesign deviceOnly = d;
+    if (auto p = amplifierProblem(deviceOnly))
+        throw Fault{p->place, p->what};
+    d.input = readChain(top, "input");
+    d.output = readChain(top, "output");
+    if (auto p = amplifierProblem(d)) // what the checks above do not cover
+        throw Fault{p->place, p->what};
+    return d;
+}
+
+// A version other than 1 that the file declares, as one fault: version 2 is
+// an amplifier, read by readAmplifier() where amplifiers are wanted; the
+// other versions are unknown. Version 1 and anything that is no number are
+// left to readDesign().
+void checkOtherVersion(const Json &root, bool amplifierWanted)
+{
+    const Json *version = root.is_object() ? jsonMember(root, "version") : nullptr;
+    if (!version || !version->is_number() || version->get<double>() == designFormatVersion)
+        return;
+    const double v = version->get<double>();
+    if (v == amplifierFormatVersion && !amplifierWanted)
+        throw Fault{quoteForMessage("version"), "version 2 is an amplifier design, not a matching design (version 1)"};
+    if (v == amplifierFormatVersion)
+        return;
+    if (amplifierWanted && std::floor(v) == v && std::abs(v) < 1e9)
+        throw Fault{quoteForMessage("version"),
+            "version " + std::to_string(long(v)) + " is not supported (this program reads versions 1 and 2)"};
+    if (amplifierWanted)
+        throw Fault{quoteForMessage("version"), "must be 1 or 2"};
+}
+
 } // namespace
 
-JsonValue elementToJson(const Element &e)
+Json elementToJson(const Element &e)
 {
-    JsonValue v = JsonValue::makeObject();
-    v.add("kind", JsonValue::makeString(kindName(e.kind)));
+    Json v = Json::object();
+    v["kind"] = kindName(e.kind);
     if (e.isLumped()) {
-        v.add("value", JsonValue::makeNumber(e.value));
+        v["value"] = e.value;
         return v;
     }
     if (e.z0)
-        v.add("z0", JsonValue::makeNumber(*e.z0));
-    v.add("length", JsonValue::makeNumber(e.length));
-    v.add("unit", JsonValue::makeString(unitName(e.unit)));
+        v["z0"] = *e.z0;
+    v["length"] = e.length;
+    v["unit"] = unitName(e.unit);
     if (e.unit == LengthUnit::Metre)
-        v.add("velocity", JsonValue::makeNumber(e.velocity));
+        v["velocity"] = e.velocity;
     return v;
 }
 
@@ -256,13 +363,14 @@ DesignReadResult parseDesign(std::string_view text, const std::string &fileName)
         r.error = lines.fault(fileName);
         return r;
     }
-    JsonValue root;
+    Json root;
     JsonError jerr;
     if (!parseJson(text, root, jerr)) {
         r.error = fileName + ": not a design file: " + jerr.text();
         return r;
     }
     try {
+        checkOtherVersion(root, false);
         r.design = readDesign(root);
         r.ok = true;
     } catch (const Fault &f) {
@@ -271,17 +379,49 @@ DesignReadResult parseDesign(std::string_view text, const std::string &fileName)
     return r;
 }
 
-DesignReadResult readDesignFile(const std::string &path)
+AnyDesignReadResult parseAnyDesign(std::string_view text, const std::string &fileName)
+{
+    AnyDesignReadResult r;
+    LineWatch lines;
+    if (!lines.feed(text)) {
+        r.error = lines.fault(fileName);
+        return r;
+    }
+    Json root;
+    JsonError jerr;
+    if (!parseJson(text, root, jerr)) {
+        r.error = fileName + ": not a design file: " + jerr.text();
+        return r;
+    }
+    try {
+        checkOtherVersion(root, true);
+        const Json *version = root.is_object() ? jsonMember(root, "version") : nullptr;
+        if (version && version->is_number() && version->get<double>() == amplifierFormatVersion)
+            r.design = readAmplifier(root);
+        else
+            r.design = readDesign(root);
+        r.ok = true;
+    } catch (const Fault &f) {
+        r.error = fileName + ": " + (f.place.empty() ? f.what : f.place + ": " + f.what);
+    }
+    return r;
+}
+
+namespace {
+
+// Reads the file at `path` with the checks of a design file and hands its
+// text to `parse`; R is the result of either reader.
+template <class R, class Parse> R readDesignText(const std::string &path, Parse parse)
 {
     const touchstone::InputFile input = touchstone::openInputFile(path);
     if (input.fd < 0) {
         if (input.kind)
-            return {false, {}, path + ": is " + input.kind + ", not a design file"};
-        return {false, {}, path + ": cannot be opened: " + std::strerror(input.error)};
+            return R{false, {}, path + ": is " + input.kind + ", not a design file"};
+        return R{false, {}, path + ": cannot be opened: " + std::strerror(input.error)};
     }
     const auto refuse = [&](std::string error) {
         ::close(input.fd);
-        return DesignReadResult{false, {}, std::move(error)};
+        return R{false, {}, std::move(error)};
     };
     if (input.size > maxFileBytes)
         return refuse(path + ": is larger than 64 MB, too large for a design file");
@@ -293,8 +433,8 @@ DesignReadResult readDesignFile(const std::string &path)
         const ssize_t n = ::read(input.fd, piece, sizeof piece);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
-            return refuse(path + ": cannot be read");
+        if (n < 0) // the reason, as the Touchstone reader gives it ("Input/output error")
+            return refuse(path + ": cannot be read: " + std::strerror(errno));
         if (n == 0)
             break;
         if (text.size() + std::size_t(n) > maxFileBytes) // grown since it was opened
@@ -304,32 +444,88 @@ DesignReadResult readDesignFile(const std::string &path)
         text.append(piece, std::size_t(n));
     }
     ::close(input.fd);
-    return parseDesign(text, path);
+    return parse(text, path);
+}
+
+} // namespace
+
+DesignReadResult readDesignFile(const std::string &path) { return readDesignText<DesignReadResult>(path, parseDesign); }
+
+AnyDesignReadResult readAnyDesignFile(const std::string &path)
+{
+    return readDesignText<AnyDesignReadResult>(path, parseAnyDesign);
 }
 
 std::string designToJson(const Design &d)
 {
-    JsonValue root = JsonValue::makeObject();
-    root.add("format", JsonValue::makeString(designFormatName));
-    root.add("version", JsonValue::makeNumber(designFormatVersion));
-    root.add("z0", JsonValue::makeNumber(d.z0));
-    JsonValue &freq = root.add("frequency", JsonValue::makeObject());
-    freq.add("design", JsonValue::makeNumber(d.f0));
-    freq.add("start", JsonValue::makeNumber(d.sweep.start));
-    freq.add("stop", JsonValue::makeNumber(d.sweep.stop));
-    freq.add("points", JsonValue::makeNumber(d.sweep.points));
-    JsonValue &load = root.add("load", JsonValue::makeObject());
+    Json frequency = Json::object();
+    frequency["design"] = d.f0;
+    frequency["start"] = d.sweep.start;
+    frequency["stop"] = d.sweep.stop;
+    frequency["points"] = d.sweep.points;
+    Json load = Json::object();
     if (const auto *z = std::get_if<ImpedanceLoad>(&d.load)) {
-        load.add("r", JsonValue::makeNumber(z->r));
-        load.add("x", JsonValue::makeNumber(z->x));
+        load["r"] = z->r;
+        load["x"] = z->x;
     } else {
         const auto &m = std::get<MeasuredLoad>(d.load);
-        load.add("touchstone", JsonValue::makeString(m.path));
-        load.add("port", JsonValue::makeNumber(m.port));
+        load["touchstone"] = m.path;
+        load["port"] = m.port;
     }
-    JsonValue &elements = root.add("elements", JsonValue::makeArray());
+    Json elements = Json::array();
     for (const Element &e : d.elements)
-        elements.array.push_back(elementToJson(e));
+        elements.push_back(elementToJson(e));
+    Json root = Json::object();
+    root["format"] = designFormatName;
+    root["version"] = designFormatVersion;
+    root["z0"] = d.z0;
+    root["frequency"] = std::move(frequency);
+    root["load"] = std::move(load);
+    root["elements"] = std::move(elements);
+    return writeJson(root);
+}
+
+namespace {
+
+Json polarToJson(const Polar &p) { return Json::array({p.magnitude, p.degrees}); }
+
+} // namespace
+
+std::string amplifierToJson(const AmplifierDesign &d)
+{
+    Json frequency = Json::object();
+    frequency["design"] = d.f0;
+    frequency["start"] = d.sweep.start;
+    frequency["stop"] = d.sweep.stop;
+    frequency["points"] = d.sweep.points;
+    Json device = Json::object();
+    if (const auto *t = std::get_if<TypedDevice>(&d.device)) {
+        device["s11"] = polarToJson(t->s11);
+        device["s21"] = polarToJson(t->s21);
+        device["s12"] = polarToJson(t->s12);
+        device["s22"] = polarToJson(t->s22);
+        if (t->noise) {
+            Json noise = Json::object();
+            noise["nf_min_db"] = t->noise->nfMinDb;
+            noise["gamma_opt"] = polarToJson(t->noise->gammaOpt);
+            noise["rn"] = t->noise->rn;
+            device["noise"] = std::move(noise);
+        }
+    } else {
+        device["touchstone"] = std::get<MeasuredDevice>(d.device).path;
+    }
+    Json root = Json::object();
+    root["format"] = designFormatName;
+    root["version"] = amplifierFormatVersion;
+    root["z0"] = d.z0;
+    root["frequency"] = std::move(frequency);
+    root["device"] = std::move(device);
+    for (const auto &[name, chain] : {std::pair{"input", &d.input}, std::pair{"output", &d.output}}) {
+        Json elements = Json::array();
+        for (const Element &e : *chain)
+            elements.push_back(elementToJson(e));
+        root[name] = std::move(elements);
+    }
     return writeJson(root);
 }
 
@@ -554,6 +750,11 @@ bool writeFileAtomically(const std::string &path, std::string_view bytes, std::s
 bool saveDesignFile(const Design &d, const std::string &path, std::string &error)
 {
     return writeFileAtomically(path, designToJson(d), error);
+}
+
+bool saveAmplifierFile(const AmplifierDesign &d, const std::string &path, std::string &error)
+{
+    return writeFileAtomically(path, amplifierToJson(d), error);
 }
 
 } // namespace smith::design

@@ -206,6 +206,14 @@ std::optional<NodeState> loadState(const Load &load, double f)
     return NodeState::fromReflection(g, m.reference);
 }
 
+ImmittanceRatio elementImmittance(const Element &e, double f, double z0, double f0)
+{
+    const Ratio r = elementRatio(e, f, z0, f0);
+    return {r.n, r.d};
+}
+
+void electricalSinCos(double theta, double &sine, double &cosine) { sinCos(theta, sine, cosine); }
+
 NodeState applyElement(const Element &e, const NodeState &out, double f, double z0, double f0)
 {
     return applyPartial(e, out, f, z0, f0, 1.0);

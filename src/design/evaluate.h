@@ -68,6 +68,20 @@ std::optional<NodeState> loadState(const Load &load, double f);
 // with the design's Z0 and f0 (lines and stubs of no own impedance use that Z0).
 NodeState applyElement(const Element &e, const NodeState &out, double f, double z0, double f0);
 
+// What a lumped element or a stub puts into the line at frequency f, with the
+// design's Z0 and f0: a series element's impedance or a shunt element's
+// admittance, as the ratio n/d (an infinite one has d = 0). A line has none
+// and gives (0 : 1).
+struct ImmittanceRatio {
+    Complex n;
+    Complex d;
+};
+ImmittanceRatio elementImmittance(const Element &e, double f, double z0, double f0);
+
+// The sine and cosine of an electrical length θ in radians, exact at whole
+// quarter turns (a λ/4 line on a short is an open circuit).
+void electricalSinCos(double theta, double &sine, double &cosine);
+
 // The states of every node at frequency f: [0] the load, [k] the input of
 // element k. Empty when the load has no value at f.
 std::vector<NodeState> chainStates(const Design &d, double f);

@@ -10,8 +10,8 @@ namespace smith::design {
 
 namespace {
 
-// A matched end: nothing to do.
-constexpr double matchedBelow = 1e-9;
+// A solution matches when the extended chain's |Γin(f0)| is below this.
+constexpr double solvedBelow = 1e-9;
 // Below this a normalized reactance or susceptance is no element at all.
 constexpr double negligible = 1e-12;
 
@@ -73,7 +73,7 @@ struct Solver {
 
     void offer(std::vector<Element> elements)
     {
-        if (std::abs(through(elements, end, z0, f0).reflection(z0)) >= matchedBelow)
+        if (std::abs(through(elements, end, z0, f0).reflection(z0)) >= solvedBelow)
             return;
         for (const MatchSolution &s : result.solutions)
             if (s.elements == elements)
@@ -200,8 +200,9 @@ MatchResult solveMatch(MatchMethod method, const NodeState &end, double z0, doub
     Solver solver{end, z0, f0, {}};
     Complex gamma = end.reflection(z0);
     double m = std::abs(gamma);
-    if (m < matchedBelow) {
+    if (m < matchedReflection) {
         solver.result.solutions.push_back({});
+        solver.result.matched = true;
         return solver.result;
     }
     if (!(m < 1.0 - 1e-12)) {

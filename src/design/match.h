@@ -23,7 +23,8 @@
 // - quarter-wave: a line to the nearest voltage maximum and to the nearest
 //   minimum (where the impedance is real, R), then a λ/4 line of √(Z0·R): two.
 //
-// A matched end (|Γ| ≤ 1e-9) has one empty solution; a purely reactive end
+// An end that is matched already (|Γ| < matchedReflection: a return loss above
+// 60 dB) has one empty solution and `matched` set; a purely reactive end
 // (|Γ| = 1: R = 0, open or short) has none, for no lossless network matches it.
 #pragma once
 
@@ -42,6 +43,10 @@ enum class MatchMethod { L, Stub, DoubleStub, QuarterWave };
 const char *methodName(MatchMethod m);
 std::optional<MatchMethod> methodFromName(const std::string &name);
 
+// Below this |Γ| (a return loss above 60 dB) an end counts as matched: a
+// network for what is left would be of values no one builds (a few pH, fF).
+constexpr double matchedReflection = 1e-3;
+
 struct MatchOptions {
     double spacing = 0.125; // double stub: the line between the stubs, in wavelengths
 };
@@ -52,7 +57,8 @@ struct MatchSolution {
 
 struct MatchResult {
     std::vector<MatchSolution> solutions;
-    std::string why; // when there is no solution: the reason, as a sentence
+    std::string why;      // when there is no solution: the reason, as a sentence
+    bool matched = false; // the end is matched already: the one solution is empty
 };
 
 // All solutions for an end of state `end` at f0, in a design of reference z0.

@@ -108,4 +108,28 @@ std::string touchstoneOnePort(const std::vector<double> &frequencies, const std:
     return out;
 }
 
+std::string touchstoneTwoPort(const std::vector<double> &frequencies, const std::vector<TwoPort> &s, double reference,
+    const std::vector<std::string> &comments)
+{
+    std::string out;
+    out.reserve(220 * (frequencies.size() + comments.size() + 1));
+    for (const std::string &c : comments)
+        out += "! " + c + "\n";
+    out += "# Hz S RI R " + exactText(reference) + "\n";
+    char buf[256];
+    for (std::size_t i = 0; i < frequencies.size() && i < s.size(); ++i) {
+        const TwoPort &m = s[i];
+        char *p = buf;
+        for (double v : {frequencies[i], m.s11.real(), m.s11.imag(), m.s21.real(), m.s21.imag(), m.s12.real(),
+                 m.s12.imag(), m.s22.real(), m.s22.imag()}) {
+            if (p != buf)
+                *p++ = ' ';
+            p = std::to_chars(p, buf + sizeof buf, v, std::chars_format::scientific, 16).ptr;
+        }
+        *p++ = '\n';
+        out.append(buf, p);
+    }
+    return out;
+}
+
 } // namespace smith::design

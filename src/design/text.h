@@ -3,6 +3,7 @@
 // round-trip exact form that files use.
 #pragma once
 
+#include "amplifier_design.h"
 #include "evaluate.h"
 
 #include <optional>
@@ -37,5 +38,12 @@ std::string exactScientific(double v);
 // real and imaginary parts of the reflection, each to 17 significant digits.
 std::string touchstoneOnePort(const std::vector<double> &frequencies, const std::vector<Complex> &reflections,
     double reference, const std::vector<std::string> &comments = {});
+
+// A two-port as Touchstone 1.1: optional "! " comment lines, the option line
+// "# Hz S RI R <reference>", then one line a frequency with the frequency and
+// the real and imaginary parts of S11, S21, S12 and S22 (the order of version
+// 1), each to 17 significant digits.
+std::string touchstoneTwoPort(const std::vector<double> &frequencies, const std::vector<TwoPort> &s, double reference,
+    const std::vector<std::string> &comments = {});
 
 } // namespace smith::design

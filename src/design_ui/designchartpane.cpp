@@ -31,14 +31,15 @@ QString qs(const std::string &s) { return QString::fromStdString(s); }
 const QColor previewTraceColour{0, 100, 200};
 const QColor previewPlotColour{90, 150, 215};
 
-// Labels at the ends and at a few frequencies between them, evenly spread.
+// About this many frequencies named on a measured load's trace.
 constexpr int labelledPoints = 7;
 
 // Numbers listed by the user: "2, 3 5"; what is not a number is left out.
 std::vector<double> numberList(const QString &text)
 {
+    static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
     std::vector<double> out;
-    for (const QString &t : text.split(QRegularExpression("[,;\\s]+"), Qt::SkipEmptyParts)) {
+    for (const QString &t : text.split(separators, Qt::SkipEmptyParts)) {
         bool ok = false;
         const double v = QLocale::c().toDouble(t, &ok);
         if (ok && std::isfinite(v))
@@ -89,6 +90,7 @@ DesignChartPane::DesignChartPane(DesignDocument *document, MatchPanel *match, QW
     m_plotQuantity = new QComboBox(this);
     m_plotQuantity->setObjectName(QStringLiteral("plotQuantity"));
     m_plotQuantity->addItems({DesignText::tr("回波损耗 (dB)"), DesignText::tr("驻波比")});
+    m_plotQuantity->setSizeAdjustPolicy(QComboBox::AdjustToContents); // and again in the other language
     m_plotQuantity->setToolTip(DesignText::tr("圆图下方的曲线画什么"));
     markerRow->addWidget(m_plotQuantity);
     connect(m_plotQuantity, &QComboBox::currentIndexChanged, this, &DesignChartPane::refreshPlot);
@@ -112,6 +114,7 @@ QWidget *DesignChartPane::buildOptions(QWidget *parent)
     m_grid = new QComboBox(row);
     m_grid->setObjectName(QStringLiteral("grid"));
     m_grid->addItems({DesignText::tr("阻抗圆图"), DesignText::tr("导纳圆图"), DesignText::tr("阻抗与导纳")});
+    m_grid->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_gridValues = new QCheckBox(DesignText::tr("网格数值"), row);
     m_gridValues->setObjectName(QStringLiteral("gridValues"));
     m_gridValues->setChecked(true);
@@ -121,6 +124,9 @@ QWidget *DesignChartPane::buildOptions(QWidget *parent)
     m_qList = new QLineEdit(row);
     m_qList->setObjectName(QStringLiteral("qArcs"));
     m_qList->setPlaceholderText(DesignText::tr("例如 1, 3"));
+    // Wide enough for a short list of values in either language.
+    for (QLineEdit *list : {m_vswrList, m_qList})
+        list->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("1.5, 2")) + 12);
     layout->addWidget(new QLabel(DesignText::tr("网格"), row));
     layout->addWidget(m_grid);
     layout->addWidget(m_gridValues);
@@ -141,12 +147,22 @@ void DesignChartPane::optionsEdited()
     ChartOptions o;
     o.grid = ChartGrid(std::clamp(m_grid->currentIndex(), 0, 2));
     o.gridValues = m_gridValues->isChecked();
-    for (double v : numberList(m_vswrList->text()))
-        if (v > 1 && v < 1e6)
-            o.vswrCircles.push_back(v);
-    for (double v : numberList(m_qList->text()))
-        if (v > 0 && v < 1e6)
-            o.qArcs.push_back(v);
+    // The first maxListed values that can be drawn; the field tells when there were more.
+    const auto listed = [this](QLineEdit *field, std::vector<double> &out, double low, const char *cut) {
+        std::size_t valid = 0;
+        for (double v : numberList(field->text()))
+            if (v > low && v < 1e6 && ++valid <= maxListed)
+                out.push_back(v);
+        const QString said = valid > maxListed ? DesignText::tr(cut).arg(maxListed).arg(valid) : QString();
+        if (field->toolTip() != said) {
+            field->setToolTip(said);
+            if (!said.isEmpty())
+                emit notice(said);
+        }
+    };
+    listed(m_vswrList, o.vswrCircles, 1.0,
+        QT_TRANSLATE_NOOP("smith::DesignWindow", "只画前 %1 个等驻波比圆（列出了 %2 个）。"));
+    listed(m_qList, o.qArcs, 0.0, QT_TRANSLATE_NOOP("smith::DesignWindow", "只画前 %1 条等 Q 弧（列出了 %2 条）。"));
     m_view->setOptions(o);
 }
 
@@ -156,6 +172,7 @@ void DesignChartPane::refreshMarker()
     m_marker->setRange(0, int(m_document->frequencies().size()) - 1);
     m_marker->setValue(m_document->markerIndex());
     m_markerLabel->setText(QStringLiteral("f = %1").arg(qs(formatEngineering(m_document->markerFrequency(), "Hz", 6))));
+    m_plot->setMarker(m_document->markerIndex());
 }
 
 void DesignChartPane::refreshChart()
@@ -215,23 +232,11 @@ void DesignChartPane::addMeasured(ChartScene &scene) const
     // The samples are relative to the design's Z0 (filled again when it changes).
     const MeasuredSamples &samples = *m->samples;
     scene.loadTrace.points = samples.reflections;
-    const std::size_t n = samples.frequencies.size();
-    const std::size_t count = std::min<std::size_t>(n, labelledPoints);
-    // Both ends first, so that they keep their labels when the chart is crowded.
-    std::vector<std::size_t> order;
-    if (count >= 1)
-        order.push_back(0);
-    if (count >= 2)
-        order.push_back(n - 1);
-    for (std::size_t k = 1; k + 1 < count; ++k)
-        order.push_back(k * (n - 1) / (count - 1));
-    std::size_t last = n;
-    for (std::size_t i : order) {
-        if (i == last)
-            continue;
-        last = i;
-        scene.traceLabels.push_back({samples.reflections[i], qs(formatEngineering(samples.frequencies[i], "Hz", 4))});
-    }
+    // Round frequencies, a step of 1, 2 or 5 apart, each where the trace passes it.
+    const std::vector<double> &f = samples.frequencies;
+    for (const double at : roundValues(f.front(), f.back(), labelledPoints - 1, 2 * labelledPoints))
+        if (const auto gamma = touchstone::interpolate(f, samples.reflections, at))
+            scene.traceLabels.push_back({*gamma, qs(formatEngineering(at, "Hz", 4))});
 }
 
 void DesignChartPane::refreshPlot()
@@ -245,6 +250,7 @@ void DesignChartPane::refreshPlot()
     d.f0 = m_document->design().f0;
     d.threshold = m_match->threshold();
     d.quantity = m_plotQuantity->currentIndex() == 1 ? ResponseQuantity::Vswr : ResponseQuantity::ReturnLoss;
+    d.marker = m_document->markerIndex();
     const auto magnitudes = [&](const std::vector<std::complex<double>> &gammas) {
         std::vector<double> out;
         if (gammas.size() == d.frequencies.size()) {
@@ -257,6 +263,11 @@ void DesignChartPane::refreshPlot()
     d.design = {magnitudes(*m_document->trace()), designcolours::trace};
     if (m_previewDesign)
         d.preview = {magnitudes(m_previewTrace), previewPlotColour};
+    // The value axis keeps its range while the design is tuned, on the same
+    // sweep and quantity: it changes in steps, not with every value.
+    const auto &before = m_plot->data();
+    const bool sameAxis = before.quantity == d.quantity && before.frequencies == d.frequencies;
+    d.top = ResponsePlot::steadyTop(d, sameAxis ? before.top : NAN);
     m_plot->setData(std::move(d));
 }
 
@@ -293,7 +304,7 @@ void DesignChartPane::nodeDragged(int index, std::complex<double> gamma)
         return;
     next.elements[std::size_t(index - 1)] = *tuned;
     m_document->changeDesign(
-        next, [kind = tuned->kind] { return DesignText::tr("调整%1").arg(kindCaption(kind)); }, m_dragSession);
+        next, [kind = tuned->kind] { return DesignText::tr("调整%1").arg(kindNoun(kind)); }, m_dragSession);
 }
 
 bool DesignChartPane::eventFilter(QObject *watched, QEvent *event)

@@ -37,6 +37,10 @@ public:
     QSlider *markerSlider() const { return m_marker; }
     // Whether a node is being dragged (the panels beside then wait).
     bool dragging() const { return m_dragSession != 0; }
+    // The most VSWR circles, and the most Q arcs, the chart draws: a list of
+    // more is cut, and the list's field says so in its tooltip (the window in
+    // its status bar).
+    static constexpr std::size_t maxListed = 32;
 
     // Shows the document again: the chart's scene and the marker; the plot
     // too unless `plotLater`.
@@ -47,6 +51,8 @@ public:
 signals:
     // A drag ended: the panels beside may follow now.
     void dragEnded();
+    // Something worth a line in the status bar (a list cut to maxListed).
+    void notice(const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -14,15 +14,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QLockFile>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUndoCommand>
 #include <QUndoStack>
-
-#include <cerrno>
-#include <csignal>
-#include <unistd.h>
 
 namespace smith {
 
@@ -30,12 +27,37 @@ using namespace design;
 
 namespace {
 
-constexpr int maxRecent = 8;
+constexpr int maxRecent = 10;
 // Networks kept for a change of Z0 (a large file's network is large).
 constexpr std::size_t keptNetworks = 3;
 
 QString qs(const std::string &s) { return QString::fromStdString(s); }
 std::string path8(const QString &path) { return QFile::encodeName(path).toStdString(); }
+
+// A lock beside a recovery file of another document. Whether a process holds
+// it decides whether it is stale, not the process id written in it (a new
+// process may have the same one: PID 1 again in a container) nor its age.
+std::unique_ptr<QLockFile> takenLock(const QString &recoveryPath)
+{
+    auto lock = std::make_unique<QLockFile>(recoveryPath + QStringLiteral(".lock"));
+    lock->setStaleLockTime(std::chrono::milliseconds(1));
+    if (!lock->tryLock(std::chrono::milliseconds(0)))
+        return nullptr;
+    return lock;
+}
+
+// The design without its measured load: R + jX = Z0 in its place, the rest as it was.
+Design withoutMeasured(Design d)
+{
+    d.load = ImpedanceLoad{d.z0, 0.0};
+    return d;
+}
+
+QString missingMeasured(const QString &file, const QString &why)
+{
+    return DesignText::tr("恢复的设计的测量负载 %1 不能读取（%2）：负载改为 R + jX = Z0，元件保持不变。")
+        .arg(QDir::toNativeSeparators(file), why);
+}
 
 } // namespace
 
@@ -96,6 +118,11 @@ DesignDocument::DesignDocument(QObject *parent)
     });
     m_recoveryTimer.setSingleShot(true);
     m_recoveryTimer.setInterval(3000);
+    // Named for this document alone: the time and 64 random bits.
+    m_recoveryFile = recoveryFolder()
+        + QStringLiteral("/design-%1-%2.json")
+              .arg(QDateTime::currentMSecsSinceEpoch())
+              .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
     connect(&m_recoveryTimer, &QTimer::timeout, this, &DesignDocument::writeRecovery);
 
     m_reader = new MeasuredReader(this);
@@ -107,6 +134,8 @@ DesignDocument::DesignDocument(QObject *parent)
 DesignDocument::~DesignDocument()
 {
     removeRecovery();
+    m_recoveryLock.reset();
+    m_heldRecoveries.clear();
     // The stack empties itself as it goes and says so: nothing here may hear it.
     m_undo->disconnect(this);
     delete m_undo;
@@ -255,19 +284,24 @@ bool DesignDocument::openFile(const QString &path)
         = QFileInfo(QFile::decodeName(measuredFilePath(m->path, path8(designPath)).c_str())).absoluteFilePath();
     Design d = r.design;
     std::get<MeasuredLoad>(d.load).path = path8(file);
-    openMeasuredFile(file, m->port);
-    m_onRead = [this, d, designPath](const QString &, std::shared_ptr<const touchstone::Network>) {
-        Design read = d;
-        if (auto error = fillMeasured(read)) {
-            inform(*error);
-            return;
-        }
-        if (auto p = designProblem(read)) {
-            inform(qs(path8(designPath) + ": " + p->text()));
-            return;
-        }
-        adopt(designPath, read);
-    };
+    startRead(
+        file,
+        [this, d, designPath](const QString &, std::shared_ptr<const touchstone::Network>) {
+            Design read = d;
+            if (auto error = fillMeasured(read)) {
+                inform(*error);
+                return;
+            }
+            if (auto p = designProblem(read)) {
+                inform(qs(path8(designPath) + ": " + p->text()));
+                return;
+            }
+            adopt(designPath, read);
+        },
+        [this](const QString &, const QString &message) {
+            if (!message.isEmpty())
+                inform(message);
+        });
     return true;
 }
 
@@ -349,62 +383,171 @@ QString DesignDocument::recoveryFolder()
         + QStringLiteral("/smithchart/recovery");
 }
 
-QString DesignDocument::recoveryFile() const
-{
-    return recoveryFolder() + QStringLiteral("/design-%1.json").arg(QCoreApplication::applicationPid());
-}
-
 void DesignDocument::writeRecovery()
 {
     if (m_undo->isClean())
         return;
-    QDir().mkpath(recoveryFolder());
+    QDir().mkpath(QFileInfo(m_recoveryFile).absolutePath());
+    if (!m_recoveryLock) {
+        // Held from the first write to the document's end.
+        auto lock = std::make_unique<QLockFile>(m_recoveryFile + QStringLiteral(".lock"));
+        if (!lock->tryLock(std::chrono::milliseconds(0)))
+            return; // a folder that cannot be written: no recovery file either
+        m_recoveryLock = std::move(lock);
+    }
     QString error;
-    saveWhole(recoveryFile(), QByteArray::fromStdString(designToJson(m_design)), error);
+    saveWhole(m_recoveryFile, QByteArray::fromStdString(designToJson(m_design)), error);
 }
 
 void DesignDocument::removeRecovery()
 {
     m_recoveryTimer.stop();
-    QFile::remove(recoveryFile());
+    QFile::remove(m_recoveryFile);
 }
 
-QStringList DesignDocument::recoveryCandidates() const
+std::vector<DesignDocument::RecoveryCandidate> DesignDocument::recoveryCandidates()
 {
     const QDir folder(recoveryFolder());
-    static const QRegularExpression pidPattern(QStringLiteral("^design-(\\d+)\\.json$"));
-    QStringList out;
-    for (const QString &name : folder.entryList({QStringLiteral("design-*.json")}, QDir::Files, QDir::Name)) {
-        const auto m = pidPattern.match(name);
-        if (!m.hasMatch())
+    const QString ownLock = m_recoveryFile + QStringLiteral(".lock");
+    std::vector<RecoveryCandidate> out;
+    const QFileInfoList files = folder.entryInfoList(
+        {QStringLiteral("design-*.json")}, QDir::Files | QDir::Hidden, QDir::Time | QDir::Reversed);
+    for (const QFileInfo &info : files) {
+        const QString path = info.absoluteFilePath();
+        if (path == m_recoveryFile || m_heldRecoveries.count(path))
             continue;
-        const qint64 pid = m.captured(1).toLongLong();
-        // A file of a process still running is that process's own.
-        if (pid == QCoreApplication::applicationPid() || (::kill(pid_t(pid), 0) == 0 || errno != ESRCH))
+        // A file whose lock is held belongs to a document still open.
+        std::unique_ptr<QLockFile> lock = takenLock(path);
+        if (!lock)
             continue;
-        out << folder.filePath(name);
+        // Read and checked before it is offered: a damaged one goes unasked.
+        const DesignReadResult r = readDesignFile(path8(path));
+        if (!r.ok) {
+            QFile::remove(path);
+            continue;
+        }
+        RecoveryCandidate c{path, info.lastModified(), {}, {}};
+        if (const auto *m = std::get_if<MeasuredLoad>(&r.design.load)) {
+            c.measuredFile = QFile::decodeName(measuredFilePath(m->path, path8(path)).c_str());
+            const QFileInfo file(c.measuredFile);
+            if (!file.exists())
+                c.measuredProblem = DesignText::tr("找不到");
+            else if (!file.isFile())
+                c.measuredProblem = DesignText::tr("不是普通文件");
+        }
+        m_heldRecoveries[path] = std::move(lock);
+        out.push_back(c);
+    }
+    // Locks left without their file (a process that ended between removing
+    // the one and the other) go as well, once nobody holds them.
+    for (const QFileInfo &info :
+        folder.entryInfoList({QStringLiteral("design-*.json.lock")}, QDir::Files | QDir::Hidden)) {
+        const QString lockPath = info.absoluteFilePath();
+        const QString path = lockPath.chopped(5);
+        if (lockPath == ownLock || m_heldRecoveries.count(path) || QFileInfo::exists(path))
+            continue;
+        if (std::unique_ptr<QLockFile> lock = takenLock(path))
+            lock->unlock();
     }
     return out;
 }
 
+void DesignDocument::discardRecovery(const QString &recoveryPath)
+{
+    if (!m_heldRecoveries.count(recoveryPath)) {
+        std::unique_ptr<QLockFile> lock = takenLock(recoveryPath);
+        if (!lock)
+            return; // another document's, still open
+        m_heldRecoveries[recoveryPath] = std::move(lock);
+    }
+    QFile::remove(recoveryPath);
+    m_heldRecoveries.erase(recoveryPath);
+}
+
+void DesignDocument::releaseRecovery(const QString &recoveryPath)
+{
+    if (recoveryPath == m_recovering)
+        return; // still being read: it goes or stays with the read
+    m_heldRecoveries.erase(recoveryPath);
+}
+
 bool DesignDocument::recover(const QString &recoveryPath)
 {
+    if (!m_heldRecoveries.count(recoveryPath)) {
+        std::unique_ptr<QLockFile> lock = takenLock(recoveryPath);
+        if (!lock) {
+            inform(DesignText::tr("%1 是另一个仍在运行的窗口的恢复文件。").arg(recoveryPath));
+            return false;
+        }
+        m_heldRecoveries[recoveryPath] = std::move(lock);
+    }
     const DesignReadResult r = readDesignFile(path8(recoveryPath));
-    QFile::remove(recoveryPath);
     if (!r.ok) {
+        discardRecovery(recoveryPath);
         inform(readerMessage(r.error));
         return false;
     }
+    Design d = r.design;
+    auto *m = std::get_if<MeasuredLoad>(&d.load);
+    if (!m) {
+        takeRecovered(recoveryPath, d, QString());
+        return true;
+    }
+    const QString file
+        = QFileInfo(QFile::decodeName(measuredFilePath(m->path, path8(recoveryPath)).c_str())).absoluteFilePath();
+    m->path = path8(file);
+    m->samples.reset();
+    const QFileInfo info(file);
+    if (!info.isFile()) {
+        // Read by nobody: not there, or a pipe, a folder, a device.
+        takeRecovered(recoveryPath, withoutMeasured(d),
+            missingMeasured(file, info.exists() ? DesignText::tr("不是普通文件") : DesignText::tr("找不到")));
+        return true;
+    }
+    // Read in the background as an open does; the recovery file stays until
+    // the design is this document's.
+    m_recovering = recoveryPath;
+    startRead(
+        file,
+        [this, d, recoveryPath](const QString &read, std::shared_ptr<const touchstone::Network>) {
+            m_recovering.clear();
+            Design filled = d;
+            if (auto error = fillMeasured(filled)) {
+                takeRecovered(recoveryPath, withoutMeasured(d), missingMeasured(read, *error));
+                return;
+            }
+            if (auto p = designProblem(filled)) {
+                takeRecovered(recoveryPath, withoutMeasured(d), missingMeasured(read, qs(p->text())));
+                return;
+            }
+            takeRecovered(recoveryPath, filled, QString());
+        },
+        [this, d, recoveryPath](const QString &read, const QString &message) {
+            m_recovering.clear();
+            takeRecovered(recoveryPath, withoutMeasured(d),
+                missingMeasured(read, message.isEmpty() ? DesignText::tr("读取已取消") : message));
+        });
+    return true;
+}
+
+void DesignDocument::takeRecovered(const QString &recoveryPath, const Design &d, const QString &message)
+{
     m_undo->clear();
     m_path.clear();
     m_selected = -1;
     setDesign(Design{});
     m_undo->setClean();
     emit pathChanged(m_path);
-    return changeDesign(r.design, [] { return DesignText::tr("恢复设计"); });
+    if (changeDesign(d, [] { return DesignText::tr("恢复设计"); })) {
+        // On disk under this document's name before the other file goes.
+        writeRecovery();
+        discardRecovery(recoveryPath);
+    } else {
+        releaseRecovery(recoveryPath);
+    }
+    if (!message.isEmpty())
+        inform(message);
 }
-
-void DesignDocument::discardRecovery(const QString &recoveryPath) { QFile::remove(recoveryPath); }
 
 // ---------------------------------------------------------------- measured loads
 
@@ -416,32 +559,75 @@ std::shared_ptr<const touchstone::Network> DesignDocument::network(const QString
     return it == m_networks.end() ? nullptr : it->second;
 }
 
+QString commentedImpedanceText(const touchstone::Network &network, int port)
+{
+    const auto said = touchstone::commentedImpedance(network, port);
+    if (!said)
+        return {};
+    const Complex first = said->first;
+    const QString z
+        = qs(first.imag() == 0 ? formatNumber(first.real(), 6) : formatComplex(first, 6)) + QStringLiteral(" Ω");
+    return said->varies ? z + QStringLiteral(" …") : z;
+}
+
 void DesignDocument::openMeasuredFile(const QString &path, int port)
 {
-    m_onRead = [this, port](const QString &file, std::shared_ptr<const touchstone::Network> network) {
-        int chosen = port;
-        if (chosen <= 0)
-            chosen = network->ports == 1 || !m_choosePort ? 1 : m_choosePort(file, *network);
-        if (chosen <= 0)
-            return;
-        Design next = m_design;
-        MeasuredLoad load;
-        load.path = path8(file);
-        load.port = chosen;
-        next.load = load;
-        if (auto error = fillMeasured(next)) {
-            inform(*error);
-            return;
-        }
-        // The design frequency moves into the measured range when it lies outside it.
-        const auto &f = std::get<MeasuredLoad>(next.load).samples->frequencies;
-        if (!(next.f0 >= f.front() && next.f0 <= f.back()))
-            next.f0 = f[f.size() / 2];
-        m_arriving = true;
-        changeDesign(next, [] { return DesignText::tr("打开测量数据"); });
-        m_arriving = false;
-    };
     const QString file = QFileInfo(path).absoluteFilePath();
+    startRead(
+        file,
+        [this, port](const QString &file, std::shared_ptr<const touchstone::Network> network) {
+            int chosen = port;
+            if (chosen <= 0)
+                chosen = network->ports == 1 || !m_choosePort ? 1 : m_choosePort(file, *network);
+            if (chosen <= 0)
+                return;
+            Design next = m_design;
+            MeasuredLoad load;
+            load.path = path8(file);
+            load.port = chosen;
+            next.load = load;
+            if (auto error = fillMeasured(next)) {
+                inform(*error);
+                return;
+            }
+            // The design frequency moves into the measured range when it lies outside it.
+            const auto &f = std::get<MeasuredLoad>(next.load).samples->frequencies;
+            if (!(next.f0 >= f.front() && next.f0 <= f.back()))
+                next.f0 = f[f.size() / 2];
+            m_arriving = true;
+            const bool taken = changeDesign(next, [] { return DesignText::tr("打开测量数据"); });
+            m_arriving = false;
+            // The file's comments name other port impedances than its option line:
+            // the data is read as the format says, and the user is told.
+            if (const QString said = commentedImpedanceText(*network, chosen); taken && !said.isEmpty())
+                emit notice(DesignText::tr("%1 的注释写端口 %2 的阻抗为 %3；数据按选项行的参考阻抗 %4 Ω 读取，"
+                                           "这是 Touchstone 格式的规定。")
+                                .arg(QFileInfo(file).fileName())
+                                .arg(chosen)
+                                .arg(said, qs(formatNumber(network->references[std::size_t(chosen - 1)], 6))));
+        },
+        [this](const QString &, const QString &message) {
+            if (!message.isEmpty())
+                inform(message);
+        });
+}
+
+void DesignDocument::startRead(const QString &file, ReadDone then, ReadFailed otherwise)
+{
+    // A read under way gives way to this one. A recovered design's read
+    // leaves its recovery file for the next start: the file opened now may
+    // well replace the design.
+    if (readingMeasured()) {
+        m_reader->cancel();
+        if (!m_recovering.isEmpty()) {
+            const QString recovery = m_recovering;
+            m_recovering.clear();
+            releaseRecovery(recovery);
+        }
+        readEnded();
+    }
+    m_onRead = std::move(then);
+    m_onFailed = std::move(otherwise);
     emit readingStarted(file);
     m_reader->start(file);
 }
@@ -450,20 +636,29 @@ void DesignDocument::cancelMeasured()
 {
     if (!readingMeasured())
         return;
+    const QString file = m_reader->path();
     m_reader->cancel();
+    const auto otherwise = std::move(m_onFailed);
     readEnded();
+    if (otherwise)
+        otherwise(file, QString());
 }
 
 void DesignDocument::readEnded()
 {
     m_onRead = {};
+    m_onFailed = {};
     emit readingEnded();
 }
 
-void DesignDocument::measuredFailed(const QString &, const QString &message)
+void DesignDocument::measuredFailed(const QString &path, const QString &message)
 {
+    const auto otherwise = std::move(m_onFailed);
     readEnded();
-    inform(readerMessage(message));
+    if (otherwise)
+        otherwise(path, readerMessage(message));
+    else
+        inform(readerMessage(message));
 }
 
 void DesignDocument::measuredRead(const QString &path, std::shared_ptr<const touchstone::Network> network)

@@ -11,6 +11,7 @@
 
 #include <touchstone.h>
 
+#include <QDateTime>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -19,11 +20,17 @@
 #include <map>
 #include <memory>
 
+class QLockFile;
 class QUndoStack;
 
 namespace smith {
 
 class MeasuredReader;
+
+// What a Touchstone file's "! Port Impedance" comments name as the impedance
+// of port (1-based) where that is not the port's reference: "75 Ω", or the
+// first of several "48.5 + j1.5 Ω …"; empty otherwise.
+QString commentedImpedanceText(const touchstone::Network &network, int port);
 
 class DesignDocument : public QObject
 {
@@ -80,16 +87,47 @@ public:
     QStringList recentFiles() const;
 
     // ---- Recovery of unsaved changes after a crash.
+    // The folder of the recovery files. A document with unsaved changes keeps
+    // them in a file of its own, "design-<time>-<random>.json", named once
+    // for the document (never by the process id, which a new process may be
+    // given again), with a lock file beside it ("….json.lock") held as long as
+    // the document lives: a file whose lock can be taken was left by a
+    // process that has ended.
     static QString recoveryFolder();
-    QString recoveryFile() const;
+    QString recoveryFile() const { return m_recoveryFile; }
     void setRecoveryDelay(int ms) { m_recoveryTimer.setInterval(ms); }
-    // Unsaved designs that other processes left behind, oldest first.
-    QStringList recoveryCandidates() const;
-    // Takes the design of a recovery file as an unsaved change of a new
-    // design; the file is removed whether or not it could be read.
+    // A design an ended process left unsaved, read and checked, and held
+    // (its lock taken by this document) while it is offered.
+    struct RecoveryCandidate {
+        QString path;
+        QDateTime saved;
+        // A measured load's file, and why it cannot be read when it cannot
+        // ("找不到" for a file that is not there): the design is then
+        // recovered with the load R + jX = Z0.
+        QString measuredFile;
+        QString measuredProblem;
+    };
+    // The unsaved designs that ended processes left behind, oldest first.
+    // Each is read and checked first: a damaged one is removed without being
+    // offered. Those returned stay held until recover(), discardRecovery() or
+    // releaseRecovery() (or the document goes).
+    std::vector<RecoveryCandidate> recoveryCandidates();
+    // Takes the design of a held recovery file as an unsaved change of a new
+    // design. A measured load's file is read in the background first, as an
+    // open does, and the design arrives with it; a file that is missing or
+    // cannot be read (or a read cancelled) leaves the load R + jX = Z0, the
+    // elements as they were, with a message naming the file. The recovery
+    // file is removed once the design is this document's, its own recovery
+    // file written. False, with a message, when the file cannot be read (it
+    // is removed).
     bool recover(const QString &recoveryPath);
+    // Whether a recovered design's measurement is still being read.
+    bool recovering() const { return !m_recovering.isEmpty(); }
+    // Removes a held recovery file (its design was not wanted).
     void discardRecovery(const QString &recoveryPath);
-    // Removes this process's own recovery file (the changes were given up).
+    // Lets a held recovery file go undecided: the next start offers it again.
+    void releaseRecovery(const QString &recoveryPath);
+    // Removes this document's own recovery file (the changes were given up).
     void removeRecovery();
 
     // ---- Measured loads.
@@ -112,6 +150,8 @@ signals:
     void modifiedChanged(bool modified);
     void pathChanged(const QString &path);
     void message(const QString &text);
+    // Something to know that is no fault: for the status bar, not a dialog.
+    void notice(const QString &text);
     void recentFilesChanged();
     // A measured file is being read (`file`), its progress, the end of the read.
     void readingStarted(const QString &file);
@@ -125,6 +165,15 @@ private:
     void adopt(const QString &path, const design::Design &d);
     void addRecent(const QString &path);
     void writeRecovery();
+    // Makes the design of the held recovery file `recoveryPath` this
+    // document's unsaved change, and says `message` when there is one.
+    void takeRecovered(const QString &recoveryPath, const design::Design &d, const QString &message);
+    // Starts reading a measured file in the background: `then` once it is
+    // read, `otherwise` with the message when it cannot be read or the read is
+    // cancelled (empty message).
+    using ReadDone = std::function<void(const QString &, std::shared_ptr<const touchstone::Network>)>;
+    using ReadFailed = std::function<void(const QString &file, const QString &message)>;
+    void startRead(const QString &file, ReadDone then, ReadFailed otherwise);
     void measuredRead(const QString &path, std::shared_ptr<const touchstone::Network> network);
     void measuredFailed(const QString &path, const QString &message);
     void readEnded();
@@ -143,11 +192,19 @@ private:
     std::vector<double> m_frequencies;
     mutable std::shared_ptr<const std::vector<std::complex<double>>> m_trace;
     QTimer m_recoveryTimer;
+    QString m_recoveryFile;
+    // This document's lock beside its recovery file, taken with the first write.
+    std::unique_ptr<QLockFile> m_recoveryLock;
+    // Recovery files of ended processes this document holds while they are offered.
+    std::map<QString, std::unique_ptr<QLockFile>> m_heldRecoveries;
+    QString m_recovering; // the recovery file whose design's measurement is being read
 
     MeasuredReader *m_reader = nullptr;
     PortChooser m_choosePort;
-    // What to do with the network once read (a port to ask for, a design file to open).
-    std::function<void(const QString &, std::shared_ptr<const touchstone::Network>)> m_onRead;
+    // What to do with the network once read (a port to ask for, a design file
+    // to open), and when it cannot be.
+    ReadDone m_onRead;
+    ReadFailed m_onFailed;
     // Networks read, by absolute path, kept for a change of Z0 (a few at most).
     std::map<QString, std::shared_ptr<const touchstone::Network>> m_networks;
     std::vector<QString> m_networkOrder;

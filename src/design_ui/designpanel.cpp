@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -37,6 +38,16 @@ const std::vector<KindInfo> kinds = {
     {ElementKind::Line, "actionAddLine", QT_TRANSLATE_NOOP("smith::DesignWindow", "传输线"), {40, 150, 40}},
     {ElementKind::OpenStub, "actionAddOpenStub", QT_TRANSLATE_NOOP("smith::DesignWindow", "开路支节"), {130, 60, 200}},
     {ElementKind::ShortStub, "actionAddShortStub", QT_TRANSLATE_NOOP("smith::DesignWindow", "短路支节"), {90, 90, 90}},
+};
+
+// A wrapped label of two lines that does not ask for its height at the width
+// it gets: one that did would size the whole panel, in its scroll area, to the
+// lists' preferred heights, and push the formula out of sight.
+class TwoLineLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    bool hasHeightForWidth() const override { return false; }
 };
 
 // A length in another unit, the same electrical length at f0.
@@ -107,11 +118,45 @@ QStringList nodeHeader()
         DesignText::tr("|Γ|∠Γ"), DesignText::tr("VSWR"), DesignText::tr("回波损耗 (dB)"), DesignText::tr("Q")};
 }
 
+// The node table's header as the table shows it: a unit on a line of its own.
+QStringList shownNodeHeader()
+{
+    QStringList header = nodeHeader();
+    for (QString &h : header)
+        h.replace(QStringLiteral(" ("), QStringLiteral("\n("));
+    return header;
+}
+
 } // namespace
 
 const std::vector<KindInfo> &elementKinds() { return kinds; }
 const KindInfo &kindInfo(ElementKind k) { return kinds[std::size_t(k)]; }
 QString kindCaption(ElementKind k) { return DesignText::tr(kindInfo(k).caption); }
+
+QString kindNoun(ElementKind k)
+{
+    switch (k) {
+    case ElementKind::SeriesR:
+        return DesignText::tr("串联电阻", "in a sentence");
+    case ElementKind::SeriesL:
+        return DesignText::tr("串联电感", "in a sentence");
+    case ElementKind::SeriesC:
+        return DesignText::tr("串联电容", "in a sentence");
+    case ElementKind::ShuntR:
+        return DesignText::tr("并联电阻", "in a sentence");
+    case ElementKind::ShuntL:
+        return DesignText::tr("并联电感", "in a sentence");
+    case ElementKind::ShuntC:
+        return DesignText::tr("并联电容", "in a sentence");
+    case ElementKind::Line:
+        return DesignText::tr("传输线", "in a sentence");
+    case ElementKind::OpenStub:
+        return DesignText::tr("开路支节", "in a sentence");
+    case ElementKind::ShortStub:
+        return DesignText::tr("短路支节", "in a sentence");
+    }
+    return kindCaption(k);
+}
 
 QString NodeTableText::text() const
 {
@@ -121,24 +166,71 @@ QString NodeTableText::text() const
     return lines.join('\n') + '\n';
 }
 
+QStringList nodeTableRow(int index, const NodeState &state, double z0)
+{
+    const NodeValues v = nodeValues(state, z0);
+    return {
+        index == 0 ? DesignText::tr("负载") : QString::number(index),
+        qs(formatComplex(v.z, 5)),
+        qs(formatComplex(v.zNormalized(z0), 4)),
+        qs(formatComplex(v.yNormalized(z0), 4)),
+        QStringLiteral("%1 ∠ %2°").arg(qs(formatNumber(v.magnitude(), 4)), qs(formatNumber(v.angleDegrees(), 4))),
+        qs(formatNumber(v.vswr, 4)),
+        qs(formatNumber(v.returnLossDb, 4)),
+        qs(formatNumber(v.q, 4)),
+    };
+}
+
 NodeTableText nodeTableText(const DesignDocument &document)
 {
     NodeTableText t;
     t.header = nodeHeader();
     const double z0 = document.design().z0;
     const auto states = document.markerStates();
-    for (std::size_t r = 0; r < states.size(); ++r) {
-        const NodeValues v = nodeValues(states[r], z0);
-        t.rows.push_back({
-            r == 0 ? DesignText::tr("负载") : QString::number(r),
-            qs(formatComplex(v.z, 5)),
-            qs(formatComplex(v.zNormalized(z0), 4)),
-            qs(formatComplex(v.yNormalized(z0), 4)),
-            QStringLiteral("%1 ∠ %2°").arg(qs(formatNumber(v.magnitude(), 4)), qs(formatNumber(v.angleDegrees(), 4))),
-            qs(formatNumber(v.vswr, 4)),
-            qs(formatNumber(v.returnLossDb, 4)),
-            qs(formatNumber(v.q, 4)),
-        });
+    t.rows.reserve(states.size());
+    for (std::size_t r = 0; r < states.size(); ++r)
+        t.rows.push_back(nodeTableRow(int(r), states[r], z0));
+    return t;
+}
+
+NetworkText networkText(const DesignDocument &document)
+{
+    const Design &d = document.design();
+    NetworkText t;
+    t.heading = DesignText::tr("Z0 = %1 Ω，f0 = %2；节点表：f = %3")
+                    .arg(qs(formatNumber(d.z0, 6)), qs(formatEngineering(d.f0, "Hz", 6)),
+                        qs(formatEngineering(document.markerFrequency(), "Hz", 6)));
+    if (const auto *load = std::get_if<ImpedanceLoad>(&d.load))
+        t.lines << DesignText::tr("负载：%1 Ω").arg(qs(formatComplex(Complex(load->r, load->x), 5)));
+    else if (const auto *m = std::get_if<MeasuredLoad>(&d.load))
+        t.lines << DesignText::tr("负载：测量数据 %1，S%2%2")
+                       .arg(QFileInfo(QFile::decodeName(m->path.c_str())).fileName())
+                       .arg(m->port);
+    for (std::size_t k = 0; k < d.elements.size(); ++k) {
+        const Element &e = d.elements[k];
+        QString value;
+        switch (e.kind) {
+        case ElementKind::SeriesR:
+        case ElementKind::ShuntR:
+            value = qs(formatEngineering(e.value, "Ω"));
+            break;
+        case ElementKind::SeriesL:
+        case ElementKind::ShuntL:
+            value = qs(formatEngineering(e.value, "H"));
+            break;
+        case ElementKind::SeriesC:
+        case ElementKind::ShuntC:
+            value = qs(formatEngineering(e.value, "F"));
+            break;
+        default:
+            value = DesignText::tr("%1 %2，Zc = %3")
+                        .arg(qs(formatNumber(e.length, 5)), lengthUnitText(e.unit),
+                            qs(formatEngineering(lineImpedance(e, d.z0), "Ω")));
+            if (e.unit == LengthUnit::Metre)
+                value += DesignText::tr("，速度因子 %1").arg(qs(formatNumber(e.velocity, 4)));
+            break;
+        }
+        t.lines << QStringLiteral("%1  %2  %3").arg(k + 1).arg(kindCaption(e.kind), value);
     }
     return t;
 }
@@ -162,8 +254,13 @@ DesignPanel::DesignPanel(DesignDocument *document, QWidget *parent)
     m_chain->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_chain->setSelectionMode(QAbstractItemView::SingleSelection);
     m_chain->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes through the rows' boxes and on out of the table (refreshChain), not from cell to cell.
+    m_chain->setTabKeyNavigation(false);
+    // The value takes what width there is; the other columns what they show.
     m_chain->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_chain->horizontalHeader()->setStretchLastSection(true);
+    m_chain->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // Fitted to the rows in sight and a few more, not to a thousand of a long chain at every change.
+    m_chain->horizontalHeader()->setResizeContentsPrecision(liveRowsLeast);
     connect(m_chain, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (!m_updating && row != m_document->selectedElement())
             m_document->selectElement(row);
@@ -180,6 +277,12 @@ DesignPanel::DesignPanel(DesignDocument *document, QWidget *parent)
     // panel itself scrolls only in a window too small for their first rows.
     m_chain->setMinimumHeight(m_chain->verticalHeader()->defaultSectionSize() * 2 + fontMetrics().height() + 16);
     chainLayout->addWidget(m_chain);
+    // The rows with boxes follow what is in sight.
+    m_liveTimer.setSingleShot(true);
+    m_liveTimer.setInterval(0);
+    connect(&m_liveTimer, &QTimer::timeout, this, [this] { updateLiveRows(m_shownElements, m_shownZ0); });
+    connect(m_chain->verticalScrollBar(), &QScrollBar::valueChanged, &m_liveTimer, qOverload<>(&QTimer::start));
+    connect(m_chain->verticalScrollBar(), &QScrollBar::rangeChanged, &m_liveTimer, qOverload<>(&QTimer::start));
     layout->addWidget(chainBox, 2);
 
     // The nodes at the marker frequency.
@@ -187,11 +290,15 @@ DesignPanel::DesignPanel(DesignDocument *document, QWidget *parent)
     auto *nodeLayout = new QVBoxLayout(nodeBox);
     m_nodes = new QTableWidget(0, 8, nodeBox);
     m_nodes->setObjectName(QStringLiteral("nodes"));
-    m_nodes->setHorizontalHeaderLabels(nodeHeader());
+    // Every column in sight at the window's usual width: narrow letters, units under their names.
+    m_narrow = m_nodes->font();
+    m_narrow.setStretch(QFont::Condensed);
+    setNodeHeader();
     m_nodes->verticalHeader()->hide();
     m_nodes->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     m_nodes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_nodes->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_nodes->horizontalHeader()->setResizeContentsPrecision(liveRowsLeast);
     m_nodes->setMinimumHeight(m_nodes->verticalHeader()->defaultSectionSize() * 3 + fontMetrics().height() + 16);
     nodeLayout->addWidget(m_nodes);
     layout->addWidget(nodeBox, 2);
@@ -212,9 +319,10 @@ DesignPanel::DesignPanel(DesignDocument *document, QWidget *parent)
     formulaScroll->setFrameShape(QFrame::NoFrame);
     formulaScroll->setWidgetResizable(true);
     formulaScroll->setWidget(m_formula);
-    formulaScroll->setMinimumHeight(fontMetrics().height() * 4);
+    // Room for the longest formula: its heading, the line's Zc, three steps and the result.
+    formulaScroll->setMinimumHeight(fontMetrics().lineSpacing() * 6 + 4);
     formulaLayout->addWidget(formulaScroll);
-    layout->addWidget(formulaBox, 1);
+    layout->addWidget(formulaBox, 0);
 }
 
 // The load, Z0 and the frequencies.
@@ -242,23 +350,29 @@ void DesignPanel::buildInputs()
     m_points->setRange(2, maxSweepPoints);
     m_points->setKeyboardTracking(false);
     connect(m_points, &QSpinBox::valueChanged, this, &DesignPanel::inputsEdited);
+    m_form = form;
     auto *loadRow = new QHBoxLayout;
+    m_loadRow = loadRow;
     loadRow->addWidget(m_loadR);
     loadRow->addWidget(new QLabel(QStringLiteral("+ j"), m_inputs));
     loadRow->addWidget(m_loadX);
     form->addRow(DesignText::tr("负载 R + jX"), loadRow);
     form->addRow(DesignText::tr("特性阻抗 Z0"), m_z0);
     form->addRow(DesignText::tr("设计频率 f0"), m_f0);
+    // The sweep on one row: its range and its number of points.
     auto *sweepRow = new QHBoxLayout;
-    sweepRow->addWidget(m_start);
+    m_sweepRow = sweepRow;
+    sweepRow->addWidget(m_start, 2);
     sweepRow->addWidget(new QLabel(QStringLiteral("–"), m_inputs));
-    sweepRow->addWidget(m_stop);
+    sweepRow->addWidget(m_stop, 2);
+    sweepRow->addWidget(new QLabel(DesignText::tr("点数"), m_inputs));
+    sweepRow->addWidget(m_points, 1);
     form->addRow(DesignText::tr("扫频范围"), sweepRow);
-    form->addRow(DesignText::tr("扫频点数"), m_points);
     // What the measured load is, beneath the load's own fields.
-    m_measuredLabel = new QLabel(m_inputs);
+    m_measuredLabel = new TwoLineLabel(m_inputs);
     m_measuredLabel->setObjectName(QStringLiteral("measuredLoad"));
     m_measuredLabel->setWordWrap(true);
+    m_measuredLabel->setMinimumHeight(fontMetrics().lineSpacing() * 2 + 2);
     m_measuredLabel->hide();
     form->addRow(m_measuredLabel);
 }
@@ -272,12 +386,21 @@ void DesignPanel::refresh()
     refreshChain();
     refreshNodes();
     refreshFormula();
+    m_textsStale = false;
     m_updating = false;
+}
+
+void DesignPanel::setNodeHeader()
+{
+    m_nodes->setHorizontalHeaderLabels(shownNodeHeader());
+    for (int c = 0; c < m_nodes->columnCount(); ++c)
+        m_nodes->horizontalHeaderItem(c)->setFont(m_narrow);
 }
 
 void DesignPanel::retranslate()
 {
-    m_nodes->setHorizontalHeaderLabels(nodeHeader());
+    m_textsStale = true;
+    setNodeHeader();
     // The kinds' names in the chain follow the language.
     for (int r = 0; r < m_chain->rowCount(); ++r)
         if (QTableWidgetItem *item = m_chain->item(r, 0))
@@ -309,7 +432,11 @@ void DesignPanel::refreshInputs()
     m_start->setEnabled(!measured);
     m_stop->setEnabled(!measured);
     m_points->setEnabled(!measured);
+    // A measured load's line says what the load and the sweep are: their rows
+    // give it their room.
     m_measuredLabel->setVisible(measured);
+    m_form->setRowVisible(m_loadRow, !measured);
+    m_form->setRowVisible(m_sweepRow, !measured);
     if (!measured)
         return;
     const QString path = QFile::decodeName(m->path.c_str());
@@ -328,72 +455,254 @@ void DesignPanel::refreshInputs()
     }
 }
 
+namespace {
+
+QString unitCaption(LengthUnit u)
+{
+    switch (u) {
+    case LengthUnit::Wavelength:
+        return DesignText::tr("波长 λ");
+    case LengthUnit::Degree:
+        return DesignText::tr("度 °");
+    case LengthUnit::Metre:
+        return DesignText::tr("米 m");
+    }
+    return {};
+}
+
+QTableWidgetItem *cell(QTableWidget *table, int row, int column)
+{
+    QTableWidgetItem *item = table->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        table->setItem(row, column, item);
+    }
+    return item;
+}
+
+void setCellText(QTableWidget *table, int row, int column, const QString &text)
+{
+    QTableWidgetItem *item = table->item(row, column);
+    if (!item && text.isEmpty())
+        return;
+    if (!item || item->text() != text)
+        cell(table, row, column)->setText(text);
+}
+
+// Tells a table whose model was quiet while its texts changed that rows first to last did.
+void tellChanged(QTableWidget *table, int first, int last)
+{
+    if (first < 0 || last < first)
+        return;
+    QAbstractItemModel *model = table->model();
+    emit model->dataChanged(model->index(first, 0), model->index(last, model->columnCount() - 1), {Qt::DisplayRole});
+}
+
+// Whether a row showing `shown` shows `e` as it is.
+bool showsAsIs(const Element &shown, double shownZ0, const Element &e, double z0)
+{
+    return shown == e && shown.velocity == e.velocity && (e.isLumped() || e.z0 || shownZ0 == z0);
+}
+
+} // namespace
+
+void DesignPanel::makeRowWidgets(int r, const Element &e)
+{
+    for (int c = 1; c < m_chain->columnCount(); ++c)
+        setCellText(m_chain, r, c, QString());
+    auto *value = new EngineeringSpinBox(m_chain);
+    value->setObjectName(QStringLiteral("value%1").arg(r + 1));
+    value->setRange(0.0, 1e15);
+    m_chain->setCellWidget(r, 1, value);
+    connect(value, &QDoubleSpinBox::valueChanged, this, [this, r] { elementEdited(r); });
+    if (e.isLumped())
+        return;
+    auto *z0 = new EngineeringSpinBox(m_chain);
+    z0->setObjectName(QStringLiteral("z0_%1").arg(r + 1));
+    z0->setRange(1e-3, 1e9);
+    z0->setUnit(QStringLiteral("Ω"), true);
+    auto *unit = new QComboBox(m_chain);
+    unit->setObjectName(QStringLiteral("unit%1").arg(r + 1));
+    unit->addItems(
+        {unitCaption(LengthUnit::Wavelength), unitCaption(LengthUnit::Degree), unitCaption(LengthUnit::Metre)});
+    unit->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    auto *velocity = new EngineeringSpinBox(m_chain);
+    velocity->setObjectName(QStringLiteral("velocity%1").arg(r + 1));
+    velocity->setRange(1e-3, 1.0);
+    velocity->setUnit(QString(), false);
+    velocity->setZeroStep(0.01);
+    m_chain->setCellWidget(r, 2, z0);
+    m_chain->setCellWidget(r, 3, unit);
+    m_chain->setCellWidget(r, 4, velocity);
+    connect(z0, &QDoubleSpinBox::valueChanged, this, [this, r] { elementEdited(r); });
+    connect(unit, &QComboBox::currentIndexChanged, this, [this, r] { elementEdited(r); });
+    connect(velocity, &QDoubleSpinBox::valueChanged, this, [this, r] { elementEdited(r); });
+}
+
+void DesignPanel::dropRowWidgets(int r)
+{
+    for (int c = 1; c < m_chain->columnCount(); ++c)
+        if (m_chain->cellWidget(r, c))
+            m_chain->removeCellWidget(r, c);
+}
+
+void DesignPanel::showRowWidgets(int r, const Element &e, double designZ0)
+{
+    auto *value = qobject_cast<EngineeringSpinBox *>(m_chain->cellWidget(r, 1));
+    if (!value)
+        return;
+    const QSignalBlocker block(value);
+    if (e.isLumped()) {
+        setValueUnit(value, e.kind);
+        showValue(value, e.value);
+        return;
+    }
+    setLengthUnit(value, e.unit);
+    showValue(value, e.length);
+    auto *z0 = qobject_cast<EngineeringSpinBox *>(m_chain->cellWidget(r, 2));
+    auto *unit = qobject_cast<QComboBox *>(m_chain->cellWidget(r, 3));
+    auto *velocity = qobject_cast<EngineeringSpinBox *>(m_chain->cellWidget(r, 4));
+    if (!z0 || !unit || !velocity)
+        return;
+    const QSignalBlocker b1(z0), b2(unit), b3(velocity);
+    showValue(z0, lineImpedance(e, designZ0));
+    if (unit->currentIndex() != int(e.unit))
+        unit->setCurrentIndex(int(e.unit));
+    showValue(velocity, e.velocity);
+    velocity->setEnabled(e.unit == LengthUnit::Metre);
+}
+
+// A row out of sight shows what its boxes would.
+void DesignPanel::showRowText(int r, const Element &e, double designZ0)
+{
+    if (e.isLumped()) {
+        const bool resistance = e.kind == ElementKind::SeriesR || e.kind == ElementKind::ShuntR;
+        const bool inductance = e.kind == ElementKind::SeriesL || e.kind == ElementKind::ShuntL;
+        const QString unit = resistance ? QStringLiteral("Ω") : inductance ? QStringLiteral("H") : QStringLiteral("F");
+        setCellText(m_chain, r, 1, EngineeringSpinBox::format(e.value, unit, true));
+        for (int c = 2; c < m_chain->columnCount(); ++c)
+            setCellText(m_chain, r, c, QString());
+        return;
+    }
+    setCellText(
+        m_chain, r, 1, EngineeringSpinBox::format(e.length, lengthUnitText(e.unit), e.unit == LengthUnit::Metre));
+    setCellText(m_chain, r, 2, EngineeringSpinBox::format(lineImpedance(e, designZ0), QStringLiteral("Ω"), true));
+    setCellText(m_chain, r, 3, unitCaption(e.unit));
+    setCellText(m_chain, r, 4, EngineeringSpinBox::format(e.velocity, QString(), false));
+}
+
+void DesignPanel::updateLiveRows(const std::vector<Element> &elements, double designZ0)
+{
+    const int n = std::min(m_chain->rowCount(), int(elements.size()));
+    const int first = std::max(0, m_chain->rowAt(0));
+    int last = m_chain->rowAt(m_chain->viewport()->height() - 1);
+    if (last < 0)
+        last = n - 1;
+    const int count = std::min(n, std::max(liveRowsLeast, last - first + 1 + 2 * liveRowsMargin));
+    int wantFirst = m_liveFirst;
+    if (!(first >= m_liveFirst && last < m_liveFirst + m_liveCount) || count != m_liveCount)
+        wantFirst = first - liveRowsMargin;
+    wantFirst = std::clamp(wantFirst, 0, std::max(0, n - count));
+    if (wantFirst == m_liveFirst && count == m_liveCount)
+        return;
+    const int oldFirst = m_liveFirst, oldEnd = m_liveFirst + m_liveCount;
+    m_liveFirst = wantFirst;
+    m_liveCount = count;
+    const bool was = m_updating;
+    m_updating = true;
+    for (int r = oldFirst; r < oldEnd && r < n; ++r)
+        if (!isLive(r)) {
+            dropRowWidgets(r);
+            {
+                const QSignalBlocker quiet(m_chain->model());
+                showRowText(r, elements[std::size_t(r)], designZ0);
+            }
+            tellChanged(m_chain, r, r);
+        }
+    for (int r = m_liveFirst; r < m_liveFirst + m_liveCount; ++r)
+        if (r < oldFirst || r >= oldEnd) {
+            makeRowWidgets(r, elements[std::size_t(r)]);
+            showRowWidgets(r, elements[std::size_t(r)], designZ0);
+        }
+    m_updating = was;
+}
+
 void DesignPanel::refreshChain()
 {
     const auto &els = m_document->design().elements;
     const double designZ0 = m_document->design().z0;
-    // Rows are rebuilt only when the kinds change, so that a box being edited
-    // or turned with the wheel keeps its focus.
-    bool same = m_chain->rowCount() == int(els.size());
-    for (int r = 0; same && r < int(els.size()); ++r)
-        same = m_chain->item(r, 0) && m_chain->item(r, 0)->data(Qt::UserRole).toInt() == int(els[r].kind);
-    if (!same) {
-        m_chain->setRowCount(0);
-        m_chain->setRowCount(int(els.size()));
-        for (int r = 0; r < int(els.size()); ++r) {
-            const Element &e = els[r];
-            auto *item = new QTableWidgetItem(kindCaption(e.kind));
-            item->setData(Qt::UserRole, int(e.kind));
-            item->setForeground(kindInfo(e.kind).colour);
-            m_chain->setItem(r, 0, item);
-            auto *value = new EngineeringSpinBox(m_chain);
-            value->setObjectName(QStringLiteral("value%1").arg(r + 1));
-            value->setRange(0.0, 1e15);
-            m_chain->setCellWidget(r, 1, value);
-            connect(value, &QDoubleSpinBox::valueChanged, this, [this, r] { elementEdited(r); });
-            if (!e.isLumped()) {
-                auto *z0 = new EngineeringSpinBox(m_chain);
-                z0->setObjectName(QStringLiteral("z0_%1").arg(r + 1));
-                z0->setRange(1e-3, 1e9);
-                z0->setUnit(QStringLiteral("Ω"), true);
-                auto *unit = new QComboBox(m_chain);
-                unit->setObjectName(QStringLiteral("unit%1").arg(r + 1));
-                unit->addItems({DesignText::tr("波长 λ"), DesignText::tr("度 °"), DesignText::tr("米 m")});
-                auto *velocity = new EngineeringSpinBox(m_chain);
-                velocity->setObjectName(QStringLiteral("velocity%1").arg(r + 1));
-                velocity->setRange(1e-3, 1.0);
-                velocity->setUnit(QString(), false);
-                velocity->setZeroStep(0.01);
-                m_chain->setCellWidget(r, 2, z0);
-                m_chain->setCellWidget(r, 3, unit);
-                m_chain->setCellWidget(r, 4, velocity);
-                connect(z0, &QDoubleSpinBox::valueChanged, this, [this, r] { elementEdited(r); });
-                connect(unit, &QComboBox::currentIndexChanged, this, [this, r] { elementEdited(r); });
-                connect(velocity, &QDoubleSpinBox::valueChanged, this, [this, r] { elementEdited(r); });
+    const int n = int(els.size());
+    // Rows are made again only where the kind changes, so that a box being
+    // edited or turned with the wheel keeps its focus; a chain that grows or
+    // shrinks at its end keeps the rows before.
+    if (n < m_chain->rowCount()) {
+        for (int r = n; r < m_chain->rowCount(); ++r)
+            dropRowWidgets(r);
+        m_chain->setRowCount(n);
+        m_liveCount = std::clamp(n - m_liveFirst, 0, m_liveCount);
+        if (m_liveCount == 0)
+            m_liveFirst = 0;
+    } else if (n > m_chain->rowCount()) {
+        m_chain->setRowCount(n);
+    }
+    if (m_shownElements.size() > els.size())
+        m_shownElements.resize(els.size());
+    std::vector<char> fresh(std::size_t(n), 0); // rows whose kind changed
+    {
+        // One notice for all the texts, not one a cell (each would fit the columns again).
+        const QSignalBlocker quiet(m_chain->model());
+        for (int r = 0; r < n; ++r) {
+            const Element &e = els[std::size_t(r)];
+            QTableWidgetItem *kindItem = m_chain->item(r, 0);
+            if (kindItem && kindItem->data(Qt::UserRole).toInt() == int(e.kind))
+                continue;
+            fresh[std::size_t(r)] = 1;
+            kindItem = cell(m_chain, r, 0);
+            kindItem->setText(kindCaption(e.kind));
+            kindItem->setData(Qt::UserRole, int(e.kind));
+            kindItem->setForeground(kindInfo(e.kind).colour);
+        }
+    }
+    for (int r = m_liveFirst; r < m_liveFirst + m_liveCount; ++r)
+        if (fresh[std::size_t(r)]) {
+            dropRowWidgets(r);
+            makeRowWidgets(r, els[std::size_t(r)]);
+        }
+    updateLiveRows(els, designZ0);
+    int changedFirst = -1, changedLast = -1;
+    for (int r = 0; r < n; ++r)
+        if (fresh[std::size_t(r)]) {
+            changedFirst = changedFirst < 0 ? r : changedFirst;
+            changedLast = r;
+        }
+    {
+        const QSignalBlocker quiet(m_chain->model());
+        for (int r = 0; r < n; ++r) {
+            const Element &e = els[std::size_t(r)];
+            if (isLive(r)) {
+                // Always: a box may show a refused value the user typed.
+                showRowWidgets(r, e, designZ0);
+                continue;
+            }
+            const bool known = std::size_t(r) < m_shownElements.size() && !fresh[std::size_t(r)] && !m_textsStale;
+            if (!known || !showsAsIs(m_shownElements[std::size_t(r)], m_shownZ0, e, designZ0)) {
+                showRowText(r, e, designZ0);
+                changedFirst = changedFirst < 0 ? r : std::min(changedFirst, r);
+                changedLast = std::max(changedLast, r);
             }
         }
+        // The boxes made now would come last in the window's order: they follow the table, row by row.
+        QWidget *previous = m_chain;
+        for (int r = 0; r < m_chain->rowCount(); ++r)
+            for (int c = 1; c < m_chain->columnCount(); ++c)
+                if (QWidget *box = m_chain->cellWidget(r, c)) {
+                    QWidget::setTabOrder(previous, box);
+                    previous = box;
+                }
     }
-    for (int r = 0; r < int(els.size()); ++r) {
-        const Element &e = els[r];
-        auto *value = qobject_cast<EngineeringSpinBox *>(m_chain->cellWidget(r, 1));
-        const QSignalBlocker block(value);
-        if (e.isLumped()) {
-            setValueUnit(value, e.kind);
-            showValue(value, e.value);
-            continue;
-        }
-        setLengthUnit(value, e.unit);
-        showValue(value, e.length);
-        auto *z0 = qobject_cast<EngineeringSpinBox *>(m_chain->cellWidget(r, 2));
-        auto *unit = qobject_cast<QComboBox *>(m_chain->cellWidget(r, 3));
-        auto *velocity = qobject_cast<EngineeringSpinBox *>(m_chain->cellWidget(r, 4));
-        const QSignalBlocker b1(z0), b2(unit), b3(velocity);
-        showValue(z0, lineImpedance(e, designZ0));
-        if (unit->currentIndex() != int(e.unit))
-            unit->setCurrentIndex(int(e.unit));
-        showValue(velocity, e.velocity);
-        velocity->setEnabled(e.unit == LengthUnit::Metre);
-    }
+    tellChanged(m_chain, changedFirst, changedLast);
+    m_shownElements = els;
+    m_shownZ0 = designZ0;
     const QSignalBlocker block(m_chain);
     if (m_document->selectedElement() >= 0)
         m_chain->selectRow(m_document->selectedElement());
@@ -403,32 +712,46 @@ void DesignPanel::refreshChain()
 
 void DesignPanel::refreshNodes()
 {
-    const NodeTableText table = nodeTableText(*m_document);
-    m_nodes->setRowCount(int(table.rows.size()));
-    bool changed = false;
-    for (int r = 0; r < int(table.rows.size()); ++r) {
-        const QStringList &cells = table.rows[std::size_t(r)];
-        for (int c = 0; c < cells.size(); ++c) {
-            QTableWidgetItem *item = m_nodes->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem;
-                m_nodes->setItem(r, c, item);
+    // A change of an element changes the nodes from it towards the source:
+    // only the rows whose node changed are written again.
+    const auto states = m_document->markerStates();
+    const double z0 = m_document->design().z0;
+    const int n = int(states.size());
+    const bool all = m_textsStale || z0 != m_shownStatesZ0;
+    m_nodes->setRowCount(n);
+    int changedFirst = -1, changedLast = -1;
+    {
+        // Each cell's own notice would make the view fit its columns to their
+        // contents again, laying out every cell's text each time: the table
+        // is told once, below.
+        const QSignalBlocker quiet(m_nodes->model());
+        for (int r = 0; r < n; ++r) {
+            if (!all && std::size_t(r) < m_shownStates.size() && m_nodes->item(r, 0)) {
+                const NodeState &was = m_shownStates[std::size_t(r)], &is = states[std::size_t(r)];
+                if (was.v == is.v && was.i == is.i)
+                    continue;
             }
-            if (item->text() != cells[c]) {
-                // Each cell's own notice would make the view fit its columns
-                // to their contents again, laying out every cell's text each
-                // time: the table is told once, below.
-                const QSignalBlocker quiet(m_nodes->model());
-                item->setText(cells[c]);
-                changed = true;
+            const QStringList cells = nodeTableRow(r, states[std::size_t(r)], z0);
+            bool changed = false;
+            for (int c = 0; c < cells.size() && c < m_nodes->columnCount(); ++c) {
+                QTableWidgetItem *item = cell(m_nodes, r, c);
+                if (item->font() != m_narrow)
+                    item->setFont(m_narrow);
+                if (item->text() != cells[c]) {
+                    item->setText(cells[c]);
+                    changed = true;
+                }
+            }
+            if (changed) {
+                if (changedFirst < 0)
+                    changedFirst = r;
+                changedLast = r;
             }
         }
     }
-    if (changed && !table.rows.empty()) {
-        QAbstractItemModel *model = m_nodes->model();
-        emit model->dataChanged(
-            model->index(0, 0), model->index(int(table.rows.size()) - 1, model->columnCount() - 1), {Qt::DisplayRole});
-    }
+    tellChanged(m_nodes, changedFirst, changedLast);
+    m_shownStates = states;
+    m_shownStatesZ0 = z0;
 }
 
 void DesignPanel::refreshFormula()
@@ -495,7 +818,7 @@ void DesignPanel::elementEdited(int row)
     Design next = d;
     next.elements[std::size_t(row)] = e;
     m_document->changeDesign(
-        next, [kind = e.kind] { return DesignText::tr("修改%1").arg(kindCaption(kind)); }, 0, row);
+        next, [kind = e.kind] { return DesignText::tr("修改%1").arg(kindNoun(kind)); }, 0, row);
 }
 
 void DesignPanel::inputsEdited()

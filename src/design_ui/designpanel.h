@@ -6,11 +6,17 @@
 
 #include "design.h"
 
+#include "evaluate.h"
+
 #include <QColor>
+#include <QFont>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
+class QFormLayout;
 class QGroupBox;
+class QLayout;
 class QLabel;
 class QSpinBox;
 class QTableWidget;
@@ -30,6 +36,9 @@ struct KindInfo {
 const KindInfo &kindInfo(design::ElementKind kind);
 const std::vector<KindInfo> &elementKinds();
 QString kindCaption(design::ElementKind kind);
+// The kind's name inside a sentence ("添加%1", an undo step): the caption in
+// Chinese, lower case in English ("Add open stub").
+QString kindNoun(design::ElementKind kind);
 
 // The node table's text at the marker frequency: a header and a row a node.
 struct NodeTableText {
@@ -39,6 +48,17 @@ struct NodeTableText {
     QString text() const;
 };
 NodeTableText nodeTableText(const DesignDocument &document);
+// One row of it: node `index` (0 the load) in `state`, relative to z0.
+QStringList nodeTableRow(int index, const design::NodeState &state, double z0);
+
+// The design in words for a report: what it is referred to and the frequency
+// the node table is at, then the load and each element with its values, one
+// a line, from the load towards the source.
+struct NetworkText {
+    QString heading; // "Z0 = 50 Ω，f0 = 100 MHz；节点表：f = 106 MHz"
+    QStringList lines;
+};
+NetworkText networkText(const DesignDocument &document);
 
 class DesignPanel : public QWidget
 {
@@ -53,10 +73,22 @@ public:
     // Where a measured load is described, under the load's fields.
     void setMeasuredText(const QString &text, const QString &toolTip);
 
-    // Shows the document again (its design, selection and marker).
+    // Shows the document again (its design, selection and marker). Only the
+    // rows of the chain and of the node table whose element or node changed
+    // are written again.
     void refresh();
     // The texts made up of parts, after a change of language.
     void retranslate();
+
+    // The rows of the chain that have value boxes: every row of a chain of up
+    // to liveRowsLeast elements; of a longer one, the rows in sight and a
+    // margin about them. The other rows show their values as text and get
+    // boxes as they come into sight, so that a chain of thousands of elements
+    // costs the window no more widgets than a short one.
+    static constexpr int liveRowsLeast = 64;
+    static constexpr int liveRowsMargin = 16;
+    int liveRowFirst() const { return m_liveFirst; }
+    int liveRowCount() const { return m_liveCount; }
 
 private:
     void buildInputs();
@@ -64,8 +96,17 @@ private:
     void refreshChain();
     void refreshNodes();
     void refreshFormula();
+    void setNodeHeader();
     void elementEdited(int row);
     void inputsEdited();
+
+    bool isLive(int row) const { return row >= m_liveFirst && row < m_liveFirst + m_liveCount; }
+    // Moves the rows with boxes to those in sight, for the chain `elements` the rows show.
+    void updateLiveRows(const std::vector<design::Element> &elements, double designZ0);
+    void makeRowWidgets(int row, const design::Element &e);
+    void dropRowWidgets(int row);
+    void showRowWidgets(int row, const design::Element &e, double designZ0);
+    void showRowText(int row, const design::Element &e, double designZ0);
 
     DesignDocument *m_document;
     bool m_updating = false;
@@ -77,10 +118,24 @@ private:
     EngineeringSpinBox *m_stop = nullptr;
     QSpinBox *m_points = nullptr;
     QLabel *m_measuredLabel = nullptr;
+    QFormLayout *m_form = nullptr;
+    QLayout *m_loadRow = nullptr;
+    QLayout *m_sweepRow = nullptr;
     QGroupBox *m_inputs = nullptr;
     QTableWidget *m_chain = nullptr;
     QTableWidget *m_nodes = nullptr;
+    QFont m_narrow; // the node table's cells and header
     QLabel *m_formula = nullptr;
+
+    int m_liveFirst = 0;
+    int m_liveCount = 0;
+    QTimer m_liveTimer; // after a scroll or a resize of the chain
+    // What the chain's rows and the node table's rows show now.
+    std::vector<design::Element> m_shownElements;
+    double m_shownZ0 = 0;
+    std::vector<design::NodeState> m_shownStates;
+    double m_shownStatesZ0 = 0;
+    bool m_textsStale = true; // every row written again (a change of language)
 };
 
 } // namespace smith

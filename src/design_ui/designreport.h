@@ -1,5 +1,6 @@
-// The design as a report: the chart, the response plot and the node table on
-// one page, drawn on any device — a PNG, SVG or PDF file, a printer, the
+// The design as a report: the chart, the response plot, the network (its
+// load and elements with their values, and the frequencies the tables are at)
+// and the node table on one page, drawn on any device — a PNG, SVG or PDF file, a printer, the
 // clipboard. What it draws is taken from the views as they stand, so that
 // what is exported is what is shown.
 #pragma once
@@ -21,7 +22,8 @@ class DesignReport
     Q_DECLARE_TR_FUNCTIONS(smith::DesignWindow)
 
 public:
-    DesignReport(ChartOptions options, ChartScene scene, ResponseData response, NodeTableText table, QString title);
+    DesignReport(ChartOptions options, ChartScene scene, ResponseData response, NetworkText network,
+        NodeTableText table, QString title);
 
     // The whole report within `page`.
     void paint(QPainter &p, const QRectF &page) const;
@@ -36,9 +38,14 @@ public:
     void print(QPrinter *printer) const;
 
 private:
+    // The lines of text under the plot: the network's heading and lines, the
+    // node table's header and rows.
+    int textRows() const;
+
     ChartOptions m_options;
     ChartScene m_scene;
     ResponseData m_response;
+    NetworkText m_network;
     NodeTableText m_table;
     QString m_title;
 };

@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMenuBar>
@@ -24,6 +25,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSlider>
@@ -96,8 +98,10 @@ DesignWindow::DesignWindow(QWidget *parent)
     m_sideTabs->addTab(panelScroll, tr("设计"));
     m_sideTabs->addTab(m_match, tr("匹配"));
     splitter->addWidget(m_sideTabs);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    // The chart is round: beyond its height, width serves the tables beside it better.
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({480, 620});
     setCentralWidget(splitter);
 
     buildActions();
@@ -111,22 +115,32 @@ DesignWindow::DesignWindow(QWidget *parent)
     connect(m_match, &MatchPanel::thresholdChanged, m_chart, &DesignChartPane::refreshPlot);
     connect(m_match, &MatchPanel::applyRequested, this, &DesignWindow::applyMatch);
     connect(m_chart, &DesignChartPane::dragEnded, this, &DesignWindow::flushPanels);
+    connect(m_chart, &DesignChartPane::notice, this,
+        [this](const QString &text) { statusBar()->showMessage(text, 10000); });
 
     connect(m_document, &DesignDocument::changed, this, &DesignWindow::documentChanged);
     connect(m_document, &DesignDocument::modifiedChanged, this, &DesignWindow::refreshTitle);
     connect(m_document, &DesignDocument::pathChanged, this, &DesignWindow::refreshTitle);
     connect(m_document, &DesignDocument::message, this, &DesignWindow::inform);
     connect(m_document, &DesignDocument::recentFilesChanged, this, &DesignWindow::refreshRecentMenu);
+    connect(m_document, &DesignDocument::notice, this, [this](const QString &text) { statusBar()->showMessage(text); });
     m_document->setPortChooser([this](const QString &file, const touchstone::Network &network) {
         QStringList items;
+        bool commented = false;
         for (int i = 0; i < network.ports; ++i) {
             const double ref = i < int(network.references.size()) ? network.references[size_t(i)] : 50.0;
-            items << tr("S%1%1（参考阻抗 %2 Ω）").arg(i + 1).arg(qs(formatNumber(ref, 6)));
+            const QString said = commentedImpedanceText(network, i + 1);
+            items << (said.isEmpty()
+                    ? tr("S%1%1（参考阻抗 %2 Ω）").arg(i + 1).arg(qs(formatNumber(ref, 6)))
+                    : tr("S%1%1（参考阻抗 %2 Ω；注释写作 %3）").arg(i + 1).arg(qs(formatNumber(ref, 6)), said));
+            commented = commented || !said.isEmpty();
         }
-        return m_prompter->choice(this, tr("选择端口"),
-                   tr("%1 有 %2 个端口。用哪个端口的反射作为负载？").arg(QFileInfo(file).fileName()).arg(network.ports),
-                   items)
-            + 1;
+        QString question
+            = tr("%1 有 %2 个端口。用哪个端口的反射作为负载？").arg(QFileInfo(file).fileName()).arg(network.ports);
+        if (commented)
+            question += QLatin1Char('\n')
+                + tr("文件的注释写有别的端口阻抗；数据按选项行的参考阻抗读取，这是 Touchstone 格式的规定。");
+        return m_prompter->choice(this, tr("选择端口"), question, items) + 1;
     });
 
     m_panelsTimer.setSingleShot(true);
@@ -139,8 +153,14 @@ DesignWindow::DesignWindow(QWidget *parent)
         m_chart->refreshPlot();
     });
 
-    if (!restoreGeometry(QSettings().value(QLatin1String(settingsKeys::designGeometry)).toByteArray()))
+    if (!restoreGeometry(QSettings().value(QLatin1String(settingsKeys::designGeometry)).toByteArray())) {
         resize(1100, 720);
+    } else if (const QScreen *shown = screen()) {
+        // No larger than the screen's free area, whatever the file said.
+        const QSize free = shown->availableGeometry().size();
+        if (width() > free.width() || height() > free.height())
+            resize(size().boundedTo(free).expandedTo(minimumSizeHint()));
+    }
     refreshAll();
 }
 
@@ -203,7 +223,7 @@ void DesignWindow::buildActions()
 
     for (const KindInfo &k : elementKinds()) {
         QAction *a = make(k.action, QString());
-        a->setToolTip(tr("添加%1").arg(tr(k.caption)));
+        a->setToolTip(tr("添加%1").arg(kindNoun(k.kind)));
         const ElementKind kind = k.kind;
         connect(a, &QAction::triggered, this, [this, kind] { addElement(kind); });
         m_addActions.push_back(a);
@@ -444,7 +464,7 @@ void DesignWindow::changeEvent(QEvent *event)
     m_document->retranslate();
     nameUndoActions();
     for (size_t i = 0; i < m_addActions.size() && i < elementKinds().size(); ++i)
-        m_addActions[i]->setToolTip(tr("添加%1").arg(tr(elementKinds()[i].caption)));
+        m_addActions[i]->setToolTip(tr("添加%1").arg(kindNoun(elementKinds()[i].kind)));
     nameElementActions();
     m_sideTabs->setTabText(0, tr("设计"));
     m_sideTabs->setTabText(1, tr("匹配"));
@@ -460,7 +480,7 @@ void DesignWindow::addElement(ElementKind kind)
     Design next = d;
     next.elements.push_back(defaultElement(kind, d.z0, d.f0));
     m_document->changeDesign(
-        next, [kind] { return tr("添加%1").arg(kindCaption(kind)); }, 0, int(next.elements.size()) - 1);
+        next, [kind] { return tr("添加%1").arg(kindNoun(kind)); }, 0, int(next.elements.size()) - 1);
 }
 
 void DesignWindow::removeSelected()
@@ -471,7 +491,7 @@ void DesignWindow::removeSelected()
         return;
     const ElementKind kind = next.elements[std::size_t(selected)].kind;
     next.elements.erase(next.elements.begin() + selected);
-    m_document->changeDesign(next, [kind] { return tr("删除%1").arg(kindCaption(kind)); });
+    m_document->changeDesign(next, [kind] { return tr("删除%1").arg(kindNoun(kind)); });
 }
 
 void DesignWindow::applyMatch(const std::vector<Element> &elements, const QString &text)
@@ -564,7 +584,7 @@ void DesignWindow::openMeasured()
 DesignReport DesignWindow::report()
 {
     flushPanels(); // as the chart shows it, even in the middle of a drag
-    return DesignReport(chartView()->options(), chartView()->scene(), responsePlot()->data(),
+    return DesignReport(chartView()->options(), chartView()->scene(), responsePlot()->data(), networkText(*m_document),
         nodeTableText(*m_document), windowTitle().remove(QStringLiteral("[*]")));
 }
 
@@ -622,19 +642,28 @@ void DesignWindow::print()
 
 bool DesignWindow::offerRecovery()
 {
-    for (const QString &path : m_document->recoveryCandidates()) {
-        const QString when = QLocale::system().toString(QFileInfo(path).lastModified(), QLocale::ShortFormat);
-        const auto answer = m_prompter->question(this, tr("匹配设计"),
-            tr("上次的程序没有正常结束，留下了一个未保存的设计（%1）。恢复它吗？").arg(when),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-        if (answer != QMessageBox::Yes) {
-            m_document->discardRecovery(path);
+    bool taken = false;
+    for (const DesignDocument::RecoveryCandidate &c : m_document->recoveryCandidates()) {
+        // One design is taken; the others wait for the next start.
+        if (taken) {
+            m_document->releaseRecovery(c.path);
             continue;
         }
-        if (m_document->recover(path))
-            return true;
+        const QString when = QLocale::system().toString(c.saved, QLocale::ShortFormat);
+        QString text = tr("上次的程序没有正常结束，留下了一个未保存的设计（%1）。恢复它吗？").arg(when);
+        if (!c.measuredProblem.isEmpty())
+            text += QLatin1Char('\n')
+                + tr("它的测量负载 %1 %2：恢复后负载改为 R + jX = Z0，元件保持不变。")
+                      .arg(QDir::toNativeSeparators(c.measuredFile), c.measuredProblem);
+        const auto answer
+            = m_prompter->question(this, tr("匹配设计"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        if (answer != QMessageBox::Yes) {
+            m_document->discardRecovery(c.path);
+            continue;
+        }
+        taken = m_document->recover(c.path);
     }
-    return false;
+    return taken;
 }
 
 void DesignWindow::closeEvent(QCloseEvent *event)

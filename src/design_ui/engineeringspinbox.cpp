@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 #include <QLocale>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 
 #include <cmath>
 #include <limits>
@@ -31,12 +33,31 @@ void EngineeringSpinBox::setUnit(const QString &unit, bool prefixed)
     lineEdit()->setText(textFromValue(value()));
 }
 
-QString EngineeringSpinBox::textFromValue(double value) const
+QSize EngineeringSpinBox::sizeHint() const
 {
-    if (m_prefixed)
-        return QString::fromStdString(design::formatEngineering(value, m_unit.toStdString(), 4));
-    return QString::fromStdString(design::formatNumber(value, 6)) + (m_unit.isEmpty() ? QString() : " " + m_unit);
+    const QSize hint = QDoubleSpinBox::sizeHint();
+    ensurePolished();
+    const QString widest = m_prefixed ? QStringLiteral("-888.8 m") + m_unit : QStringLiteral("-8.88888 ") + m_unit;
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    const QSize room(fontMetrics().horizontalAdvance(widest) + 2, hint.height());
+    const QSize fit = style()->sizeFromContents(QStyle::CT_SpinBox, &option, room, this);
+    return QSize(std::max(hint.width(), fit.width()), hint.height());
 }
+
+QSize EngineeringSpinBox::minimumSizeHint() const
+{
+    return QSize(sizeHint().width(), QDoubleSpinBox::minimumSizeHint().height());
+}
+
+QString EngineeringSpinBox::format(double value, const QString &unit, bool prefixed)
+{
+    if (prefixed)
+        return QString::fromStdString(design::formatEngineering(value, unit.toStdString(), 4));
+    return QString::fromStdString(design::formatNumber(value, 6)) + (unit.isEmpty() ? QString() : " " + unit);
+}
+
+QString EngineeringSpinBox::textFromValue(double value) const { return format(value, m_unit, m_prefixed); }
 
 std::optional<double> EngineeringSpinBox::parse(const QString &text) const
 {

@@ -27,11 +27,17 @@ public:
 
     // The text for a value, as the box shows it.
     QString textFor(double value) const { return textFromValue(value); }
+    // The text a box with this unit shows for a value, without a box.
+    static QString format(double value, const QString &unit, bool prefixed);
 
     QString textFromValue(double value) const override;
     double valueFromText(const QString &text) const override;
     QValidator::State validate(QString &input, int &pos) const override;
     void stepBy(int steps) override;
+    // Wide enough for the widest text of the unit ("-888.8 mH"), not only for
+    // the range's ends, so that a box in a table never cuts its unit.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     // The number that `text` stands for, or none.
     std::optional<double> parse(const QString &text) const;

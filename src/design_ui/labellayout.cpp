@@ -52,6 +52,30 @@ QPointF rimLabelCentre(
     return at + sign * (gap + size.width() + size.height()) * u;
 }
 
+// Whether the segment from a to b passes through the rectangle (Liang–Barsky).
+bool segmentMeets(QPointF a, QPointF b, const QRectF &r)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QFont labelFont(const ChartTransform &t, bool bold)
@@ -203,6 +227,24 @@ std::vector<ChartLabel> SmithChartPainter::traceLabelLayout(const ChartTransform
         keepFree(node.gamma, 2.2 * nodeRadius(t));
     if (m_scene.marker)
         keepFree(*m_scene.marker, 12.0 * scale);
+    // Nor do they lie on a trace: the measured load's or the chain's input, as drawn.
+    std::vector<const QPolygonF *> runs;
+    for (const TraceSlot slot : {LoadTrace, InputTrace})
+        for (const QPolygonF &run : traceRuns(slot, t).runs)
+            runs.push_back(&run);
+    const auto onTrace = [&](const QRectF &r) {
+        const QRectF near = r.adjusted(-scale, -scale, scale, scale);
+        for (const QPolygonF *run : runs)
+            for (qsizetype k = 0; k + 1 < run->size(); ++k) {
+                const QPointF a = run->at(k), b = run->at(k + 1);
+                if (std::max(a.x(), b.x()) < near.left() || std::min(a.x(), b.x()) > near.right()
+                    || std::max(a.y(), b.y()) < near.top() || std::min(a.y(), b.y()) > near.bottom())
+                    continue;
+                if (segmentMeets(a, b, near))
+                    return true;
+            }
+        return false;
+    };
     const auto crossesRim = [&](const QRectF &r) {
         const QPointF near(std::clamp(o.x(), r.left(), r.right()), std::clamp(o.y(), r.top(), r.bottom()));
         const double nearest = std::hypot(near.x() - o.x(), near.y() - o.y());
@@ -222,8 +264,8 @@ std::vector<ChartLabel> SmithChartPainter::traceLabelLayout(const ChartTransform
         const double away = std::atan2(c.y() - o.y(), c.x() - o.x());
         std::optional<QRectF> chosen;
         // Close to the point first; a little farther out where a node or the marker is in the way.
-        for (int k = 0; k < 32 && !chosen; ++k) {
-            const double extra = k < 16 ? 0.0 : 14.0 * scale;
+        for (int k = 0; k < 48 && !chosen; ++k) {
+            const double extra = (k / 16) * 14.0 * scale;
             const int j = k % 16;
             const double a = away + (j % 2 ? -1 : 1) * ((j + 1) / 2) * (2 * design::pi / 16);
             const QPointF u(std::cos(a), std::sin(a));
@@ -240,7 +282,7 @@ std::vector<ChartLabel> SmithChartPainter::traceLabelLayout(const ChartTransform
                 free = free && !r.adjusted(-gap / 2, -gap / 2, gap / 2, gap / 2).contains(q);
             for (const QRectF &m : marks)
                 free = free && !m.intersects(r);
-            if (free)
+            if (free && !onTrace(r))
                 chosen = r;
         }
         if (chosen)

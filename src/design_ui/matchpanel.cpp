@@ -1,5 +1,6 @@
 #include "matchpanel.h"
 
+#include "designtext.h"
 #include "engineeringspinbox.h"
 #include "evaluate.h"
 #include "text.h"
@@ -103,8 +104,11 @@ MatchPanel::MatchPanel(QWidget *parent)
 
     m_table = new QTableWidget(0, 3, this);
     m_table->setObjectName(QStringLiteral("matchSolutions"));
-    m_table->setHorizontalHeaderLabels({tr("#"), tr("元件（从链的末端到信号源）"), tr("带宽")});
+    m_table->setHorizontalHeaderLabels({QStringLiteral("#"), QString(), QString()});
     m_table->verticalHeader()->hide();
+    // A caption longer than its column is cut at its end, not at both.
+    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_table->horizontalHeader()->setTextElideMode(Qt::ElideRight);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -133,6 +137,8 @@ MatchPanel::MatchPanel(QWidget *parent)
     m_apply->setToolTip(tr("把选中的解接到元件链的末端（一步，可撤销）"));
     buttons->addWidget(m_apply);
     layout->addLayout(buttons);
+
+    retranslate();
 
     connect(m_method, &QComboBox::currentIndexChanged, this, [this] { solve(); });
     // The method, spacing and threshold are changed only where they can be seen.
@@ -192,6 +198,32 @@ void MatchPanel::hideEvent(QHideEvent *event)
     emit previewChanged();
 }
 
+void MatchPanel::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+void MatchPanel::retranslate()
+{
+    for (int i = 0; i < m_method->count(); ++i)
+        m_method->setItemText(i, tr(methodCaption(methods[i])));
+    m_table->horizontalHeaderItem(1)->setText(tr("元件（链末端 → 信号源）"));
+    m_table->horizontalHeaderItem(1)->setToolTip(tr("元件（从链的末端到信号源）"));
+    m_table->horizontalHeaderItem(2)->setText(tr("带宽（VSWR ≤ %1）").arg(qs(formatNumber(threshold(), 4))));
+    // The solutions' texts are made up of parts: made again, the selection kept
+    // (a panel behind its design makes them when it shows).
+    if (m_stale)
+        return;
+    const int selected = selectedSolution();
+    fillTable();
+    if (selected >= 0) {
+        const QSignalBlocker block(m_table);
+        selectSolution(selected);
+    }
+}
+
 void MatchPanel::solve()
 {
     if (!m_haveDesign)
@@ -242,12 +274,16 @@ void MatchPanel::fillTable()
 
 QString MatchPanel::reason() const
 {
-    if (!m_haveDesign || !m_result.solutions.empty())
+    if (!m_haveDesign || (!m_result.solutions.empty() && !m_result.matched))
         return {};
     const auto states = chainStates(m_design, m_design.f0);
     if (states.empty())
         return tr("负载在设计频率 f0 没有数值，无从匹配。");
     const Complex gamma = states.back().reflection(m_design.z0);
+    if (m_result.matched)
+        return DesignText::tr("链的末端已经匹配：|Γ| = %1，回波损耗 %2 dB，高于 %3 dB。无需元件。")
+            .arg(qs(formatNumber(std::abs(gamma), 2)), qs(formatNumber(-20 * std::log10(std::abs(gamma)), 2)),
+                qs(formatNumber(-20 * std::log10(matchedReflection), 2)));
     if (!(std::abs(gamma) < 1.0 - 1e-12))
         return tr("链的末端是纯电抗（电阻为 0，|Γ| = 1）：无损网络不能匹配它。");
     if (method() == MatchMethod::DoubleStub) {
@@ -361,11 +397,18 @@ QString MatchPanel::elementsText(const std::vector<Element> &elements)
 
 QString MatchPanel::bandText(const std::optional<Band> &band)
 {
-    if (!band || band->lowIsSweepStart || band->highIsSweepStop)
+    if (!band)
         return QStringLiteral("—");
+    // An edge at the sweep's limit is only known to lie beyond it.
+    const auto edge = [](double f, bool clipped, const QString &beyond) {
+        const QString text = qs(formatEngineering(f, "Hz"));
+        return clipped ? beyond + QLatin1Char(' ') + text : text;
+    };
+    const bool clipped = band->lowIsSweepStart || band->highIsSweepStop;
     return tr("%1 – %2\n（%3）")
-        .arg(qs(formatEngineering(band->low, "Hz")), qs(formatEngineering(band->high, "Hz")),
-            qs(formatEngineering(band->high - band->low, "Hz")));
+        .arg(edge(band->low, band->lowIsSweepStart, QStringLiteral("≤")),
+            edge(band->high, band->highIsSweepStop, QStringLiteral("≥")),
+            edge(band->high - band->low, clipped, QStringLiteral("≥")));
 }
 
 } // namespace smith

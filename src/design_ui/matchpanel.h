@@ -42,7 +42,8 @@ public:
     // The solutions and their bands, as last worked out (kept current while the panel shows).
     const design::MatchResult &result() const { return m_result; }
     const std::vector<std::optional<design::Band>> &bands() const { return m_bands; }
-    // Why there is no solution, in words for the user; empty when there is one.
+    // Why there is no solution, or that the end is matched already, in words
+    // for the user; empty when there are solutions to choose from.
     QString reason() const;
 
     // The solution shown on the chart: the one under the pointer, else the
@@ -57,8 +58,9 @@ public:
 
     // A solution's elements in words with engineering units, one element a line.
     static QString elementsText(const std::vector<design::Element> &elements);
-    // A band as the list shows it: "95.2 MHz – 105.1 MHz（9.9 MHz）", or "—"
-    // when the band is not bounded within the sweep (or there is none).
+    // A band as the list shows it: "95.2 MHz – 105.1 MHz（9.9 MHz）"; an edge
+    // at the sweep's limit, the band going on beyond it, as "≤ 50 MHz" or
+    // "≥ 150 MHz" and the width then as "≥ …"; "—" when there is none.
     static QString bandText(const std::optional<design::Band> &band);
 
 signals:
@@ -71,10 +73,13 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The captions and the solutions' texts in the language shown.
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void retranslate();
     void solve();
     void fillTable();
     void updateControls();

@@ -1,10 +1,11 @@
 #include "responseplot.h"
 
 #include "program_zoom.h"
-
+#include "designtext.h"
 #include "smithchartpainter.h"
 #include "text.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -49,6 +50,15 @@ std::vector<double> ticks(double low, double high, double step, int most = 64)
     return out;
 }
 
+} // namespace
+
+std::vector<double> roundValues(double low, double high, double parts, int most)
+{
+    return ticks(low, high, niceStep(high - low, parts), most);
+}
+
+namespace {
+
 QString engineering(double v, const char *unit) { return QString::fromStdString(design::formatEngineering(v, unit)); }
 
 QString plain(double v) { return QString::fromStdString(design::formatNumber(v, 4)); }
@@ -68,6 +78,8 @@ std::pair<double, double> ResponsePlot::valueRange(const ResponseData &d)
 {
     const bool rl = d.quantity == ResponseQuantity::ReturnLoss;
     const double bottom = rl ? 0.0 : 1.0, cap = rl ? 60.0 : 20.0;
+    if (std::isfinite(d.top) && d.top > bottom)
+        return {bottom, std::min(d.top, cap)};
     const double thresholdMagnitude = (d.threshold - 1) / (d.threshold + 1);
     double top = value(thresholdMagnitude, d.quantity);
     top = std::isfinite(top) ? top * 1.5 : bottom + 1;
@@ -84,6 +96,27 @@ std::pair<double, double> ResponsePlot::valueRange(const ResponseData &d)
     top = std::min(top, cap);
     const double step = niceStep(top - bottom, 4);
     return {bottom, bottom + std::ceil((top - bottom) / step - 1e-9) * step};
+}
+
+double ResponsePlot::steadyTop(const ResponseData &d, double previous)
+{
+    ResponseData fitted = d;
+    fitted.top = NAN;
+    const auto [bottom, top] = valueRange(fitted);
+    if (!std::isfinite(previous) || previous <= bottom || top > previous || top - bottom <= (previous - bottom) / 2)
+        return top;
+    return previous;
+}
+
+QString ResponsePlot::markerText(const ResponseData &d)
+{
+    if (d.marker < 0 || d.marker >= int(d.frequencies.size()))
+        return {};
+    const std::size_t i = std::size_t(d.marker);
+    const double v = i < d.design.magnitudes.size() ? value(d.design.magnitudes[i], d.quantity) : NAN;
+    const QString f = engineering(d.frequencies[i], "Hz"), number = plain(v);
+    return d.quantity == ResponseQuantity::ReturnLoss ? DesignText::tr("%1，%2 dB").arg(f, number)
+                                                      : DesignText::tr("%1，驻波比 %2").arg(f, number);
 }
 
 void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d, double textScale)
@@ -122,9 +155,8 @@ void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d,
 
     // Grid and axis values.
     p.setPen(QPen(designcolours::plotGrid, 1.0 * u));
-    const double fStep
-        = niceStep(fHigh - fLow, std::max(2.0, plot.width() / (fm.horizontalAdvance("000.0 MHz") * 1.8)));
-    const std::vector<double> fTicks = ticks(fLow, fHigh, fStep);
+    const std::vector<double> fTicks
+        = roundValues(fLow, fHigh, std::max(2.0, plot.width() / (fm.horizontalAdvance("000.0 MHz") * 1.8)));
     std::vector<double> vTicks = ticks(0, vHigh - vLow, niceStep(vHigh - vLow, 4)); // from the axis' bottom
     for (double &v : vTicks)
         v += vLow;
@@ -205,6 +237,35 @@ void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d,
     };
     curve(d.preview, 2.0);
     curve(d.design, 1.6);
+
+    // The frequency marker: a line, a dot on the design's curve and the readout beside it.
+    const QString readout = markerText(d);
+    if (!readout.isEmpty()) {
+        const std::size_t i = std::size_t(d.marker);
+        const double mx = x(d.frequencies[i]);
+        p.setPen(QPen(designcolours::marker, 1.0 * u));
+        p.drawLine(QPointF(mx, plot.top()), QPointF(mx, plot.bottom()));
+        const double v = i < d.design.magnitudes.size() ? value(d.design.magnitudes[i], d.quantity) : NAN;
+        const bool high = !std::isnan(v) && y(v) < plot.center().y();
+        if (!std::isnan(v)) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(designcolours::marker);
+            p.drawEllipse(QPointF(mx, y(v)), 3.5 * u, 3.5 * u);
+            p.setBrush(Qt::NoBrush);
+        }
+        p.setClipping(false);
+        // Right of the line where it fits, else left of it; along the plot's
+        // top, or its bottom when the dot is in the upper half.
+        const double w = fm.horizontalAdvance(readout) + 8 * u, h = fm.height() + 2 * u;
+        const double bx = mx + 4 * u + w <= plot.right() ? mx + 4 * u : std::max(plot.left(), mx - 4 * u - w);
+        const QRectF box(bx, high ? plot.bottom() - 2 * u - h : plot.top() + 2 * u, w, h);
+        p.setPen(QPen(designcolours::marker, 0.8 * u));
+        p.setBrush(designcolours::background);
+        p.drawRect(box);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(designcolours::plotText);
+        p.drawText(box, Qt::AlignCenter, readout);
+    }
     p.setClipping(false);
 
     p.setPen(QPen(designcolours::plotFrame, 1.0 * u));
@@ -248,7 +309,26 @@ ResponsePlotView::ResponsePlotView(QWidget *parent)
 void ResponsePlotView::setData(ResponseData data)
 {
     m_data = std::move(data);
+    setAccessibleDescription(ResponsePlot::markerText(m_data));
     update();
+}
+
+void ResponsePlotView::setMarker(int index)
+{
+    if (m_data.marker == index)
+        return;
+    m_data.marker = index;
+    setAccessibleDescription(ResponsePlot::markerText(m_data));
+    update();
+}
+
+void ResponsePlotView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        setAccessibleDescription(ResponsePlot::markerText(m_data));
+        update();
+    }
 }
 
 void ResponsePlotView::paintEvent(QPaintEvent *)

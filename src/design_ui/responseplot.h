@@ -11,6 +11,8 @@
 #include <QRectF>
 #include <QWidget>
 
+#include <cmath>
+
 #include <vector>
 
 class QPainter;
@@ -18,6 +20,12 @@ class QPainter;
 namespace smith {
 
 enum class ResponseQuantity { ReturnLoss, Vswr };
+
+// The multiples of a round step (1, 2 or 5 times a power of ten) that cuts
+// [low, high] into about `parts` pieces, from low to high: the values an axis
+// or a trace is labelled at. None when the range holds more than `most` of them
+// or no step can cut it.
+std::vector<double> roundValues(double low, double high, double parts, int most = 64);
 
 struct ResponseCurve {
     std::vector<double> magnitudes; // |Γ| at each of the plot's frequencies
@@ -31,6 +39,12 @@ struct ResponseData {
     double f0 = 0;         // the design frequency, marked by a vertical line
     double threshold = 2;  // a VSWR, marked by a horizontal line
     ResponseQuantity quantity = ResponseQuantity::ReturnLoss;
+    // The frequency marker: an index into frequencies, -1 for none. It is
+    // drawn as a line with a dot on the design's curve and a readout of the
+    // frequency and the value plotted there.
+    int marker = -1;
+    // The top of the value axis; NAN: fitted to the curves (see valueRange).
+    double top = NAN;
 };
 
 class ResponsePlot
@@ -41,9 +55,17 @@ public:
     // The value plotted for a reflection magnitude: the return loss in dB
     // (−20·log10 |Γ|) or the VSWR; +inf for a perfect match or a full reflection.
     static double value(double magnitude, ResponseQuantity q);
-    // The range of the value axis for the data: from 0 dB (or VSWR 1) up to a
-    // round value above the curves and the threshold, never beyond 60 dB (VSWR 20).
+    // The range of the value axis for the data: from 0 dB (or VSWR 1) up to
+    // the data's `top` where it gives one, else up to a round value above the
+    // curves and the threshold, never beyond 60 dB (VSWR 20).
     static std::pair<double, double> valueRange(const ResponseData &d);
+    // A top for the value axis that stays put while a design is tuned: the
+    // axis grows at once to the round value the curves need, and comes down
+    // only once they need no more than half of it. `previous` NAN: none yet.
+    static double steadyTop(const ResponseData &d, double previous);
+    // The marker's readout: its frequency and the value plotted there; empty
+    // without a marker.
+    static QString markerText(const ResponseData &d);
 
     // The whole plot: frame, grid, axis values, curves, the f0 and threshold
     // lines and a legend, within `rect`. Sizes follow the rectangle's height.
@@ -60,11 +82,16 @@ public:
     explicit ResponsePlotView(QWidget *parent = nullptr);
     void setData(ResponseData data);
     const ResponseData &data() const { return m_data; }
+    // Moves the frequency marker (an index into the frequencies, -1 for none).
+    // The marker's readout is also the widget's accessible description.
+    void setMarker(int index);
     QSize sizeHint() const override { return {480, 170}; }
     QSize minimumSizeHint() const override { return {160, 90}; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // The readout in the language shown.
+    void changeEvent(QEvent *event) override;
 
 private:
     ResponseData m_data;

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QSet>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -287,6 +288,63 @@ void SmithChartPainter::paintBackground(QPainter &p, const ChartTransform &t) co
     p.restore();
 }
 
+std::vector<char> SmithChartPainter::visibleNodes(const ChartTransform &t, const QFontMetricsF &fm) const
+{
+    const auto &nodes = m_scene.nodes;
+    std::vector<char> out(nodes.size(), 0);
+    const double scale = lineScale(t);
+    const QRectF view = t.viewport();
+    const QRectF clip = view.adjusted(-20 * scale, -20 * scale, 20 * scale, 20 * scale);
+    std::size_t inSight = 0;
+    for (std::size_t k = 0; k < nodes.size(); ++k)
+        if (drawable(nodes[k].gamma) && clip.contains(t.toDevice(nodes[k].gamma))) {
+            out[k] = DrawDisc | DrawLabel;
+            ++inSight;
+        }
+    if (inSight <= crowdedNodes)
+        return out;
+    // A crowded chain: from the node drawn last (on top) back, a disc that
+    // one drawn later covers exactly (the same pixel, the same colour) is
+    // left out, and so is a label that would lie under a later one. What
+    // is left shows what the chart would; each node costs a few hash looks.
+    const double cellSize = std::max(1.0, fm.height());
+    const auto key = [](qint64 x, qint64 y) { return (x << 32) ^ (y & 0xffffffff); };
+    QSet<QPair<qint64, QRgb>> discs;
+    QHash<qint64, QList<QRectF>> labels;
+    const double r = nodeRadius(t);
+    for (std::size_t k = nodes.size(); k-- > 0;) {
+        if (!out[k])
+            continue;
+        const ChartNode &node = nodes[k];
+        const QPointF c = t.toDevice(node.gamma);
+        const QRgb colour = (node.colour.isValid() ? node.colour : designcolours::node).rgb();
+        const QPair<qint64, QRgb> disc{key(std::llround(c.x()), std::llround(c.y())), colour};
+        if (discs.contains(disc))
+            out[k] &= ~DrawDisc;
+        else
+            discs.insert(disc);
+        const QRectF box(
+            c.x() + r, c.y() - r - fm.height(), fm.horizontalAdvance(QString::number(node.number)) + 2, fm.height());
+        const qint64 cx = std::llround(std::floor(box.left() / cellSize));
+        const qint64 cy = std::llround(std::floor(box.top() / cellSize));
+        // A label is kept in the cell of its left edge, and is a few cells wide at most.
+        const qint64 reach = qint64(std::ceil(box.width() / cellSize)) + 1;
+        bool covered = false;
+        for (qint64 dx = -reach; dx <= reach && !covered; ++dx)
+            for (qint64 dy = -1; dy <= 1 && !covered; ++dy)
+                for (const QRectF &other : labels.value(key(cx + dx, cy + dy)))
+                    if (other.intersects(box)) {
+                        covered = true;
+                        break;
+                    }
+        if (covered)
+            out[k] &= ~DrawLabel;
+        else
+            labels[key(cx, cy)].push_back(box);
+    }
+    return out;
+}
+
 void SmithChartPainter::paintOverlays(QPainter &p, const ChartTransform &t) const
 {
     p.save();
@@ -295,7 +353,6 @@ void SmithChartPainter::paintOverlays(QPainter &p, const ChartTransform &t) cons
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setBrush(Qt::NoBrush);
     const double scale = lineScale(t);
-    const QRectF clip = view.adjusted(-20 * scale, -20 * scale, 20 * scale, 20 * scale);
 
     const auto strokePolyline = [&](const std::vector<std::complex<double>> &points, const QColor &colour,
                                     double width) { strokeRuns(p, drawnRuns(points, t), QPen(colour, width * scale)); };
@@ -344,23 +401,27 @@ void SmithChartPainter::paintOverlays(QPainter &p, const ChartTransform &t) cons
     const QFont font = labelFont(t, true);
     const QFontMetricsF fm(font, p.device());
     p.setFont(font);
-    for (const ChartNode &node : nodes) {
-        if (!drawable(node.gamma))
+    const std::vector<char> drawn = visibleNodes(t, fm);
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        const ChartNode &node = nodes[k];
+        if (!drawn[k])
             continue;
         const QPointF c = t.toDevice(node.gamma);
-        if (!clip.contains(c))
-            continue;
         const QColor colour = node.colour.isValid() ? node.colour : designcolours::node;
-        p.setBrush(designcolours::background);
-        p.drawEllipse(c, r + 1.2 * scale, r + 1.2 * scale);
-        p.setBrush(colour);
-        p.drawEllipse(c, r, r);
-        const QString text = QString::number(node.number);
-        const QRectF box(c.x() + r, c.y() - r - fm.height(), fm.horizontalAdvance(text) + 2, fm.height());
-        p.fillRect(box, designcolours::background);
-        p.setPen(colour);
-        p.drawText(box, Qt::AlignCenter, text);
-        p.setPen(Qt::NoPen);
+        if (drawn[k] & DrawDisc) {
+            p.setBrush(designcolours::background);
+            p.drawEllipse(c, r + 1.2 * scale, r + 1.2 * scale);
+            p.setBrush(colour);
+            p.drawEllipse(c, r, r);
+        }
+        if (drawn[k] & DrawLabel) {
+            const QString text = QString::number(node.number);
+            const QRectF box(c.x() + r, c.y() - r - fm.height(), fm.horizontalAdvance(text) + 2, fm.height());
+            p.fillRect(box, designcolours::background);
+            p.setPen(colour);
+            p.drawText(box, Qt::AlignCenter, text);
+            p.setPen(Qt::NoPen);
+        }
     }
 
     if (m_scene.marker && drawable(*m_scene.marker)) {

@@ -23,6 +23,7 @@
 #include <optional>
 #include <vector>
 
+class QFontMetricsF;
 class QPainter;
 class QPaintDevice;
 
@@ -97,6 +98,8 @@ inline const QColor trace{20, 20, 20};
 inline const QColor selection{255, 176, 0};
 inline const QColor marker{200, 0, 0};
 inline const QColor loadTrace{0, 128, 150};
+// The frame round the chart while it has the keyboard focus, the main window's chart's colour.
+inline const QColor focusFrame{255, 140, 0};
 // The response plot beside the chart: its grid lines, its axis values and
 // legend, and the frame around the plot (the chart's background, VSWR and
 // marker colours mark its threshold and f0).
@@ -137,8 +140,8 @@ public:
     std::vector<ChartLabel> gridLabels(const ChartTransform &t, const QPaintDevice *device = nullptr) const;
 
     // The frequency labels of the scene as laid out: each beside its point,
-    // none overlapping another or the chart's rim; a label that finds no free
-    // place is left out.
+    // none overlapping another, the chart's rim or a trace (the measured
+    // load's, the chain's input); a label that finds no free place is left out.
     std::vector<ChartLabel> traceLabelLayout(const ChartTransform &t, const QPaintDevice *device = nullptr) const;
 
     // The node under a device point (the nearest within tolerance device
@@ -159,7 +162,17 @@ public:
     // event loop; it returns false once there is nothing left to do.
     bool prepare(const ChartTransform &t, double devicePixelRatio) const;
 
+    // More nodes in sight than this make a crowded chart: a node's disc that
+    // a later one covers exactly, and a label under a later label, are left
+    // out (a chain of thousands of elements draws what can be seen).
+    static constexpr std::size_t crowdedNodes = 256;
+
 private:
+    // What of each node paintOverlays() draws: nothing out of sight, else
+    // its disc and its label (of a crowded chart, those not covered).
+    enum NodeParts : char { DrawDisc = 1, DrawLabel = 2 };
+    std::vector<char> visibleNodes(const ChartTransform &t, const QFontMetricsF &fm) const;
+
     // The traces in the order they are drawn.
     enum TraceSlot { PreviewTrace, LoadTrace, InputTrace, TraceSlots };
     struct TraceStyle {

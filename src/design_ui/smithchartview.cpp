@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -159,11 +158,11 @@ void SmithChartView::paintEvent(QPaintEvent *)
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     m_painter.paintOverlays(p, m_transform);
     if (hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = rect().adjusted(1, 1, -1, -1);
-        option.backgroundColor = designcolours::background;
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, this);
+        // The focus frame, as the main window's chart draws it.
+        const double width = 2.0;
+        p.setPen(QPen(designcolours::focusFrame, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2));
     }
 }
 

@@ -6,27 +6,23 @@
 
 namespace smith {
 
-// The context of this file's texts for the translations.
-class SaveFile
-{
-    Q_DECLARE_TR_FUNCTIONS(smith::SaveFile)
-};
-
 QString saveTargetProblem(const QString &path)
 {
     if (path.isEmpty() || path.contains(QChar(0)))
-        return SaveFile::tr("文件名无效");
+        return QCoreApplication::translate("smith::SaveFile", "文件名无效");
     const QFileInfo target(QFileInfo(path).isSymLink() ? QFileInfo(path).symLinkTarget() : path);
     if (!target.exists())
-        return QFileInfo(target.absolutePath()).isDir() ? QString() : SaveFile::tr("文件夹不存在");
+        return QFileInfo(target.absolutePath()).isDir()
+            ? QString()
+            : QCoreApplication::translate("smith::SaveFile", "文件夹不存在");
     if (!target.isFile())
-        return SaveFile::tr("不是普通文件");
+        return QCoreApplication::translate("smith::SaveFile", "不是普通文件");
     if (!target.isWritable())
-        return SaveFile::tr("没有写入权限");
+        return QCoreApplication::translate("smith::SaveFile", "没有写入权限");
     return {};
 }
 
-bool saveWhole(const QString &path, const QByteArray &bytes, QString &error)
+bool saveThrough(const QString &path, QString &error, const std::function<bool(QIODevice &)> &write)
 {
     error = saveTargetProblem(path);
     if (!error.isEmpty())
@@ -38,21 +34,26 @@ bool saveWhole(const QString &path, const QByteArray &bytes, QString &error)
         error = file.errorString();
         return false;
     }
-    // A short write is followed by another, which fails with the reason.
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) {
-            error = file.errorString();
-            file.cancelWriting();
-            return false;
-        }
-        done += n;
-    }
-    if (!file.commit()) {
+    if (!write(file) || !file.commit()) {
         error = file.errorString();
+        file.cancelWriting();
         return false;
     }
     return true;
+}
+
+bool saveWhole(const QString &path, const QByteArray &bytes, QString &error)
+{
+    return saveThrough(path, error, [&bytes](QIODevice &file) {
+        // A short write is followed by another, which fails with the reason.
+        for (qint64 done = 0; done < bytes.size();) {
+            const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+            if (n <= 0)
+                return false;
+            done += n;
+        }
+        return true;
+    });
 }
 
 } // namespace smith

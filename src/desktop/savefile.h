@@ -7,14 +7,21 @@
 #include <QByteArray>
 #include <QString>
 
-class QSaveFile;
+#include <functional>
+
+class QIODevice;
 
 namespace smith {
 
 // Why `path` cannot be written as a regular file, or empty when it can.
 QString saveTargetProblem(const QString &path);
 
-// Writes `bytes` to `path`; on failure returns false with the reason in `error`.
+// Writes `path` through `write`, which fills the device and says whether it
+// could; on failure returns false with the reason in `error` and the old file
+// stays as it was.
+bool saveThrough(const QString &path, QString &error, const std::function<bool(QIODevice &)> &write);
+
+// Writes `bytes` to `path` as saveThrough() does.
 bool saveWhole(const QString &path, const QByteArray &bytes, QString &error);
 
 } // namespace smith

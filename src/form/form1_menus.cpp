@@ -16,6 +16,7 @@
 #include "program_zoom.h"
 #include "settings_keys.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -88,7 +89,10 @@ std::optional<bool> settingBool(const QVariant &v)
 }
 
 // The window's place and size as saved, if it is a size the window can take
-// and enough of it lies on a screen to be grabbed and moved back.
+// and enough of it lies on a screen to be grabbed and moved back; fitted to
+// that screen's free area (a window saved larger than the screen, or a
+// damaged file's 16384 × 16384, would start at a scale that costs a
+// gigabyte), but never below `smallest`.
 std::optional<QRect> settingGeometry(const QVariant &v, QSize smallest)
 {
     if (v.typeId() != QMetaType::QRect)
@@ -105,9 +109,17 @@ std::optional<QRect> settingGeometry(const QVariant &v, QSize smallest)
     // The top strip of the window, where the frame's caption is grabbed.
     const QRect top(r.topLeft(), QSize(r.width(), std::min(r.height(), 40)));
     for (const QScreen *screen : QGuiApplication::screens()) {
-        const QRect seen = top.intersected(screen->availableGeometry());
-        if (seen.width() >= 64 && seen.height() >= 8)
-            return r;
+        const QRect free = screen->availableGeometry();
+        const QRect seen = top.intersected(free);
+        if (seen.width() < 64 || seen.height() < 8)
+            continue;
+        QRect fitted(r.topLeft(), r.size().boundedTo(free.size()).expandedTo(smallest));
+        // Moved in, as little as it takes, where it now reaches past the free area.
+        if (fitted.right() > free.right())
+            fitted.moveRight(std::max(free.right(), free.left() + fitted.width() - 1));
+        if (fitted.bottom() > free.bottom())
+            fitted.moveBottom(std::max(free.bottom(), free.top() + fitted.height() - 1));
+        return fitted;
     }
     return std::nullopt;
 }

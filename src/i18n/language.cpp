@@ -315,6 +315,17 @@ void applyLanguageFont(QWidget *w)
         w->setFont(font);
 }
 
+RecordedTexts recordedTexts()
+{
+    State &s = state();
+    QMutexLocker lock(&s.mutex);
+    RecordedTexts out;
+    out.texts = std::size_t(s.origins.size());
+    for (const QList<Origin> &list : s.origins)
+        out.origins += std::size_t(list.size());
+    return out;
+}
+
 QString retranslated(const QString &text)
 {
     QString again;

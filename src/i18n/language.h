@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <cstddef>
+
 class QFont;
 class QObject;
 class QWidget;
@@ -38,5 +40,14 @@ void applyLanguageFont(QWidget *w);
 void retranslateTree(QObject *root);
 // One text in the language shown, if it came from a translation; else as it is.
 QString retranslated(const QString &text);
+
+// How many texts the translator has recorded (the texts it returned, by
+// what they show, and where each came from): what retranslateTree() and
+// retranslated() recognise.
+struct RecordedTexts {
+    std::size_t texts = 0;   // texts shown
+    std::size_t origins = 0; // places they came from, all texts together
+};
+RecordedTexts recordedTexts();
 
 } // namespace smith

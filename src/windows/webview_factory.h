@@ -35,16 +35,22 @@ public:
     // A web view showing `start`, made a child of `parent`. Links open inside
     // it. Should the engine stop being able to show pages (its page process
     // ends abnormally), the view's area shows `failure` as plain text instead.
-    // The factory keeps one view for the whole run: each call hands it out
-    // again, back at `start` with no history, unless it is still in use.
+    // The factory keeps one view for each start page for the whole run: each
+    // call hands it out again, back at `start` with no history, unless it is
+    // still in use.
     virtual QWidget *createView(QWidget *parent, const QUrl &start, const QString &failure) = 0;
 
     // Takes a view from `createView` back before its parent goes: the kept one
     // waits hidden for the next call, any other is left to its parent.
     virtual void releaseView(QWidget *view) = 0;
+
+    // How many views the factory has made in the run (each costs the engine
+    // memory it never gives back all of): one for each start page while the
+    // views come back to it unbrowsed.
+    virtual int viewsCreated() const = 0;
 };
 
 } // namespace smith
 
-#define SMITH_WEBVIEW_FACTORY_IID "org.smithchart.WebViewFactory/1.1"
+#define SMITH_WEBVIEW_FACTORY_IID "org.smithchart.WebViewFactory/1.2"
 Q_DECLARE_INTERFACE(smith::WebViewFactory, SMITH_WEBVIEW_FACTORY_IID)

@@ -96,7 +96,20 @@ def skrf_reflection(d, f, load_gamma=None):
     """The input reflection of the design at the frequencies f; the load is
     the design's own, or load_gamma (relative to Z0, one value a frequency)."""
     z0 = d["z0"]
-    f0 = d["frequency"]["design"]
+    env = DefinedGammaZ0(frequency=skrf.Frequency.from_f(f, unit="hz"), z0=z0)
+    nets = element_networks(d["elements"], z0, d["frequency"]["design"], f)
+    if load_gamma is None:
+        zl = complex(d["load"]["r"], d["load"]["x"])
+        load_gamma = (zl - z0) / (zl + z0)
+    net = env.load(load_gamma)
+    for e in nets:  # from the load towards the source
+        net = e ** net
+    return net.s[:, 0, 0]
+
+
+def element_networks(elements, z0, f0, f):
+    """Each element of a chain as a scikit-rf two-port relative to z0 at the
+    frequencies f, built from scikit-rf's own media."""
     freq = skrf.Frequency.from_f(f, unit="hz")
     w = 2 * math.pi * numpy.asarray(f)
 
@@ -117,7 +130,7 @@ def skrf_reflection(d, f, load_gamma=None):
         return media(e.get("z0", z0), e.get("velocity", 1.0) if e["unit"] == "m" else 1.0)
 
     nets = []
-    for e in d["elements"]:
+    for e in elements:
         k = e["kind"]
         if k == "series-r":
             nets.append(env.resistor(e["value"]))
@@ -142,13 +155,7 @@ def skrf_reflection(d, f, load_gamma=None):
             stub = m.line(metres(e), "m") ** end
             stub.renormalize(z0)
             nets.append(env.shunt(stub))
-    if load_gamma is None:
-        zl = complex(d["load"]["r"], d["load"]["x"])
-        load_gamma = (zl - z0) / (zl + z0)
-    net = env.load(load_gamma)
-    for e in nets:  # from the load towards the source
-        net = e ** net
-    return net.s[:, 0, 0]
+    return nets
 
 
 def read_touchstone(path):

@@ -2,7 +2,11 @@
 // and the output file written whole or not at all.
 #include <QtTest>
 
+#include <complex>
+
 #include <unistd.h>
+
+using Complex = std::complex<double>;
 
 namespace {
 
@@ -16,6 +20,13 @@ const char *const bad = R"({"format": "smithchart-design", "version": 1, "z0": 5
  "frequency": {"design": 1e8, "start": 5e7, "stop": 1.5e8, "points": 201}, "load": {"r": 25, "x": -30},
  "elements": [{"kind": "series-l", "value": 1.2e-8}, {"kind": "line", "length": 0.1, "unit": "wavelength"},
   {"kind": "shunt-c", "value": -4.7e-12}]})";
+
+// 100 Ω swept over 2 MHz and over three decades: every band of its matches
+// runs past the narrow sweep's ends and ends inside the wide one.
+const char *const narrow = R"({"format": "smithchart-design", "version": 1, "z0": 50,
+ "frequency": {"design": 1e8, "start": 9.9e7, "stop": 1.01e8, "points": 11}, "load": {"r": 100, "x": 0}, "elements": []})";
+const char *const wide = R"({"format": "smithchart-design", "version": 1, "z0": 50,
+ "frequency": {"design": 1e8, "start": 1e6, "stop": 1e9, "points": 201}, "load": {"r": 100, "x": 0}, "elements": []})";
 
 // A pure reactance, which no lossless network matches.
 const char *const reactive = R"({"format": "smithchart-design", "version": 1, "z0": 50,
@@ -56,6 +67,42 @@ const char *const sweepOfPlain = "! smithchart-design sweep: input reflection of
 
 const QByteArray oldOutput = "an older sweep\n";
 
+// Amplifiers, kept in the folder a/: the GaAs FET of the course at 4 GHz,
+// typed with its noise parameters; a potentially unstable HFET without them;
+// a device measured at 3 and 5 GHz; a matching design.
+const char *const fetAmplifier = R"({"format": "smithchart-design", "version": 2, "z0": 50,
+ "frequency": {"design": 4e9, "start": 3e9, "stop": 5e9, "points": 5},
+ "device": {"s11": [0.72, -116], "s21": [2.6, 76], "s12": [0.03, 57], "s22": [0.73, -54],
+  "noise": {"nf_min_db": 1.6, "gamma_opt": [0.62, 100], "rn": 20}}, "input": [], "output": []})";
+const char *const hfetAmplifier = R"({"format": "smithchart-design", "version": 2, "z0": 50,
+ "frequency": {"design": 2e9, "start": 1e9, "stop": 3e9, "points": 3},
+ "device": {"s11": [0.894, -60.6], "s21": [3.122, 123.6], "s12": [0.02, 62.4], "s22": [0.781, -27.6]},
+ "input": [{"kind": "series-l", "value": 1e-9}], "output": []})";
+const char *const measuredAmplifier = R"({"format": "smithchart-design", "version": 2, "z0": 50,
+ "frequency": {"design": 4e9, "start": 1e9, "stop": 2e9, "points": 2}, "device": {"touchstone": "fet.s2p"},
+ "input": [], "output": []})";
+const char *const fetS2p = "# GHz S MA R 50\n3 0.70 -110 2.8 80 0.03 60 0.70 -50\n5 0.74 -122 2.4 72 0.03 54 0.76 -58\n"
+                           "! noise\n3 1.5 0.6 95 0.4\n5 1.7 0.64 105 0.3\n";
+const char *const badAmplifier = R"({"format": "smithchart-design", "version": 2, "z0": 50,
+ "frequency": {"design": 4e9, "start": 3e9, "stop": 5e9, "points": 5},
+ "device": {"s11": [0.72, -116], "s21": [0, 76], "s12": [0.03, 57], "s22": [0.73, -54]}, "input": [], "output": []})";
+
+Complex polarOf(double magnitude, double degrees) { return std::polar(magnitude, degrees * M_PI / 180); }
+
+Complex complexOf(const QJsonValue &v) { return {v.toArray()[0].toDouble(), v.toArray()[1].toDouble()}; }
+
+// Γin = S11 + S12 S21 ΓL/(1 − S22 ΓL); the available gain of a source ΓS:
+// |S21|²(1 − |ΓS|²)/(|1 − S11 ΓS|²(1 − |Γout|²)).
+struct Fet {
+    Complex s11 = polarOf(0.72, -116), s21 = polarOf(2.6, 76), s12 = polarOf(0.03, 57), s22 = polarOf(0.73, -54);
+    Complex in(Complex gl) const { return s11 + s12 * s21 * gl / (1.0 - s22 * gl); }
+    Complex out(Complex gs) const { return s22 + s12 * s21 * gs / (1.0 - s11 * gs); }
+    double available(Complex gs) const
+    {
+        return std::norm(s21) * (1 - std::norm(gs)) / (std::norm(1.0 - s11 * gs) * (1 - std::norm(out(gs))));
+    }
+};
+
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -83,6 +130,9 @@ private slots:
         writeFile(dir.filePath("plain.json"), plain);
         writeFile(dir.filePath("bad.json"), bad);
         writeFile(dir.filePath("reactive.json"), reactive);
+        QVERIFY(QDir(dir.path()).mkdir("b"));
+        writeFile(dir.filePath("b/narrow.json"), narrow);
+        writeFile(dir.filePath("b/wide.json"), wide);
         QVERIFY(QDir(dir.path()).mkdir("m"));
         writeFile(dir.filePath("m/meas.s1p"), measS1p);
         writeFile(dir.filePath("m/meas75.s2p"), meas75S2p);
@@ -94,6 +144,186 @@ private slots:
         writeFile(dir.filePath("m/port3.json"), measuredPort3);
         writeFile(dir.filePath("m/lost.json"), measuredLost);
         writeFile(dir.filePath("m/bad.json"), measuredBad);
+        QVERIFY(QDir(dir.path()).mkdir("a"));
+        writeFile(dir.filePath("a/fet.json"), fetAmplifier);
+        writeFile(dir.filePath("a/hfet.json"), hfetAmplifier);
+        writeFile(dir.filePath("a/measured.json"), measuredAmplifier);
+        writeFile(dir.filePath("a/fet.s2p"), fetS2p);
+        writeFile(dir.filePath("a/bad.json"), badAmplifier);
+    }
+
+    // The amplifier command's JSON: one line, its fields in order, and the
+    // values by their definitions.
+    void amplifierOfTheCourse()
+    {
+        QProcess p;
+        p.start(tool,
+            {"amplifier", dir.filePath("a/fet.json"), "--available-gain", "15", "--available-gain", "20",
+                "--available-gain=12", "--operating-gain", "10", "--noise-figure", "2", "--noise-figure", "1"});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.readAllStandardError(), QByteArray());
+        QCOMPARE(p.exitCode(), 0);
+        const QByteArray text = p.readAllStandardOutput();
+        QVERIFY(text.endsWith('\n') && text.count('\n') == 1);
+        int at = -1;
+        for (const char *key : {"frequency", "k", "delta", "mu_load", "mu_source", "unconditionally_stable", "mag_db",
+                 "msg_db", "load_stability", "source_stability", "conjugate_match", "available_gain_circles",
+                 "operating_gain_circles", "noise_circles", "noise"}) {
+            const int next = text.indexOf(QByteArray("\"") + key + "\": ", at + 1);
+            QVERIFY2(next > at, key);
+            at = next;
+        }
+        const QJsonObject o = QJsonDocument::fromJson(text).object();
+        QCOMPARE(o.size(), 15);
+        const Fet fet;
+        const Complex delta = fet.s11 * fet.s22 - fet.s12 * fet.s21;
+        const double k
+            = (1 - std::norm(fet.s11) - std::norm(fet.s22) + std::norm(delta)) / (2 * std::abs(fet.s12 * fet.s21));
+        QCOMPARE(o["frequency"].toDouble(), 4e9);
+        QVERIFY(std::abs(o["k"].toDouble() - k) < 1e-13);
+        QVERIFY(std::abs(complexOf(o["delta"]) - delta) < 1e-15);
+        QVERIFY(o["mu_load"].toDouble() > 1 && o["mu_source"].toDouble() > 1);
+        QCOMPARE(o["unconditionally_stable"].toBool(), true);
+        QVERIFY(std::abs(o["mag_db"].toDouble() - 10 * std::log10(2.6 / 0.03 * (k - std::sqrt(k * k - 1)))) < 1e-12);
+        QVERIFY(std::abs(o["msg_db"].toDouble() - 10 * std::log10(2.6 / 0.03)) < 1e-12);
+        const QJsonObject m = o["conjugate_match"].toObject();
+        const Complex gs = complexOf(m["gamma_source"]), gl = complexOf(m["gamma_load"]);
+        QVERIFY(std::abs(fet.in(gl)-std::conj(gs)) < 1e-12);
+        QVERIFY(std::abs(fet.out(gs) - std::conj(gl)) < 1e-12);
+        QCOMPARE(m["transducer_gain_db"].toDouble(), o["mag_db"].toDouble());
+        // The load stability circle: |Γin| = 1 on it, the FET stable outside.
+        const QJsonObject ls = o["load_stability"].toObject();
+        QCOMPARE(ls["stable_inside"].toBool(), false);
+        for (int q = 0; q < 8; ++q) {
+            const Complex g = complexOf(ls["center"]) + std::polar(ls["radius"].toDouble(), q * M_PI / 4);
+            QVERIFY(std::abs(std::abs(fet.in(g)) - 1) < 1e-9);
+        }
+        // Gain circles in the order given, on each the gain it stands for; 20 dB
+        // lies above the maximum available gain.
+        const QJsonArray ag = o["available_gain_circles"].toArray();
+        QCOMPARE(ag.size(), 3);
+        QCOMPARE(ag[0].toObject()["db"].toDouble(), 15.0);
+        QCOMPARE(ag[2].toObject()["db"].toDouble(), 12.0);
+        QVERIFY(ag[1].toObject()["center"].isNull() && ag[1].toObject()["radius"].isNull());
+        for (int c : {0, 2}) {
+            const QJsonObject circle = ag[c].toObject();
+            for (int q = 0; q < 8; ++q) {
+                const Complex g = complexOf(circle["center"]) + std::polar(circle["radius"].toDouble(), q * M_PI / 4);
+                QVERIFY(std::abs(10 * std::log10(fet.available(g)) - circle["db"].toDouble()) < 1e-9);
+            }
+        }
+        QCOMPARE(o["operating_gain_circles"].toArray().size(), 1);
+        // Noise: the course's numbers, and no circle below NFmin.
+        const QJsonArray nc = o["noise_circles"].toArray();
+        QCOMPARE(nc.size(), 2);
+        QVERIFY(std::abs(complexOf(nc[0].toObject()["center"]) - polarOf(0.5627, 100)) < 1e-4);
+        QVERIFY(std::abs(nc[0].toObject()["radius"].toDouble() - 0.2454) < 1e-4);
+        QVERIFY(nc[1].toObject()["center"].isNull());
+        const QJsonObject noise = o["noise"].toObject();
+        QCOMPARE(noise["nf_min_db"].toDouble(), 1.6);
+        QVERIFY(std::abs(complexOf(noise["gamma_opt"]) - polarOf(0.62, 100)) < 1e-15);
+        QCOMPARE(noise["rn"].toDouble(), 20.0);
+    }
+
+    void amplifierRuns_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("err");
+        QTest::addColumn<QString>("says"); // what standard output holds
+        // clang-format off
+        QTest::newRow("potentially unstable: no match, no MAG") << QStringList{"amplifier", "@DIR@/a/hfet.json", "--noise-figure", "2"} << 0 << ""
+            << "\"unconditionally_stable\": false, \"mag_db\": null, \"msg_db\": 21.9";
+        QTest::newRow("potentially unstable: stable outside the load circle") << QStringList{"amplifier", "@DIR@/a/hfet.json"} << 0 << ""
+            << "\"stable_inside\": false}, \"source_stability\": {\"center\": ";
+        QTest::newRow("potentially unstable: stable outside the source circle") << QStringList{"amplifier", "@DIR@/a/hfet.json"} << 0 << ""
+            << "\"stable_inside\": false}, \"conjugate_match\": null";
+        QTest::newRow("no noise data: null noise circles") << QStringList{"amplifier", "@DIR@/a/hfet.json", "--noise-figure", "2"} << 0 << ""
+            << "\"conjugate_match\": null, \"available_gain_circles\": [], \"operating_gain_circles\": [], \"noise_circles\": [{\"db\": 2, \"center\": null, \"radius\": null}], \"noise\": null}";
+        QTest::newRow("measured: between the file's frequencies") << QStringList{"amplifier", "@DIR@/a/measured.json", "--frequency", "4.5e9"} << 0 << ""
+            << "{\"frequency\": 4500000000, \"k\": ";
+        QTest::newRow("measured: noise in ohms") << QStringList{"amplifier", "@DIR@/a/measured.json"} << 0 << ""
+            << "\"rn\": 17.5}}";
+        QTest::newRow("measured: a frequency outside") << QStringList{"amplifier", "@DIR@/a/measured.json", "--frequency", "6e9"} << 2
+            << "amplifier: --frequency 6e9 lies outside the device's measured range, 3 GHz to 5 GHz\n" << "";
+        QTest::newRow("a frequency that is no number") << QStringList{"amplifier", "@DIR@/a/fet.json", "--frequency", "4 GHz"} << 2
+            << "amplifier: --frequency must be a number of hertz from 1e-3 to 1e15, not 4 GHz (see smithchart-design amplifier --help)\n" << "";
+        QTest::newRow("a frequency of 0") << QStringList{"amplifier", "@DIR@/a/fet.json", "--frequency=0"} << 2
+            << "amplifier: --frequency must be a number of hertz from 1e-3 to 1e15, not 0 (see smithchart-design amplifier --help)\n" << "";
+        QTest::newRow("a gain that is no number") << QStringList{"amplifier", "@DIR@/a/fet.json", "--operating-gain", "10", "--operating-gain", "inf"} << 2
+            << "amplifier: --operating-gain must be a number of dB, not inf (see smithchart-design amplifier --help)\n" << "";
+        QTest::newRow("a gain without its number") << QStringList{"amplifier", "@DIR@/a/fet.json", "--available-gain"} << 2
+            << "amplifier: --available-gain needs a gain in dB (see smithchart-design amplifier --help)\n" << "";
+        QTest::newRow("a matching design") << QStringList{"amplifier", "@DIR@/plain.json"} << 2
+            << "@DIR@/plain.json: a matching design (version 1), not an amplifier (version 2)\n" << "";
+        QTest::newRow("a bad amplifier") << QStringList{"amplifier", "@DIR@/a/bad.json"} << 2
+            << "@DIR@/a/bad.json: \"device\", \"s21\": its magnitude must be above 0 (a device that passes nothing amplifies nothing)\n" << "";
+        QTest::newRow("sweep of a bad amplifier") << QStringList{"sweep", "@DIR@/a/bad.json"} << 2
+            << "@DIR@/a/bad.json: \"device\", \"s21\": its magnitude must be above 0 (a device that passes nothing amplifies nothing)\n" << "";
+        QTest::newRow("match of an amplifier") << QStringList{"match", "@DIR@/a/fet.json", "-m", "l"} << 2
+            << "@DIR@/a/fet.json: \"version\": version 2 is an amplifier design, not a matching design (version 1)\n" << "";
+        // clang-format on
+    }
+    void amplifierRuns()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, err);
+        QFETCH(QString, says);
+        for (QString &a : args)
+            a.replace("@DIR@", dir.path());
+        QProcess p;
+        p.start(tool, args);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()), err.replace("@DIR@", dir.path()));
+        QCOMPARE(p.exitCode(), status);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        if (says.isEmpty())
+            QCOMPARE(out, QString());
+        else
+            QVERIFY2(out.contains(says), qPrintable(out));
+    }
+
+    // The sweep of an amplifier without networks is the device itself, as a
+    // two-port at every sweep frequency; a measured device's at its file's.
+    void amplifierSweep_data()
+    {
+        QTest::addColumn<QString>("design");
+        QTest::addColumn<QList<double>>("frequencies");
+        QTest::newRow("typed: the design's sweep") << "a/fet.json" << QList<double>{3e9, 3.5e9, 4e9, 4.5e9, 5e9};
+        QTest::newRow("measured: the file's frequencies") << "a/measured.json" << QList<double>{3e9, 5e9};
+    }
+    void amplifierSweep()
+    {
+        QFETCH(QString, design);
+        QFETCH(QList<double>, frequencies);
+        QProcess p;
+        p.start(tool, {"sweep", dir.filePath(design)});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.readAllStandardError(), QByteArray());
+        QCOMPARE(p.exitCode(), 0);
+        QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QVERIFY(lines.size() > 1 && lines.front().startsWith("! "));
+        lines.pop_front();
+        QCOMPARE(lines.takeFirst(), QString("# Hz S RI R 50"));
+        QCOMPARE(lines.size(), frequencies.size());
+        const bool typed = design.contains("fet.json");
+        // The measured file's first and last records, S11 S21 S12 S22.
+        const Complex file[2][4] = {{polarOf(0.70, -110), polarOf(2.8, 80), polarOf(0.03, 60), polarOf(0.70, -50)},
+            {polarOf(0.74, -122), polarOf(2.4, 72), polarOf(0.03, 54), polarOf(0.76, -58)}};
+        const Fet fet;
+        const Complex typedS[4] = {fet.s11, fet.s21, fet.s12, fet.s22};
+        for (int k = 0; k < lines.size(); ++k) {
+            const QStringList n = lines[k].split(' ');
+            QCOMPARE(n.size(), 9);
+            QCOMPARE(n[0].toDouble(), frequencies[k]);
+            for (int c = 0; c < 4; ++c) {
+                const Complex want = typed ? typedS[c] : file[k][c];
+                QVERIFY2(std::abs(Complex(n[1 + 2 * c].toDouble(), n[2 + 2 * c].toDouble()) - want) < 1e-15,
+                    qPrintable(lines[k]));
+                QVERIFY(n[1 + 2 * c].contains(QRegularExpression("^-?\\d\\.\\d{16}e[-+]\\d\\d$")));
+            }
+        }
     }
 
     void run_data()
@@ -272,12 +502,86 @@ private slots:
             QJsonParseError e;
             const QJsonObject o = QJsonDocument::fromJson(line, &e).object();
             QVERIFY2(e.error == QJsonParseError::NoError, line.constData());
-            QCOMPARE(o.keys(), (QStringList{"bandwidth", "elements", "method"}));
+            QCOMPARE(o.keys(), (QStringList{"bandwidth", "bandwidth_clipped", "elements", "method"}));
             QCOMPARE(o["method"].toString(), method);
             QVERIFY(!o["elements"].toArray().isEmpty());
             const QJsonArray band = o["bandwidth"].toArray();
             QCOMPARE(band.size(), 2);
             QVERIFY(band[0].toDouble() <= 1e8 && band[1].toDouble() > 1e8);
+        }
+    }
+
+    // A solution's line is laid out as the design file lays out an object of
+    // one line: its members in this order, ", " between them, numbers as the
+    // design file writes them.
+    void matchLineLayout_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::newRow("l") << "l";
+        QTest::newRow("stub") << "stub";
+    }
+    void matchLineLayout()
+    {
+        QFETCH(QString, method);
+        QProcess p;
+        p.start(tool, {"match", dir.filePath("plain.json"), "-m", method});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        const QString number = "-?\\d+(\\.\\d+)?(e[-+]\\d\\d\\d?)?";
+        const QString field = QString("\"[a-z0]+\": (\"[a-z-]+\"|%1)").arg(number);
+        const QString element = QString("\\{%1(, %1)*\\}").arg(field);
+        const QRegularExpression line(
+            QString("^\\{\"method\": \"%1\", \"elements\": \\[%2(, %2)*\\], \"bandwidth\": \\[(%3), (%3)\\], "
+                    "\"bandwidth_clipped\": \\[(true|false), (true|false)\\]\\}$")
+                .arg(method, element, number));
+        const QList<QByteArray> got = p.readAllStandardOutput().split('\n');
+        QCOMPARE(got.size(), method == "l" ? 3 : 5);
+        QCOMPARE(got.last(), QByteArray());
+        for (int k = 0; k + 1 < got.size(); ++k)
+            QVERIFY2(line.match(QString::fromUtf8(got[k])).hasMatch(), got[k].constData());
+    }
+
+    // A band that reaches an end of the sweep says so beside the band, whose
+    // edge there is the sweep's limit: each solution's flags, "t" or "f" for
+    // the low and the high edge.
+    void bandClippedAtTheSweepsEnds_data()
+    {
+        QTest::addColumn<QString>("design");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("stop");
+        QTest::addColumn<QStringList>("clipped");
+        QTest::newRow("a sweep narrower than the band") << "b/narrow.json"
+                                                        << "l" << 9.9e7 << 1.01e8 << QStringList{"tt", "tt"};
+        QTest::newRow("f0 at the sweep's start") << "plain.json"
+                                                 << "stub" << 1e8 << 2e8 << QStringList{"tf", "tf", "tf", "tt"};
+        QTest::newRow("low-pass and high-pass L-networks") << "b/wide.json"
+                                                           << "l" << 1e6 << 1e9 << QStringList{"tf", "ft"};
+        QTest::newRow("bands inside the sweep") << "b/wide.json"
+                                                << "stub" << 1e6 << 1e9 << QStringList{"ff", "ff", "ff", "ff"};
+    }
+    void bandClippedAtTheSweepsEnds()
+    {
+        QFETCH(QString, design);
+        QFETCH(QString, method);
+        QFETCH(double, start);
+        QFETCH(double, stop);
+        QFETCH(QStringList, clipped);
+        QProcess p;
+        p.start(tool, {"match", dir.filePath(design), "-m", method});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        const QList<QByteArray> lines = p.readAllStandardOutput().trimmed().split('\n');
+        QCOMPARE(lines.size(), clipped.size());
+        for (int k = 0; k < lines.size(); ++k) {
+            const QJsonObject o = QJsonDocument::fromJson(lines[k]).object();
+            const QJsonArray band = o["bandwidth"].toArray(), flags = o["bandwidth_clipped"].toArray();
+            QCOMPARE(flags.size(), 2);
+            QVERIFY(flags[0].isBool() && flags[1].isBool());
+            QCOMPARE(QString(flags[0].toBool() ? "t" : "f") + (flags[1].toBool() ? "t" : "f"), clipped[k]);
+            // A clipped edge is the sweep's limit; the band's width keeps its meaning.
+            QCOMPARE(band[0].toDouble() == start, flags[0].toBool());
+            QCOMPARE(band[1].toDouble() == stop, flags[1].toBool());
         }
     }
 
@@ -350,6 +654,8 @@ private slots:
         QTest::newRow("--version") << QStringList{"--version"} << "smithchart-design ";
         QTest::newRow("--help names reflect") << QStringList{"--help"} << "reflect FILE [--port N] [--z0 R] [-o OUT]";
         QTest::newRow("reflect --help") << QStringList{"reflect", "--help"} << "# Hz S RI R <r>";
+        QTest::newRow("--help names amplifier") << QStringList{"--help"} << "amplifier DESIGN [--frequency HZ]";
+        QTest::newRow("amplifier --help") << QStringList{"amplifier", "--help"} << "--noise-figure DB";
     }
     void help()
     {

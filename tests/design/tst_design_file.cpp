@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <clocale>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -29,6 +31,15 @@ const char *const example = R"({"format": "smithchart-design", "version": 1, "z0
   {"kind": "line", "z0": 50, "length": 0.125, "unit": "wavelength"},
   {"kind": "short-stub", "z0": 50, "length": 30, "unit": "degree"},
   {"kind": "line", "z0": 75, "length": 0.2, "unit": "m", "velocity": 0.66}]}
+)";
+
+// An amplifier: the GaAs FET of the course typed in, a network on each side.
+const char *const amplifier = R"({"format": "smithchart-design", "version": 2, "z0": 50,
+ "frequency": {"design": 4e9, "start": 3e9, "stop": 5e9, "points": 21},
+ "device": {"s11": [0.72, -116], "s21": [2.6, 76], "s12": [0.03, 57], "s22": [0.73, -54],
+  "noise": {"nf_min_db": 1.6, "gamma_opt": [0.62, 100], "rn": 20}},
+ "input": [{"kind": "shunt-c", "value": 1.5e-12}, {"kind": "series-l", "value": 2.2e-9}],
+ "output": [{"kind": "short-stub", "length": 0.1, "unit": "wavelength"}, {"kind": "line", "length": 30, "unit": "degree"}]}
 )";
 
 QByteArray readAll(const QString &path)
@@ -105,7 +116,8 @@ private slots:
         QTest::newRow("invalid UTF-8") << "\"wavelength\"" << "\"wave@FF@\"" << "bad.json: not a design file: line 5, column 60: the text is not valid UTF-8";
         QTest::newRow("not an object") << all << "[1, 2]" << "bad.json: must be an object, not an array";
         QTest::newRow("another format") << "\"smithchart-design\"" << "\"touchstone\"" << "bad.json: \"format\": must be \"smithchart-design\"";
-        QTest::newRow("a later version") << "\"version\": 1" << "\"version\": 2" << "bad.json: \"version\": version 2 is not supported (this program reads version 1)";
+        QTest::newRow("a later version") << "\"version\": 1" << "\"version\": 3" << "bad.json: \"version\": version 3 is not supported (this program reads version 1)";
+        QTest::newRow("an amplifier") << "\"version\": 1" << "\"version\": 2" << "bad.json: \"version\": version 2 is an amplifier design, not a matching design (version 1)";
         QTest::newRow("an unknown field") << "\"z0\": 50," << "\"z0\": 50, \"colour\": \"red\"," << "bad.json: \"colour\": is not a field of this object";
         QTest::newRow("z0 missing") << "\"z0\": 50," << "" << "bad.json: \"z0\": is missing";
         QTest::newRow("z0 as text") << "\"z0\": 50" << "\"z0\": \"50\"" << "bad.json: \"z0\": must be a number, not a string";
@@ -162,6 +174,147 @@ private slots:
         QVERIFY(!r.ok);
         QCOMPARE(QString::fromStdString(r.error), message);
         QVERIFY(r.design == Design());
+    }
+
+    void theAmplifierReads()
+    {
+        AnyDesignReadResult r = parseAnyDesign(amplifier, "amplifier.json");
+        QVERIFY2(r.ok, r.error.c_str());
+        QVERIFY(r.isAmplifier());
+        const AmplifierDesign &d = std::get<AmplifierDesign>(r.design);
+        QCOMPARE(d.z0, 50.0);
+        QCOMPARE(d.f0, 4e9);
+        QVERIFY(d.sweep == (Sweep{3e9, 5e9, 21}));
+        const TypedDevice &t = std::get<TypedDevice>(d.device);
+        QVERIFY(t.s11 == (Polar{0.72, -116}));
+        QVERIFY(t.s21 == (Polar{2.6, 76}));
+        QVERIFY(t.s12 == (Polar{0.03, 57}));
+        QVERIFY(t.s22 == (Polar{0.73, -54}));
+        QVERIFY(t.noise == (TypedNoise{1.6, Polar{0.62, 100}, 20}));
+        QCOMPARE(d.input.size(), std::size_t(2));
+        QVERIFY(d.input[0] == Element::lumped(ElementKind::ShuntC, 1.5e-12));
+        QVERIFY(d.output[1] == Element::line(ElementKind::Line, 30, LengthUnit::Degree));
+
+        // A matching design through the same reader is a matching design.
+        AnyDesignReadResult m = parseAnyDesign(example, "example.json");
+        QVERIFY2(m.ok, m.error.c_str());
+        QVERIFY(!m.isAmplifier());
+        QVERIFY(std::get<Design>(m.design) == parseDesign(example, "example.json").design);
+    }
+
+    void badAmplifiers_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("message");
+        const QString all = amplifier;
+        // clang-format off
+        QTest::newRow("a later version") << "\"version\": 2" << "\"version\": 3" << "bad.json: \"version\": version 3 is not supported (this program reads versions 1 and 2)";
+        QTest::newRow("a version between") << "\"version\": 2" << "\"version\": 1.5" << "bad.json: \"version\": must be 1 or 2";
+        QTest::newRow("another format") << "\"smithchart-design\"" << "\"touchstone\"" << "bad.json: \"format\": must be \"smithchart-design\"";
+        QTest::newRow("a load in an amplifier") << "\"z0\": 50," << "\"z0\": 50, \"load\": {\"r\": 50, \"x\": 0}," << "bad.json: \"load\": is not a field of this object";
+        QTest::newRow("device missing") << all.mid(all.indexOf("\"device\""), all.indexOf("\"input\"") - all.indexOf("\"device\"")) << "" << "bad.json: \"device\": is missing";
+        QTest::newRow("device not an object") << all.mid(all.indexOf("{\"s11\""), all.indexOf("},\n \"input\"") + 2 - all.indexOf("{\"s11\"")) << "5," << "bad.json: \"device\": must be an object, not a number";
+        QTest::newRow("input missing") << "\"input\"" << "\"inputs\"" << "bad.json: \"inputs\": is not a field of this object";
+        QTest::newRow("output not an array") << all.mid(all.indexOf("[{\"kind\": \"short-stub\"")).chopped(2) << "{}" << "bad.json: \"output\": must be an array, not an object";
+        QTest::newRow("s11 missing") << "\"s11\": [0.72, -116], " << "" << "bad.json: \"device\", \"s11\": is missing";
+        QTest::newRow("s21 as a number") << "[2.6, 76]" << "2.6" << "bad.json: \"device\", \"s21\": must be an array, not a number";
+        QTest::newRow("s21 of one number") << "[2.6, 76]" << "[2.6]" << "bad.json: \"device\", \"s21\": must be [magnitude, angle in degrees], two numbers";
+        QTest::newRow("s21 of three numbers") << "[2.6, 76]" << "[2.6, 76, 0]" << "bad.json: \"device\", \"s21\": must be [magnitude, angle in degrees], two numbers";
+        QTest::newRow("s21 of text") << "[2.6, 76]" << "[\"2.6\", 76]" << "bad.json: \"device\", \"s21\": must be [magnitude, angle in degrees], two numbers";
+        QTest::newRow("s21 of 0") << "[2.6, 76]" << "[0, 76]" << "bad.json: \"device\", \"s21\": its magnitude must be above 0 (a device that passes nothing amplifies nothing)";
+        QTest::newRow("s12 negative") << "[0.03, 57]" << "[-0.03, 57]" << "bad.json: \"device\", \"s12\": its magnitude must be a number of 0 or more";
+        QTest::newRow("an unknown device field") << "\"s22\": [0.73, -54]," << "\"s22\": [0.73, -54], \"s33\": [0, 0]," << "bad.json: \"device\", \"s33\": is not a field of this object";
+        QTest::newRow("a file and S-parameters") << "\"s11\": [0.72, -116]," << "\"touchstone\": \"fet.s2p\", \"s11\": [0.72, -116]," << "bad.json: \"device\", \"s11\": is not a field of this object";
+        QTest::newRow("a file named by nothing") << all.mid(all.indexOf("{\"s11\""), all.indexOf("},\n \"input\"") + 2 - all.indexOf("{\"s11\"")) << "{\"touchstone\": \"\"}," << "bad.json: \"device\", \"touchstone\": must name a file";
+        QTest::newRow("a file name with a NUL") << all.mid(all.indexOf("{\"s11\""), all.indexOf("},\n \"input\"") + 2 - all.indexOf("{\"s11\"")) << "{\"touchstone\": \"fet\\u0000.s2p\"}," << "bad.json: \"device\", \"touchstone\": must not hold the character \\u0000";
+        QTest::newRow("a file name as a number") << all.mid(all.indexOf("{\"s11\""), all.indexOf("},\n \"input\"") + 2 - all.indexOf("{\"s11\"")) << "{\"touchstone\": 2}," << "bad.json: \"device\", \"touchstone\": must be a string, not a number";
+        QTest::newRow("noise not an object") << "{\"nf_min_db\": 1.6, \"gamma_opt\": [0.62, 100], \"rn\": 20}" << "1.6" << "bad.json: \"device\", \"noise\": must be an object, not a number";
+        QTest::newRow("noise figure missing") << "\"nf_min_db\": 1.6, " << "" << "bad.json: \"device\", \"noise\", \"nf_min_db\": is missing";
+        QTest::newRow("noise figure below 0 dB") << "\"nf_min_db\": 1.6" << "\"nf_min_db\": -0.1" << "bad.json: \"device\", \"noise\", \"nf_min_db\": must be a number of 0 or more";
+        QTest::newRow("optimum reflection on the rim") << "[0.62, 100]" << "[1, 100]" << "bad.json: \"device\", \"noise\", \"gamma_opt\": its magnitude must be below 1";
+        QTest::newRow("noise resistance of 0") << "\"rn\": 20" << "\"rn\": 0" << "bad.json: \"device\", \"noise\", \"rn\": must be a positive number";
+        QTest::newRow("noise resistance missing") << ", \"rn\": 20" << "" << "bad.json: \"device\", \"noise\", \"rn\": is missing";
+        QTest::newRow("an unknown noise field") << "\"rn\": 20" << "\"rn\": 20, \"gn\": 0.01" << "bad.json: \"device\", \"noise\", \"gn\": is not a field of this object";
+        QTest::newRow("a frequency out of range") << "\"stop\": 5e9" << "\"stop\": 5e15" << "bad.json: \"frequency\", \"stop\": must lie from 1 mHz to 1 PHz (1e-3 to 1e15 Hz)";
+        QTest::newRow("stop below start") << "\"stop\": 5e9" << "\"stop\": 2e9" << "bad.json: \"frequency\", \"stop\": must be greater than \"start\"";
+        QTest::newRow("z0 of 0") << "\"z0\": 50" << "\"z0\": 0" << "bad.json: \"z0\": must be a positive number";
+        QTest::newRow("an input element of an unknown kind") << "\"series-l\"" << "\"series-x\"" << "bad.json: \"input\", element 2, \"kind\": \"series-x\" is not a kind of element (series-r, series-l, series-c, shunt-r, shunt-l, shunt-c, line, open-stub, short-stub)";
+        QTest::newRow("an input element of no value") << "\"value\": 1.5e-12" << "\"value\": 0" << "bad.json: \"input\", element 1, \"value\": must be a positive number";
+        QTest::newRow("an output line of negative length") << "\"length\": 30" << "\"length\": -30" << "bad.json: \"output\", element 2, \"length\": must be a number of 0 or more";
+        QTest::newRow("an output element not an object") << "{\"kind\": \"line\", \"length\": 30, \"unit\": \"degree\"}" << "null" << "bad.json: \"output\", element 2: must be an object, not null";
+        QTest::newRow("not JSON") << all << all.left(all.size() - 4) << "bad.json: not a design file: line 6, column 121: expected ',' or '}' but the text ends";
+        // clang-format on
+    }
+    void badAmplifiers()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, message);
+        QString text = QString(amplifier);
+        QVERIFY2(!from.isEmpty() && text.contains(from), "the row changes nothing");
+        text.replace(text.indexOf(from), from.size(), to);
+        AnyDesignReadResult r = parseAnyDesign(text.toStdString(), "bad.json");
+        QVERIFY(!r.ok);
+        QCOMPARE(QString::fromStdString(r.error), message);
+    }
+
+    void amplifierRoundTrip_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("typed, with noise and both networks") << 0;
+        QTest::newRow("typed, no noise, no networks, numbers of 17 digits") << 1;
+        QTest::newRow("measured") << 2;
+    }
+    void amplifierRoundTrip()
+    {
+        QFETCH(int, which);
+        AmplifierDesign d;
+        if (which == 0) {
+            d = std::get<AmplifierDesign>(parseAnyDesign(amplifier, "amplifier.json").design);
+        } else if (which == 1) {
+            TypedDevice t;
+            t.s11 = {1.0 / 3, -179.99999999999997};
+            t.s21 = {1e-300, 1e300};
+            t.s12 = {0, 0};
+            t.s22 = {1.5, 0.1 + 0.2};
+            d.device = t;
+            d.z0 = 0.1 + 0.2;
+            d.sweep = {1e-3, 1e15, 1000000};
+        } else {
+            d.device = MeasuredDevice{"fets/ATF \"34143\".s2p", nullptr};
+            d.output = everyKind().elements;
+        }
+        QVERIFY(!amplifierProblem(d));
+        const std::string text = amplifierToJson(d);
+        AnyDesignReadResult back = parseAnyDesign(text, "saved.json");
+        QVERIFY2(back.ok, back.error.c_str());
+        QVERIFY(back.isAmplifier());
+        QVERIFY(std::get<AmplifierDesign>(back.design) == d);
+        QCOMPARE(amplifierToJson(std::get<AmplifierDesign>(back.design)), text);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("amplifier.json");
+        std::string error;
+        QVERIFY2(saveAmplifierFile(d, path.toStdString(), error), error.c_str());
+        QCOMPARE(readAll(path).toStdString(), text);
+        AnyDesignReadResult opened = readAnyDesignFile(path.toStdString());
+        QVERIFY2(opened.ok, opened.error.c_str());
+        QVERIFY(std::get<AmplifierDesign>(opened.design) == d);
+        // The matching design's reader names what it found.
+        const DesignReadResult asMatching = readDesignFile(path.toStdString());
+        QVERIFY(!asMatching.ok);
+        QCOMPARE(asMatching.error,
+            path.toStdString() + ": \"version\": version 2 is an amplifier design, not a matching design (version 1)");
+    }
+
+    void savedAmplifierLayout()
+    {
+        // A one-port design is still written as version 1, an amplifier as version 2.
+        QVERIFY(designToJson(Design()).find("\"version\": 1,") != std::string::npos);
+        const std::string text = amplifierToJson(AmplifierDesign());
+        QVERIFY(text.find("\"version\": 2,") != std::string::npos);
+        QVERIFY(text.find("\"s21\": [1, 0]") != std::string::npos);
     }
 
     void roundTrip_data()
@@ -332,12 +485,12 @@ private slots:
         std::string text = "{";
         for (int k = 0; k < 200000; ++k)
             text += "\"n" + std::to_string(k) + "\": 0, ";
-        JsonValue v;
+        Json v;
         JsonError e;
         QElapsedTimer timer;
         timer.start();
         QVERIFY(parseJson(text + "\"last\": 1}", v, e));
-        QCOMPARE(v.object.size(), std::size_t(200001));
+        QCOMPARE(v.size(), std::size_t(200001));
         QVERIFY(!parseJson(text + "\"n199999\": 1}", v, e));
         QCOMPARE(QString::fromStdString(e.what), "the name \"n199999\" appears twice");
         QCOMPARE(e.column, text.size() + 1);
@@ -641,22 +794,183 @@ private slots:
     void jsonStrings()
     {
         QFETCH(QByteArray, json);
-        JsonValue v;
+        Json v;
         JsonError e;
         QVERIFY2(parseJson(json.toStdString(), v, e), e.text().c_str());
         QFETCH(QString, text);
-        QCOMPARE(QString::fromStdString(v.string), text);
-        JsonValue back;
+        QCOMPARE(QString::fromStdString(v.get<std::string>()), text);
+        Json back;
         QVERIFY(parseJson(writeJson(v), back, e));
-        QCOMPARE(back.string, v.string);
+        QCOMPARE(back.get<std::string>(), v.get<std::string>());
     }
 
     void jsonRefusesDeepNesting()
     {
-        JsonValue v;
+        Json v;
         JsonError e;
         QVERIFY(!parseJson(std::string(100000, '['), v, e));
         QCOMPARE(QString::fromStdString(e.text()), "line 1, column 66: arrays and objects nested too deeply");
+    }
+
+    // Faults of JSON text, each at its line and column (in bytes), and names
+    // checked object by object. "@00@" stands for a NUL byte.
+    void syntaxFaults_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("message");
+        const QString at = "x.json: not a design file: ";
+        const QString escape = "an escape (\\\" \\\\ \\/ \\b \\f \\n \\r \\t \\u)";
+        // clang-format off
+        QTest::newRow("a colon missing") << QByteArray("{\"a\" 1}") << at + "line 1, column 6: expected ':', found '1'";
+        QTest::newRow("no value after the colon") << QByteArray("{\"a\": }") << at + "line 1, column 7: expected a JSON value, found '}'";
+        QTest::newRow("a comma before the end of an array") << QByteArray("[1, ]") << at + "line 1, column 5: expected a JSON value, found ']'";
+        QTest::newRow("a comma for a name") << QByteArray("{,}") << at + "line 1, column 2: expected a name in double quotes, found ','";
+        QTest::newRow("an array not closed") << QByteArray("[") << at + "line 1, column 2: expected a JSON value but the text ends";
+        QTest::newRow("an object not closed") << QByteArray("{\"a\": 1") << at + "line 1, column 8: expected ',' or '}' but the text ends";
+        QTest::newRow("a fault further down") << QByteArray("{\n  \"a\": 1,\n  \"b\" 2\n}") << at + "line 3, column 7: expected ':', found '2'";
+        QTest::newRow("two values without a comma") << QByteArray("[true false]") << at + "line 1, column 7: expected ',' or ']', found 'f'";
+        QTest::newRow("a zero then a minus") << QByteArray("[0-1]") << at + "line 1, column 3: expected ',' or ']', found '-'";
+        QTest::newRow("a literal cut short") << QByteArray("[tru]") << at + "line 1, column 2: expected a JSON value, found 't'";
+        QTest::newRow("a literal misspelt") << QByteArray("[nulL]") << at + "line 1, column 2: expected a JSON value, found 'n'";
+        QTest::newRow("a string not closed") << QByteArray("[\"abc") << at + "line 1, column 6: a string is not closed";
+        QTest::newRow("a name not closed") << QByteArray("{\"ab") << at + "line 1, column 5: a string is not closed";
+        QTest::newRow("a control character in a name") << QByteArray("{\"a\x01\": 1}") << at + "line 1, column 4: a control character inside a string";
+        QTest::newRow("a tab inside a string") << QByteArray("[\"a\tb\"]") << at + "line 1, column 4: a control character inside a string";
+        QTest::newRow("a NUL inside a string") << QByteArray("[\"a@00@b\"]") << at + "line 1, column 4: a control character inside a string";
+        QTest::newRow("an unknown escape") << QByteArray("[\"a\\q\"]") << at + "line 1, column 5: expected " + escape + ", found 'q'";
+        QTest::newRow("a backslash at the end") << QByteArray("[\"a\\") << at + "line 1, column 5: expected " + escape + " but the text ends";
+        QTest::newRow("a letter among hexadecimal digits") << QByteArray("[\"\\u12x4\"]") << at + "line 1, column 7: expected four hexadecimal digits after \\u, found 'x'";
+        QTest::newRow("hexadecimal digits cut short") << QByteArray("[\"\\u12") << at + "line 1, column 7: expected four hexadecimal digits after \\u but the text ends";
+        QTest::newRow("a lone low surrogate") << QByteArray("[\"ab\\udc00\"]") << at + "line 1, column 5: a lone low surrogate in \\u escape";
+        QTest::newRow("a high surrogate then a letter") << QByteArray("[\"\\ud83dx\"]") << at + "line 1, column 3: a high surrogate without its low half";
+        QTest::newRow("a high surrogate then another escape") << QByteArray("[\"\\ud83d\\n\"]") << at + "line 1, column 3: a high surrogate without its low half";
+        QTest::newRow("a high surrogate then no low one") << QByteArray("[\"\\ud83d\\u0041\"]") << at + "line 1, column 3: a high surrogate without its low half";
+        QTest::newRow("a high surrogate then a backslash") << QByteArray("[\"\\ud83d\\x\"]") << at + "line 1, column 3: a high surrogate without its low half";
+        QTest::newRow("a high surrogate then a backslash at the end") << QByteArray("[\"\\ud83d\\") << at + "line 1, column 3: a high surrogate without its low half";
+        QTest::newRow("a high surrogate at the end") << QByteArray("[\"\\ud83d") << at + "line 1, column 3: a high surrogate without its low half";
+        QTest::newRow("a three-byte sequence cut short") << QByteArray("[\"a\xe2\x82\"]") << at + "line 1, column 4: the text is not valid UTF-8";
+        QTest::newRow("a sequence cut by the end") << QByteArray("[\"\xe2\x82") << at + "line 1, column 3: the text is not valid UTF-8";
+        QTest::newRow("an overlong form") << QByteArray("[\"\xc0\xaf\"]") << at + "line 1, column 3: the text is not valid UTF-8";
+        QTest::newRow("an encoded surrogate") << QByteArray("[\"\xed\xa0\x80\"]") << at + "line 1, column 3: the text is not valid UTF-8";
+        QTest::newRow("a stray continuation byte") << QByteArray("[\"\xc3\xa9\x80\"]") << at + "line 1, column 5: the text is not valid UTF-8";
+        QTest::newRow("a non-ASCII byte outside a string") << QByteArray("[\xc3\xa9]") << at + "line 1, column 2: expected a JSON value, found a control or non-ASCII byte";
+        QTest::newRow("a NUL after the value") << QByteArray("{}@00@") << at + "line 1, column 3: unexpected text after the JSON value";
+        QTest::newRow("a NUL after a member") << QByteArray("{\"a\": 1@00@}") << at + "line 1, column 8: expected ',' or '}', found a control or non-ASCII byte";
+        QTest::newRow("a NUL first") << QByteArray("@00@{}") << at + "line 1, column 1: expected a JSON value, found a control or non-ASCII byte";
+        QTest::newRow("a byte-order mark cut short") << QByteArray("\xef\xbb{}") << at + "line 1, column 1: expected a JSON value, found a control or non-ASCII byte";
+        QTest::newRow("two byte-order marks") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf{}") << at + "line 1, column 4: expected a JSON value, found a control or non-ASCII byte";
+        QTest::newRow("a byte-order mark alone") << QByteArray("\xef\xbb\xbf ") << at + "line 1, column 5: no JSON value (the text is empty)";
+        QTest::newRow("a minus alone") << QByteArray("[-]") << at + "line 1, column 3: expected a digit, found ']'";
+        QTest::newRow("a minus at the end") << QByteArray("-") << at + "line 1, column 2: expected a digit but the text ends";
+        QTest::newRow("no digit after the point") << QByteArray("[1.]") << at + "line 1, column 4: expected a digit after the decimal point, found ']'";
+        QTest::newRow("no digit in the exponent") << QByteArray("[1e]") << at + "line 1, column 4: expected a digit in the exponent, found ']'";
+        QTest::newRow("no digit after the exponent's sign") << QByteArray("[1e+]") << at + "line 1, column 5: expected a digit in the exponent, found ']'";
+        QTest::newRow("a negative number too large") << QByteArray("[-1e400]") << at + "line 1, column 2: the number -1e400 is out of range";
+        QTest::newRow("a number too small") << QByteArray("[0.5, 1e-400]") << at + "line 1, column 7: the number 1e-400 is out of range";
+        QTest::newRow("a name twice, once escaped") << QByteArray("{\"z0\": 1, \"z\\u0030\": 2}") << at + "line 1, column 11: the name \"z0\" appears twice";
+        QTest::newRow("a name twice in an inner object") << QByteArray("{\"a\": {\"b\": 1, \"c\": 2, \"b\": 3}}") << at + "line 1, column 24: the name \"b\" appears twice";
+        QTest::newRow("one name in two objects") << QByteArray("{\"a\": {\"b\": 1}, \"c\": {\"b\": 1}}") << "x.json: \"a\": is not a field of this object";
+        QTest::newRow("65 arrays deep") << QByteArray(65, '[') + QByteArray(65, ']') << "x.json: must be an object, not an array";
+        QTest::newRow("a number 65 arrays deep") << QByteArray(65, '[') + "1" + QByteArray(65, ']') << at + "line 1, column 66: arrays and objects nested too deeply";
+        QTest::newRow("66 arrays deep") << QByteArray(66, '[') + QByteArray(66, ']') << at + "line 1, column 66: arrays and objects nested too deeply";
+        QTest::newRow("an object 65 objects deep") << QByteArray("{\"a\": ").repeated(65) + "{}" + QByteArray(65, '}') << at + "line 1, column 391: arrays and objects nested too deeply";
+        // clang-format on
+    }
+    void syntaxFaults()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, message);
+        text.replace("@00@", QByteArray(1, '\0'));
+        const DesignReadResult r = parseDesign(text.toStdString(), "x.json");
+        QVERIFY(!r.ok);
+        QCOMPARE(QString::fromStdString(r.error), message);
+    }
+
+    // Numbers read to the nearest double, whole numbers of any length too.
+    void numbersRead_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("zero") << "0" << 0.0;
+        QTest::newRow("minus zero") << "-0" << -0.0;
+        QTest::newRow("a tenth") << "0.1" << 0.1;
+        QTest::newRow("a capital E") << "1E2" << 100.0;
+        QTest::newRow("a small negative") << "-1.5e-7" << -1.5e-7;
+        QTest::newRow("the smallest subnormal") << "5e-324" << 5e-324;
+        QTest::newRow("rounded up to the smallest subnormal") << "-3e-324" << -5e-324;
+        QTest::newRow("the largest double") << "1.7976931348623157e308" << 1.7976931348623157e308;
+        QTest::newRow("2^53 + 1, rounded to even") << "9007199254740993" << 9007199254740992.0;
+        QTest::newRow("the largest 64-bit unsigned") << "18446744073709551615" << 18446744073709551615.0;
+        QTest::newRow("2^64") << "18446744073709551616" << 18446744073709551616.0;
+        QTest::newRow("the smallest 64-bit signed") << "-9223372036854775808" << -9223372036854775808.0;
+        QTest::newRow("below the smallest 64-bit signed") << "-9223372036854775809" << -9223372036854775808.0;
+        QTest::newRow("thirty digits") << "123456789012345678901234567890" << 1.2345678901234568e29;
+    }
+    void numbersRead()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        std::string t = example;
+        t.replace(t.find("-30"), 3, text.toStdString());
+        const DesignReadResult r = parseDesign(t, "x.json");
+        QVERIFY2(r.ok, r.error.c_str());
+        const double x = std::get<ImpedanceLoad>(r.design.load).x;
+        QCOMPARE(x, value);
+        QCOMPARE(std::signbit(x), std::signbit(value));
+    }
+
+    // Texts are written with JSON's short escapes for quotes, backslashes, line
+    // breaks and tabs, \u00XX for other control characters, anything else as it is.
+    void writtenStrings_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("quotes, backslashes and slashes")
+            << QByteArray("a \"b\"\\c/d.s1p") << QByteArray("\"a \\\"b\\\"\\\\c/d.s1p\"");
+        QTest::newRow("line breaks and tabs") << QByteArray("a\nb\rc\td") << QByteArray("\"a\\nb\\rc\\td\"");
+        QTest::newRow("other control characters")
+            << QByteArray("\b\f\x01\x1f") << QByteArray("\"\\u0008\\u000c\\u0001\\u001f\"");
+        QTest::newRow("DEL and non-ASCII") << QByteArray("\x7f\xe5\x8c\xb9\xe9\x85\x8d/\xc2\xb5.s1p")
+                                           << QByteArray("\"\x7f\xe5\x8c\xb9\xe9\x85\x8d/\xc2\xb5.s1p\"");
+    }
+    void writtenStrings()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, written);
+        Design d;
+        MeasuredLoad m;
+        m.path = path.toStdString();
+        m.port = 2;
+        d.load = m;
+        const std::string text = designToJson(d);
+        const std::string line = "    \"load\": {\"touchstone\": " + written.toStdString() + ", \"port\": 2},\n";
+        QVERIFY2(text.find(line) != std::string::npos, text.c_str());
+        const DesignReadResult back = parseDesign(text, "x.json");
+        QVERIFY2(back.ok, back.error.c_str());
+        QVERIFY(back.design == d);
+    }
+
+    // A decimal comma in the C locale (as a Qt program under a German locale
+    // has) changes neither what is read nor what is written.
+    void decimalCommaLocale()
+    {
+        const std::string text = designToJson(everyKind());
+        const std::string saved = std::setlocale(LC_ALL, nullptr);
+        if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+            QSKIP("the locale de_DE.UTF-8 is not installed (make deps generates it: localedef -i de_DE -f UTF-8 "
+                  "de_DE.UTF-8)");
+        const bool comma = std::string(std::localeconv()->decimal_point) == ",";
+        const DesignReadResult read = parseDesign(example, "example.json");
+        const DesignReadResult every = parseDesign(text, "every.json");
+        const std::string written = every.ok ? designToJson(every.design) : std::string();
+        std::setlocale(LC_ALL, saved.c_str());
+        QVERIFY(comma);
+        QVERIFY2(read.ok, read.error.c_str());
+        QVERIFY(read.design.elements[0] == Element::lumped(ElementKind::SeriesL, 1.2e-8));
+        QVERIFY(read.design.elements[4] == Element::line(ElementKind::Line, 0.2, LengthUnit::Metre, 75.0, 0.66));
+        QVERIFY2(every.ok, every.error.c_str());
+        QVERIFY(every.design == everyKind());
+        QCOMPARE(written, text);
     }
 };
 

@@ -49,6 +49,9 @@ private slots:
         QTest::newRow("near the rim, inductive") << Complex(0.5, 50) << 4 << 4 << 2 << 2;
         QTest::newRow("near the rim, large") << Complex(5000, -2000) << 2 << 4 << 2 << 2;
         QTest::newRow("the centre: nothing to do") << Complex(50, 0) << 1 << 1 << 1 << 1;
+        QTest::newRow("|Γ| = 1.8e-5 (95 dB): matched") << Complex(50.0018, 0) << 1 << 1 << 1 << 1;
+        QTest::newRow("|Γ| = 9e-4 (61 dB): matched") << Complex(50, 0.09) << 1 << 1 << 1 << 1;
+        QTest::newRow("|Γ| = 1.2e-3 (58 dB): to be matched") << Complex(50.12, 0) << 2 << 4 << 2 << 2;
         QTest::newRow("a pure reactance") << Complex(0, 30) << 0 << 0 << 0 << 0;
         QTest::newRow("a short") << Complex(0, 0) << 0 << 0 << 0 << 0;
         // clang-format on
@@ -57,7 +60,7 @@ private slots:
     {
         QFETCH(Complex, load);
         const Design d = designWithLoad(load);
-        const bool matched = load == Complex(z0, 0);
+        const bool matched = std::abs((load - z0) / (load + z0)) < 1e-3;
         const char *columns[] = {"l", "stub", "doubleStub", "quarterWave"};
         const MatchMethod methods[]
             = {MatchMethod::L, MatchMethod::Stub, MatchMethod::DoubleStub, MatchMethod::QuarterWave};
@@ -71,11 +74,12 @@ private slots:
                                .arg(expected)
                                .arg(QString::fromStdString(r.why))));
             QCOMPARE(r.why.empty(), expected > 0);
+            QCOMPARE(r.matched, matched);
             for (const MatchSolution &s : r.solutions) {
                 QCOMPARE(s.elements.empty(), matched);
                 Design with = withSolution(d, s);
                 QVERIFY(!designProblem(with));
-                QVERIFY2(inputGammaAtF0(with) < 1e-9,
+                QVERIFY2(inputGammaAtF0(with) < (matched ? 1e-3 : 1e-9),
                     qPrintable(QString("%1: |Γin| = %2").arg(methodName(methods[m])).arg(inputGammaAtF0(with))));
                 for (const Element &e : s.elements) {
                     if (e.kind == ElementKind::Line && !e.z0) // a line to the stub or to the real axis

@@ -15,10 +15,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QScrollBar>
+#include <QLockFile>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -29,6 +35,7 @@
 #include <random>
 #include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace smith;
 using namespace smith::design;
@@ -61,6 +68,19 @@ void dragNodeTo(DesignWindow &w, int index, cd to)
     for (int i = 1; i <= 5; ++i)
         sendMouse(view, QEvent::MouseMove, from + (end - from) * (i / 5.0), Qt::LeftButton);
     sendMouse(view, QEvent::MouseButtonRelease, end, Qt::NoButton);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// The recovery files (not their locks) in the recovery folder.
+QStringList recoveryFiles()
+{
+    return QDir(DesignDocument::recoveryFolder()).entryList({"design-*.json"}, QDir::Files | QDir::Hidden);
 }
 
 QAction *action(DesignWindow &w, const char *name) { return w.findChild<QAction *>(QLatin1String(name)); }
@@ -473,6 +493,63 @@ private slots:
             QVERIFY(bytes.contains("VSWR"));
     }
 
+    // The report holds the network, element by element with its values, and
+    // the frequencies its tables are at; its plot the marker's readout.
+    void reportHoldsTheNetworkAndItsFrequency()
+    {
+        QTemporaryDir dir;
+        auto w = window();
+        Design d = fourElements();
+        d.elements[2] = Element::line(ElementKind::Line, 0.3, LengthUnit::Metre, 75.0, 0.66);
+        QVERIFY(w->document()->changeDesign(d, "design"));
+        w->markerSlider()->setValue(120);
+        const NetworkText network = networkText(*w->document());
+        QCOMPARE(network.heading, QString("Z0 = 50 Ω，f0 = 100 MHz；节点表：f = 110 MHz"));
+        QCOMPARE(network.lines,
+            (QStringList{"负载：25 - j30 Ω", "1  串联电感  12 nH", "2  并联电容  4.7 pF",
+                "3  传输线  0.3 m，Zc = 75 Ω，速度因子 0.66", "4  短路支节  30 °，Zc = 50 Ω"}));
+        QCOMPARE(ResponsePlot::markerText(w->responsePlot()->data()).left(8), QString("110 MHz，"));
+        QVERIFY(w->exportTo(dir.filePath("report.svg")));
+        // The texts of the SVG in order: a line is written in runs of one script each.
+        QString text;
+        const QRegularExpression run(QStringLiteral(">([^<]*)</text>"));
+        for (const QRegularExpressionMatch &m : run.globalMatch(QString::fromUtf8(readAll(dir.filePath("report.svg")))))
+            text += m.captured(1);
+        for (const QString &part : QStringList{network.heading} + network.lines
+                + QStringList{ResponsePlot::markerText(w->responsePlot()->data())})
+            QVERIFY2(text.contains(part), qPrintable(part));
+    }
+
+    // At the window's usual size every column of the node table, the whole
+    // of the longest formula and each value with its unit are in sight, and
+    // the value column is the widest of the chain's.
+    void everythingInSightAtTheUsualSize()
+    {
+        auto w = window();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        Design d = fourElements();
+        d.elements[2] = Element::line(ElementKind::Line, 0.3, LengthUnit::Metre, 75.0, 0.66);
+        d.elements[0].value = 39.79e-9;
+        QVERIFY(w->document()->changeDesign(d, "design"));
+        w->document()->selectElement(2); // a line: the formula of the most lines
+        QApplication::processEvents();
+        QCOMPARE(w->nodeTable()->horizontalScrollBar()->maximum(), 0);
+        auto *formula = w->findChild<QLabel *>("formula");
+        QVERIFY(formula->text().count("<br>") >= 5);
+        auto *formulaArea = qobject_cast<QScrollArea *>(formula->parentWidget()->parentWidget());
+        QVERIFY(formulaArea);
+        QCOMPARE(formulaArea->verticalScrollBar()->maximum(), 0);
+        for (int row = 1; row <= 4; ++row) {
+            auto *box = w->findChild<QAbstractSpinBox *>(QString("value%1").arg(row));
+            const QLineEdit *edit = box->findChild<QLineEdit *>();
+            QVERIFY2(edit->width() > edit->fontMetrics().horizontalAdvance(box->text()), qPrintable(box->text()));
+        }
+        QTableWidget *chain = w->chainTable();
+        for (int c = 0; c < chain->columnCount(); ++c)
+            if (c != 1)
+                QVERIFY2(chain->columnWidth(c) < chain->columnWidth(1), qPrintable(QString::number(c)));
+    }
+
     void exportTouchstone()
     {
         QTemporaryDir dir;
@@ -502,7 +579,8 @@ private slots:
     }
 
     // A process killed after a change leaves its design; the next start offers
-    // it back, takes it as an unsaved design and removes the file.
+    // it back, takes it as an unsaved design and removes the file. While the
+    // process runs, its file is its own: not offered.
     void recoveryAfterAKilledProcess()
     {
         QTemporaryDir data;
@@ -516,25 +594,335 @@ private slots:
         QVERIFY(child.waitForStarted());
         QVERIFY(child.waitForReadyRead(20000));
         QCOMPARE(child.readLine().trimmed(), QByteArray("ready"));
-        ::kill(pid_t(child.processId()), SIGKILL);
-        QVERIFY(child.waitForFinished());
-        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
         const QByteArray savedData = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
-        const QStringList left = QDir(DesignDocument::recoveryFolder()).entryList(QDir::Files);
+        const QStringList left = recoveryFiles();
         QCOMPARE(left.size(), 1);
+        QVERIFY2(!left[0].contains(QString::number(child.processId())), qPrintable(left[0]));
+        {
+            auto running = window();
+            QVERIFY(!running->offerRecovery());
+            QCOMPARE(recoveryFiles(), left);
+        }
+
+        ::kill(pid_t(child.processId()), SIGKILL);
+        QVERIFY(child.waitForFinished());
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
         auto w = window();
         QVERIFY(w->offerRecovery());
         QCOMPARE(int(w->document()->design().elements.size()), 1);
         QCOMPARE(w->document()->design().elements[0].kind, ElementKind::SeriesC);
         QVERIFY(w->isWindowModified());
         QVERIFY(w->document()->filePath().isEmpty());
-        QVERIFY(QDir(DesignDocument::recoveryFolder()).entryList(QDir::Files).isEmpty());
+        // The design is the window's own now, on disk under its own name.
+        QCOMPARE(recoveryFiles(), QStringList{QFileInfo(w->document()->recoveryFile()).fileName()});
         // Offered once only.
         auto again = window();
         QVERIFY(!again->offerRecovery());
         qputenv("XDG_DATA_HOME", savedData);
+    }
+
+    // A new process may have the id of the one that left the file (PID 1
+    // again in a container, or ids that wrapped round): the file is offered
+    // all the same, the lock beside it being free.
+    void recoveryWhenTheProcessIdComesAgain()
+    {
+        QTemporaryDir data;
+        const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        QVERIFY(QDir().mkpath(DesignDocument::recoveryFolder()));
+        const QString pid = QString::number(QCoreApplication::applicationPid());
+        // Named as the program once named it, and with the lock a process
+        // of this very id wrote and never removed.
+        const QString file = QDir(DesignDocument::recoveryFolder()).filePath("design-" + pid + ".json");
+        writeFile(file, QByteArray::fromStdString(designToJson(fourElements())));
+        QByteArray left;
+        {
+            // What a lock of a process of this id, on this machine, holds.
+            QLockFile lock(data.filePath("model.lock"));
+            QVERIFY(lock.tryLock(0));
+            QFile model(data.filePath("model.lock"));
+            QVERIFY(model.open(QIODevice::ReadOnly));
+            left = model.readAll();
+        }
+        QVERIFY2(left.startsWith(pid.toUtf8() + "\n"), left.constData());
+        writeFile(file + ".lock", left);
+        auto w = window();
+        QVERIFY(w->offerRecovery());
+        QCOMPARE(w->document()->design(), fourElements());
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(!QFile::exists(file + ".lock"));
+        // Closed without saving: nothing is left for the next start.
+        QVERIFY(w->close());
+        w.reset();
+        QVERIFY(recoveryFiles().isEmpty());
+        QVERIFY(QDir(DesignDocument::recoveryFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        qputenv("XDG_DATA_HOME", savedData);
+    }
+
+    // A damaged recovery file is not offered: it goes without a question.
+    void damagedRecoveryNotOffered()
+    {
+        QTemporaryDir data;
+        const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        QVERIFY(QDir().mkpath(DesignDocument::recoveryFolder()));
+        const QDir folder(DesignDocument::recoveryFolder());
+        writeFile(folder.filePath("design-1-a.json"), QByteArray::fromStdString(designToJson(fourElements())).left(90));
+        writeFile(folder.filePath("design-2-b.json"), "not json at all");
+        writeFile(folder.filePath("design-3-c.json"), QByteArray());
+        writeFile(folder.filePath("design-4-d.json.lock"), "123456789\nsmithchart\nnowhere\n"); // no file of its own
+        const int asked = testing::answeringPrompter().questions();
+        auto w = window();
+        QVERIFY(!w->offerRecovery());
+        QCOMPARE(testing::answeringPrompter().questions(), asked);
+        QVERIFY(folder.entryList(QDir::Files | QDir::Hidden).isEmpty());
+        qputenv("XDG_DATA_HOME", savedData);
+    }
+
+    // A recovered design whose measured load's file has gone (or is a pipe)
+    // keeps its elements, with the load R + jX = Z0 and a message naming the
+    // file; the question says so before. The recovery file goes once the
+    // design is the window's.
+    void recoveryWithTheMeasuredFileGone_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("moved away") << "missing";
+        QTest::newRow("a pipe") << "fifo";
+    }
+    void recoveryWithTheMeasuredFileGone()
+    {
+        QFETCH(QString, what);
+        QTemporaryDir data;
+        const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        QVERIFY(QDir().mkpath(DesignDocument::recoveryFolder()));
+        const QString measured = data.filePath("load.s1p");
+        if (what == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(measured).constData(), 0600), 0);
+        Design d = fourElements();
+        d.z0 = 75;
+        MeasuredLoad m;
+        m.path = measured.toStdString();
+        d.load = m;
+        const QString file = QDir(DesignDocument::recoveryFolder()).filePath("design-5-e.json");
+        writeFile(file, QByteArray::fromStdString(designToJson(d)));
+        auto &prompter = testing::answeringPrompter();
+        const qsizetype warned = prompter.warnings().size();
+        auto w = window();
+        const auto candidates = w->document()->recoveryCandidates();
+        QCOMPARE(int(candidates.size()), 1);
+        QCOMPARE(candidates[0].measuredFile, measured);
+        QCOMPARE(candidates[0].measuredProblem, what == "fifo" ? QString("不是普通文件") : QString("找不到"));
+        w->document()->releaseRecovery(file);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(w->offerRecovery());
+        QVERIFY(clock.elapsed() < 5000);
+        const Design &got = w->document()->design();
+        QCOMPARE(got.elements, d.elements);
+        QCOMPARE(got.z0, 75.0);
+        QVERIFY(std::holds_alternative<ImpedanceLoad>(got.load));
+        QCOMPARE(std::get<ImpedanceLoad>(got.load), (ImpedanceLoad{75, 0}));
+        QCOMPARE(prompter.warnings().size(), warned + 1);
+        QVERIFY2(prompter.warnings().last().contains(measured), qPrintable(prompter.warnings().last()));
+        QVERIFY(!QFile::exists(file));
+        QTRY_VERIFY(QFile::exists(w->document()->recoveryFile()));
+        qputenv("XDG_DATA_HOME", savedData);
+    }
+
+    // A recovered design's measurement is read in the background, as an open
+    // reads it: the window goes on meanwhile, and the recovery file stays
+    // until the design has arrived.
+    void recoveryReadsTheMeasurementInTheBackground()
+    {
+        QTemporaryDir data;
+        const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        QVERIFY(QDir().mkpath(DesignDocument::recoveryFolder()));
+        const QString measured = data.filePath("load.s1p");
+        QByteArray text = "# MHz S RI R 50\n";
+        for (int i = 0; i <= 200; ++i)
+            text += QByteArray::number(50 + i * 0.5) + " 0.2 " + QByteArray::number(-0.3 + i * 0.001) + "\n";
+        writeFile(measured, text);
+        Design d = fourElements();
+        MeasuredLoad m;
+        m.path = measured.toStdString();
+        d.load = m;
+        const QString file = QDir(DesignDocument::recoveryFolder()).filePath("design-6-f.json");
+        writeFile(file, QByteArray::fromStdString(designToJson(d)));
+        auto w = window();
+        QVERIFY(w->offerRecovery());
+        QVERIFY(w->document()->recovering());
+        QVERIFY(w->property("busy").toBool());
+        QVERIFY(QFile::exists(file));
+        QTRY_VERIFY(!w->document()->recovering());
+        const auto *load = std::get_if<MeasuredLoad>(&w->document()->design().load);
+        QVERIFY(load && load->hasSamples());
+        QCOMPARE(int(load->samples->frequencies.size()), 201);
+        QCOMPARE(w->document()->design().elements, d.elements);
+        QVERIFY(w->isWindowModified());
+        QVERIFY(!QFile::exists(file));
+        qputenv("XDG_DATA_HOME", savedData);
+    }
+
+    // A pipe where a file is expected, opened through the window as a
+    // measured file, as a design file, or named by a design file as its
+    // measured load: refused at once with a message, the window never waits
+    // for a writer.
+    void pipesRefusedAtOnce()
+    {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath("pipe.s1p");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString fifoDesign = dir.filePath("pipe.json");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifoDesign).constData(), 0600), 0);
+        Design d = fourElements();
+        MeasuredLoad m;
+        m.path = "pipe.s1p";
+        d.load = m;
+        const QString design = dir.filePath("measured.json");
+        writeFile(design, QByteArray::fromStdString(designToJson(d)));
+        auto &prompter = testing::answeringPrompter();
+        auto w = window();
+        QElapsedTimer clock;
+        clock.start();
+
+        qsizetype warned = prompter.warnings().size();
+        prompter.setNextFile(fifo);
+        action(*w, "actionOpenMeasured")->trigger();
+        QTRY_VERIFY(!w->property("busy").toBool());
+        QCOMPARE(prompter.warnings().size(), warned + 1);
+        QVERIFY2(prompter.warnings().last().contains("pipe"), qPrintable(prompter.warnings().last()));
+
+        warned = prompter.warnings().size();
+        prompter.setNextFile(fifoDesign);
+        action(*w, "actionOpen")->trigger();
+        QCOMPARE(prompter.warnings().size(), warned + 1);
+        QVERIFY2(prompter.warnings().last().contains("pipe"), qPrintable(prompter.warnings().last()));
+
+        warned = prompter.warnings().size();
+        prompter.setNextFile(design);
+        action(*w, "actionOpen")->trigger();
+        QTRY_VERIFY(!w->property("busy").toBool());
+        QCOMPARE(prompter.warnings().size(), warned + 1);
+        QVERIFY2(prompter.warnings().last().contains("pipe"), qPrintable(prompter.warnings().last()));
+        QCOMPARE(w->document()->design(), Design());
+        QVERIFY(clock.elapsed() < 10000);
+    }
+
+    // A measurement no longer kept is read again when Z0 changes: a pipe
+    // found in its place by then is refused at once as well.
+    void measuredReadAgainRefusesAPipe()
+    {
+        QTemporaryDir dir;
+        QByteArray text = "# MHz S RI R 50\n";
+        for (int i = 0; i <= 20; ++i)
+            text += QByteArray::number(50 + i * 5) + " 0.2 -0.1\n";
+        const QStringList files
+            = {dir.filePath("a.s1p"), dir.filePath("b.s1p"), dir.filePath("c.s1p"), dir.filePath("d.s1p")};
+        for (const QString &f : files)
+            writeFile(f, text);
+        auto w = window();
+        for (const QString &f : files) {
+            w->document()->openMeasuredFile(f);
+            QTRY_VERIFY(!w->document()->readingMeasured());
+        }
+        // Back to the first measurement, no longer kept (three are).
+        for (int i = 0; i < 3; ++i)
+            action(*w, "actionUndo")->trigger();
+        QCOMPARE(QString::fromStdString(std::get<MeasuredLoad>(w->document()->design().load).path), files[0]);
+        QVERIFY(!w->document()->network(files[0]));
+        QVERIFY(QFile::remove(files[0]));
+        QCOMPARE(::mkfifo(QFile::encodeName(files[0]).constData(), 0600), 0);
+        QElapsedTimer clock;
+        clock.start();
+        Design next = w->document()->design();
+        next.z0 = 75;
+        QVERIFY(!w->document()->changeDesign(next, "z0"));
+        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY2(w->document()->lastMessage().contains("pipe"), qPrintable(w->document()->lastMessage()));
+        QCOMPARE(w->document()->design().z0, 50.0);
+    }
+
+    // A chain of thousands of elements costs the window no more widgets than
+    // a short one: value boxes only for the rows in sight (and a margin), the
+    // others showing their values as text; rows that did not change are not
+    // made again when an element is added.
+    void longChainKeepsFewWidgets()
+    {
+        auto w = window();
+        Design d = fourElements();
+        const int n = 2000;
+        d.elements.clear();
+        for (int i = 0; i < n; ++i)
+            d.elements.push_back(i % 2 ? Element::lumped(ElementKind::ShuntC, 1e-13)
+                                       : Element::line(ElementKind::Line, 0.01, LengthUnit::Wavelength));
+        QVERIFY(w->document()->changeDesign(d, "long"));
+        QTableWidget *chain = w->chainTable();
+        QCOMPARE(chain->rowCount(), n);
+        QCOMPARE(w->nodeTable()->rowCount(), n + 1);
+        const auto boxes = [&] { return int(chain->findChildren<EngineeringSpinBox *>().size()); };
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(boxes() <= 3 * 200, qPrintable(QString::number(boxes())));
+        // A row out of sight shows what its boxes would.
+        int textRow = -1;
+        for (int r = 0; r < n && textRow < 0; ++r)
+            if (!chain->cellWidget(r, 1))
+                textRow = r;
+        QVERIFY(textRow >= 0);
+        QCOMPARE(chain->item(textRow, 1)->text(), textRow % 2 ? QString("100 fF") : QString("0.01 λ"));
+        QCOMPARE(chain->item(textRow, 2)->text(), textRow % 2 ? QString() : QString("50 Ω"));
+
+        // Scrolled to, a row gets its boxes, and they edit the element.
+        QTRY_VERIFY(chain->verticalScrollBar()->maximum() > 1500);
+        chain->verticalScrollBar()->setValue(1500);
+        QTRY_VERIFY(chain->cellWidget(1501, 1));
+        QVERIFY(!chain->cellWidget(0, 1));
+        auto *box = qobject_cast<EngineeringSpinBox *>(chain->cellWidget(1501, 1));
+        QCOMPARE(box->objectName(), QString("value1502"));
+        QCOMPARE(box->text(), QString("100 fF"));
+        box->setValue(2e-13);
+        QCOMPARE(w->document()->design().elements[1501].value, 2e-13);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(boxes() <= 3 * 200, qPrintable(QString::number(boxes())));
+
+        // One element added: the rows before are the same rows.
+        QTableWidgetItem *first = chain->item(0, 0);
+        action(*w, "actionAddSeriesR")->trigger();
+        QCOMPARE(chain->rowCount(), n + 1);
+        QCOMPARE(chain->item(0, 0), first);
+        QCOMPARE(w->nodeTable()->rowCount(), n + 2);
+        QCOMPARE(w->nodeTable()->item(n + 1, 0)->text(), QString::number(n + 1));
+        // Removed again (undone): the table follows.
+        action(*w, "actionUndo")->trigger();
+        QCOMPARE(chain->rowCount(), n);
+        QCOMPARE(w->nodeTable()->rowCount(), n + 1);
+        // The node table is the one the report copies.
+        QCOMPARE(w->nodeTable()->item(n, 1)->text(), nodeTableText(*w->document()).rows.back()[1]);
+    }
+
+    // At most 32 VSWR circles and 32 Q arcs are drawn, whatever the lists
+    // hold: the field says so in its tooltip.
+    void listedCirclesCapped()
+    {
+        auto w = window();
+        auto *vswr = w->findChild<QLineEdit *>("vswrCircles");
+        auto *q = w->findChild<QLineEdit *>("qArcs");
+        QStringList values;
+        for (int i = 0; i < 8000; ++i)
+            values << QString::number(1.5 + i * 0.001);
+        vswr->setText(values.join(", "));
+        q->setText("1, 2, 3");
+        QCOMPARE(int(w->chartView()->options().vswrCircles.size()), 32);
+        QCOMPARE(w->chartView()->options().vswrCircles.front(), 1.5);
+        QCOMPARE(int(w->chartView()->options().qArcs.size()), 3);
+        QVERIFY(vswr->toolTip().contains("32"));
+        QVERIFY(q->toolTip().isEmpty());
+        vswr->setText("2, 3");
+        QCOMPARE(int(w->chartView()->options().vswrCircles.size()), 2);
+        QVERIFY(vswr->toolTip().isEmpty());
     }
 
     // Seeded random use: elements added and removed, text of every sort typed

@@ -4,6 +4,7 @@
 #include "designwindow.h"
 #include "designwindow_fixture.h"
 
+#include "language.h"
 #include "matchpanel.h"
 #include "responseplot.h"
 
@@ -117,7 +118,10 @@ private slots:
         QTest::newRow("purely reactive load") << 0.0 << 30.0 << MatchMethod::L << d << 0 << "纯电抗";
         QTest::newRow("purely reactive load, quarter wave")
             << 0.0 << -80.0 << MatchMethod::QuarterWave << d << 0 << "纯电抗";
-        QTest::newRow("matched: nothing to add") << 50.0 << 0.0 << MatchMethod::Stub << d << 1 << "";
+        QTest::newRow("matched: nothing to add") << 50.0 << 0.0 << MatchMethod::Stub << d << 1 << "已经匹配";
+        QTest::newRow("return loss 95 dB: matched, nothing to add")
+            << 50.0018 << 0.0 << MatchMethod::L << d << 1 << "|Γ| = 1.8e-05，回波损耗 95 dB，高于 60 dB";
+        QTest::newRow("return loss 58 dB: still to match") << 50.12 << 0.0 << MatchMethod::L << d << 2 << "";
     }
 
     void solutionCount()
@@ -136,9 +140,9 @@ private slots:
         auto *reason = w->findChild<QLabel *>("matchReason");
         QCOMPARE(table->rowCount(), count);
         QVERIFY2(reason->text().contains(reasonPart), qPrintable(reason->text()));
-        QCOMPARE(reason->isVisible(), count == 0);
+        QCOMPARE(reason->isVisible(), !reasonPart.isEmpty());
         // Nothing to add: the one solution is not a step to take.
-        if (count == 1 && inputMagnitudeAtF0(w->document()->design()) < 1e-9) {
+        if (count == 1 && inputMagnitudeAtF0(w->document()->design()) < 1e-3) {
             clickRow(table, 0);
             QVERIFY(!w->findChild<QPushButton *>("matchApply")->isEnabled());
         }
@@ -260,7 +264,32 @@ private slots:
         QCOMPARE(table->rowCount(), 2);
     }
 
-    // Element values in engineering units; a band not bounded in the sweep reads "—".
+    // The shown list's header and solutions follow a change of language, both
+    // ways, the selection kept.
+    void followsTheLanguage()
+    {
+        auto w = window();
+        QVERIFY(w->document()->changeDesign(withLoad(20, 35), "load"));
+        auto *table = w->findChild<QTableWidget *>("matchSolutions");
+        clickRow(table, 0);
+        const auto shown = [table] {
+            return QStringList{table->horizontalHeaderItem(1)->text(), table->horizontalHeaderItem(2)->text(),
+                table->item(0, 1)->text(), table->item(0, 2)->text()};
+        };
+        const QStringList chinese = shown();
+        QCOMPARE(chinese[1], QString("带宽（VSWR ≤ 2）"));
+        setInterfaceLanguage("en");
+        QCOMPARE(shown(),
+            (QStringList{"Elements (chain end → source)", "Bandwidth (VSWR ≤ 2)", "Shunt C 49.77 pF\nSeries L 62.91 nH",
+                "65.51 MHz – 125.1 MHz\n(59.58 MHz)"}));
+        QCOMPARE(w->matchPanel()->selectedSolution(), 0);
+        setInterfaceLanguage("zh_CN");
+        QCOMPARE(shown(), chinese);
+        QCOMPARE(w->matchPanel()->selectedSolution(), 0);
+    }
+
+    // Element values in engineering units; a band's edge at the sweep's limit
+    // reads as a bound ("≤", "≥"), a missing band "—".
     void solutionTexts()
     {
         QCOMPARE(MatchPanel::elementsText(
@@ -268,11 +297,9 @@ private slots:
             QString("并联电容 4.7 pF\n串联电感 12 nH"));
         QCOMPARE(MatchPanel::elementsText({Element::line(ElementKind::Line, 0.25, LengthUnit::Wavelength, 35.3553)}),
             QString("传输线 0.25 λ，Zc = 35.36 Ω"));
-        Band open;
-        open.low = 50e6;
-        open.high = 120e6;
-        open.lowIsSweepStart = true;
-        QCOMPARE(MatchPanel::bandText(open), QString("—"));
+        QCOMPARE(MatchPanel::bandText(Band{50e6, 120e6, true, false}), QString("≤ 50 MHz – 120 MHz\n（≥ 70 MHz）"));
+        QCOMPARE(MatchPanel::bandText(Band{80e6, 150e6, false, true}), QString("80 MHz – ≥ 150 MHz\n（≥ 70 MHz）"));
+        QCOMPARE(MatchPanel::bandText(Band{50e6, 150e6, true, true}), QString("≤ 50 MHz – ≥ 150 MHz\n（≥ 100 MHz）"));
         QCOMPARE(MatchPanel::bandText(std::nullopt), QString("—"));
         Band closed{95e6, 105e6, false, false};
         QCOMPARE(MatchPanel::bandText(closed), QString("95 MHz – 105 MHz\n（10 MHz）"));

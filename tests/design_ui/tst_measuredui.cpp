@@ -7,6 +7,7 @@
 
 #include "design_file.h"
 #include "matchpanel.h"
+#include "prompter.h"
 #include "responseplot.h"
 #include "smithchartpainter.h"
 
@@ -21,6 +22,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -51,6 +55,35 @@ const char *const antenna = "! series R L C, 25 ohms at resonance\n"
 const char *const twoPort = "# MHz S MA R 75\n"
                             "90  0.5 30  0 0  0 0  0.25 -60\n"
                             "110 0.4 45  0 0  0 0  0.3  -90\n";
+
+// Two ports measured at 50 Ω whose maker names them 50 and 75 Ω in a comment.
+const char *const commented = "# MHz S RI R 50\n"
+                              "! Port Impedances 50 75\n"
+                              "90  0.2 0.1  0 0  0 0  0.3 -0.1\n"
+                              "110 0.2 0.2  0 0  0 0  0.3 -0.2\n";
+
+// Keeps what a choice from a list asked and takes the second item; asks nothing else.
+class ChoiceRecorder : public Prompter
+{
+public:
+    QString fileName(QWidget *, const FileRequest &) override { return {}; }
+    QMessageBox::StandardButton question(QWidget *, const QString &, const QString &, QMessageBox::StandardButtons,
+        QMessageBox::StandardButton fallback) override
+    {
+        return fallback;
+    }
+    void warning(QWidget *, const QString &, const QString &) override { }
+    int choice(QWidget *, const QString &, const QString &label, const QStringList &items) override
+    {
+        asked = label;
+        offered = items;
+        return 1;
+    }
+    QString printFile(QWidget *) override { return {}; }
+    void printPreview(QWidget *, const std::function<void(QPrinter *)> &) override { }
+    QString asked;
+    QStringList offered;
+};
 
 bool write(const QString &path, const QByteArray &bytes)
 {
@@ -99,6 +132,7 @@ private slots:
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath("data")));
         QVERIFY(write(file("antenna.s1p"), antenna));
         QVERIFY(write(file("two.s2p"), twoPort));
+        QVERIFY(write(file("commented.s2p"), commented));
     }
 
     // The read runs behind the window: the call returns at once with the
@@ -337,6 +371,46 @@ private slots:
         QCOMPARE(DesignWindow::isTouchstoneName(path), taken);
     }
 
+    // The measured load's line takes the place of the load's and the sweep's
+    // rows: at the usual size the 设计 tab still needs no scrolling, and its
+    // formula stays in sight.
+    void measuredLoadKeepsThePanelInSight()
+    {
+        auto w = window();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        openAndWait(*w, file("antenna.s1p"));
+        QApplication::processEvents();
+        QScrollArea *panel = nullptr; // the tab's own scroll area, round the whole panel
+        for (QWidget *p = w->findChild<QLabel *>("measuredLoad"); p && !panel; p = p->parentWidget())
+            panel = qobject_cast<QScrollArea *>(p);
+        QVERIFY(panel);
+        QVERIFY(w->findChild<QLabel *>("measuredLoad")->isVisible());
+        QVERIFY(!w->findChild<QWidget *>("loadR")->isVisible());
+        QCOMPARE(panel->verticalScrollBar()->maximum(), 0);
+    }
+
+    // A file whose comments name other port impedances than its option line:
+    // the port question and the status say so, the data is read at 50 Ω.
+    void commentedPortImpedances()
+    {
+        auto w = window();
+        ChoiceRecorder prompter;
+        w->setPrompter(&prompter);
+        openAndWait(*w, file("commented.s2p"), 0);
+        QCOMPARE(prompter.offered, (QStringList{"S11（参考阻抗 50 Ω）", "S22（参考阻抗 50 Ω；注释写作 75 Ω）"}));
+        QVERIFY2(prompter.asked.endsWith(
+                     "文件的注释写有别的端口阻抗；数据按选项行的参考阻抗读取，这是 Touchstone 格式的规定。"),
+            qPrintable(prompter.asked));
+        QVERIFY(measured(*w));
+        QCOMPARE(measured(*w)->port, 2);
+        QCOMPARE(w->statusBar()->currentMessage(),
+            QString("commented.s2p 的注释写端口 2 的阻抗为 75 Ω；数据按选项行的参考阻抗 50 Ω 读取，这是 Touchstone "
+                    "格式的规定。"));
+        // At the design's Z0 of 50 Ω, S22 as the file gives it: referred to 50 Ω, not 75.
+        QCOMPARE(measured(*w)->samples->reflections, (std::vector<cd>{cd(0.3, -0.1), cd(0.3, -0.2)}));
+        w->setPrompter(&smith::testing::answeringPrompter());
+    }
+
     // The chart: the load's own trace, the chain's input over the same
     // frequencies, and the frequencies named without piling up.
     void traceAndFrequencyLabels()
@@ -431,6 +505,52 @@ private slots:
         QVERIFY(w->chartView()->scene().loadTrace.points.empty());
         w->document()->undoStack()->redo();
         QCOMPARE(w->chartView()->scene().loadTrace.points, measured(*w)->samples->reflections);
+    }
+
+    // A measurement at frequencies of no round value is named at round ones,
+    // a step of 1, 2 or 5 apart, each where the trace passes it.
+    void traceLabelsAtRoundFrequencies()
+    {
+        QByteArray text = "# MHz S RI R 50\n";
+        for (int i = 0; i < 9; ++i) // 87.3 to 112.9 MHz
+            text += QByteArray::number(87.3 + 3.2 * i) + " " + QByteArray::number(0.1 + 0.02 * i) + " -0.3\n";
+        QVERIFY(write(file("odd.s1p"), text));
+        auto w = window();
+        openAndWait(*w, file("odd.s1p"));
+        QStringList texts;
+        for (const ChartTraceLabel &l : w->chartView()->scene().traceLabels)
+            texts << l.text;
+        QCOMPARE(texts, (QStringList{"90 MHz", "95 MHz", "100 MHz", "105 MHz", "110 MHz"}));
+        // 100 MHz lies at (100 − 87.3)/3.2 = 3.97 of the steps.
+        const cd at100 = w->chartView()->scene().traceLabels[2].gamma;
+        QVERIFY(std::abs(at100 - cd(0.1 + 0.02 * (12.7 / 3.2), -0.3)) < 1e-12);
+    }
+
+    // A label never lies on a trace: two traces close together, the load's
+    // inside the input's, leave the labels room only off both.
+    void traceLabelsOffTheTraces()
+    {
+        ChartScene scene;
+        for (int i = 0; i <= 400; ++i) {
+            const double a = 2 * M_PI * i / 400;
+            scene.loadTrace.points.push_back(std::polar(0.45, a));
+            scene.trace.points.push_back(std::polar(0.53, a));
+        }
+        for (int i = 0; i < 8; ++i)
+            scene.traceLabels.push_back({std::polar(0.45, 2 * M_PI * i / 8), QString("%1 MHz").arg(100 + 5 * i)});
+        SmithChartPainter painter;
+        painter.setScene(scene);
+        const ChartTransform t(QRectF(0, 0, 500, 500));
+        QImage image(500, 500, QImage::Format_RGB32);
+        const auto labels = painter.traceLabelLayout(t, &image);
+        QVERIFY(labels.size() >= 4);
+        for (const auto *trace : {&scene.loadTrace.points, &scene.trace.points})
+            for (std::size_t k = 0; k + 1 < trace->size(); ++k)
+                for (int j = 0; j <= 10; ++j) { // points along each segment, a tenth apart
+                    const QPointF p = t.toDevice((*trace)[k] + ((*trace)[k + 1] - (*trace)[k]) * (j / 10.0));
+                    for (const ChartLabel &l : labels)
+                        QVERIFY2(!l.rect.contains(p), qPrintable(l.text));
+                }
     }
 
     // Labels crowded at one spot: those that find no place are left out.

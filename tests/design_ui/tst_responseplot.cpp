@@ -1,6 +1,8 @@
 // The response plot with sweeps no round step can cut: a span below the
 // rounding of its frequencies, infinite or huge frequencies. Painting returns,
-// and draws the curve wherever the frequencies can be placed at all.
+// and draws the curve wherever the frequencies can be placed at all. The
+// frequency marker with its readout, and a value axis that keeps its range
+// while a design is tuned.
 #include "responseplot.h"
 
 #include <QImage>
@@ -11,6 +13,8 @@
 #include <cmath>
 
 using namespace smith;
+
+Q_DECLARE_METATYPE(smith::ResponseQuantity)
 
 class TestResponsePlot : public QObject
 {
@@ -53,6 +57,93 @@ private slots:
                     blue = image.pixel(x, y) == qRgb(0, 0, 255);
             QCOMPARE(blue, drawn);
         }
+    }
+
+    // The readout: the marker's frequency and the value plotted there.
+    void markerText_data()
+    {
+        QTest::addColumn<int>("marker");
+        QTest::addColumn<ResponseQuantity>("quantity");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("return loss") << 1 << ResponseQuantity::ReturnLoss << "150 MHz，6.021 dB";
+        QTest::newRow("VSWR") << 1 << ResponseQuantity::Vswr << "150 MHz，驻波比 3";
+        QTest::newRow("a perfect match") << 0 << ResponseQuantity::ReturnLoss << "100 MHz，∞ dB";
+        QTest::newRow("no value there") << 2 << ResponseQuantity::Vswr << "200 MHz，驻波比 —";
+        QTest::newRow("no marker") << -1 << ResponseQuantity::ReturnLoss << "";
+        QTest::newRow("beyond the sweep") << 3 << ResponseQuantity::ReturnLoss << "";
+    }
+    void markerText()
+    {
+        QFETCH(int, marker);
+        QFETCH(ResponseQuantity, quantity);
+        ResponseData d;
+        d.frequencies = {1e8, 1.5e8, 2e8};
+        d.design.magnitudes = {0.0, 0.5, double(NAN)};
+        d.marker = marker;
+        d.quantity = quantity;
+        QTEST(ResponsePlot::markerText(d), "text");
+    }
+
+    // The marker is drawn at its frequency, in the marker's red; without one
+    // nothing of that colour is (f0 lies outside the sweep here).
+    void markerDrawn()
+    {
+        ResponseData d;
+        d.frequencies = {1e8, 1.5e8, 2e8, 2.5e8, 3e8};
+        d.design.magnitudes = {0.5, 0.4, 0.3, 0.4, 0.5};
+        d.design.colour = QColor(0, 0, 255);
+        d.f0 = 1e9;
+        const auto markerColumns = [&](int marker) {
+            d.marker = marker;
+            QImage image(500, 200, QImage::Format_RGB32);
+            QPainter p(&image);
+            ResponsePlot::paint(p, QRectF(0, 0, 500, 200), d);
+            p.end();
+            std::vector<int> columns;
+            for (int x = 0; x < image.width(); ++x) {
+                int count = 0;
+                for (int y = 0; y < image.height(); ++y) {
+                    const QColor c = image.pixelColor(x, y); // the marker's red, smoothed at its edges
+                    count += c.red() - c.green() > 60 && c.red() - c.blue() > 60;
+                }
+                if (count > image.height() / 3) // the line across the plot
+                    columns.push_back(x);
+            }
+            return columns;
+        };
+        QVERIFY(markerColumns(-1).empty());
+        const std::vector<int> at2 = markerColumns(2), at3 = markerColumns(3);
+        QVERIFY(!at2.empty() && !at3.empty());
+        // The middle frequency near the plot's middle, the next a quarter of it further right.
+        QVERIFY2(at2.front() > 220 && at2.back() < 300, qPrintable(QString::number(at2.front())));
+        QVERIFY2(at3.front() > 340 && at3.back() < 420, qPrintable(QString::number(at3.front())));
+    }
+
+    // The axis grows at once with the curves, and comes down only once they
+    // need no more than half of it.
+    void steadyTop_data()
+    {
+        QTest::addColumn<double>("peak"); // the highest return loss of the curve, dB
+        QTest::addColumn<double>("previous");
+        QTest::addColumn<double>("top");
+        QTest::newRow("first: fitted") << 25.0 << double(NAN) << 30.0;
+        QTest::newRow("kept while it fits") << 35.0 << 60.0 << 60.0;
+        QTest::newRow("kept at half and more") << 31.0 << 60.0 << 60.0;
+        QTest::newRow("grows at once") << 45.0 << 30.0 << 60.0;
+        QTest::newRow("comes down below half") << 25.0 << 60.0 << 30.0;
+        QTest::newRow("kept near the floor") << 12.0 << 30.0 << 30.0;
+    }
+    void steadyTop()
+    {
+        QFETCH(double, peak);
+        QFETCH(double, previous);
+        ResponseData d;
+        d.frequencies = {1e8, 2e8};
+        d.design.magnitudes = {std::pow(10.0, -peak / 20), 0.5};
+        const double top = ResponsePlot::steadyTop(d, previous);
+        QTEST(top, "top");
+        d.top = top;
+        QCOMPARE(ResponsePlot::valueRange(d).second, top);
     }
 };
 

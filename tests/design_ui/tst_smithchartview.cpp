@@ -86,6 +86,7 @@ private slots:
     void staysRoundAndFillsItsSpace();
     void conventions();
     void showsWhatThePainterPaints();
+    void focusShowsAFrame();
     void longTracesShownInPlace_data();
     void longTracesShownInPlace();
 
@@ -323,6 +324,25 @@ void TestSmithChartView::showsWhatThePainterPaints()
         QVERIFY2(differ == 0, qPrintable(QStringLiteral("%1 pixels differ").arg(differ)));
         scene.nodes[0].gamma = cd(-0.45, 0.25);
     }
+}
+
+// With the keyboard's focus the chart is framed in the main window's chart's
+// orange, all round; without it the edges are the chart's background.
+void TestSmithChartView::focusShowsAFrame()
+{
+    const auto edges = [this] {
+        const QImage shown = m_view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int w = shown.width() - 1, h = shown.height() - 1;
+        return QList<QRgb>{shown.pixel(w / 2, 0), shown.pixel(w / 2, h), shown.pixel(0, h / 2), shown.pixel(w, h / 2)};
+    };
+    m_parent->activateWindow();
+    m_view->setFocus(Qt::TabFocusReason);
+    QVERIFY(m_view->hasFocus());
+    for (const QRgb c : edges())
+        QCOMPARE(QColor(c), designcolours::focusFrame);
+    m_view->clearFocus();
+    for (const QRgb c : edges())
+        QCOMPARE(QColor(c), designcolours::background);
 }
 
 void TestSmithChartView::longTracesShownInPlace_data()

@@ -27,7 +27,22 @@
 // the window closed over unsaved changes (it runs unattended: no question is
 // shown, the changes are discarded). Its invariants: every cell of the node
 // table is a number, a complex number, "∞" or "—" in the window's own form,
-// and no text of the window shows nan or inf.
+// and no text of the window shows nan or inf. The design files include
+// frequencies a hair's breadth apart and at the ends of a double, names by
+// the thousand, lines about the readers' 1 MB limit, measured loads missing,
+// damaged or a pipe, and a pipe for a design file.
+//
+// Now and then what a crash and a new start leave is played too: a recovery
+// file of some kind (sound, damaged, empty, its measured load gone, a pipe or
+// there, a lock left by a process of this very id) is put in the recovery
+// folder and the design window opened again, which offers it (unattended:
+// it is taken); and a settings file of some kind (damaged, a window saved at
+// 16384 × 16384, thousands of recent files, a pipe in the settings file's
+// place or the organisation's, a folder in its lock's) is put in place and
+// read as a start reads it. Their invariants: the program goes on (nothing
+// waits for ever), a damaged recovery file is gone without a question, no
+// other process's file is left once the offer is decided, the main window
+// fits the screen and the recent-files menu holds ten at most.
 //
 // smithchart-fuzz [--actions N] [--seed S] [--rss-slack-mb M] [--log] [--no-pixmap-cache] [--no-design]
 // (--no-design leaves the design window alone, to tell its part from the rest)
@@ -42,6 +57,7 @@
 #include "form1.h"
 #include "layout.h"
 #include "quiet_qt.h"
+#include "settings_keys.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -54,7 +70,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QPointer>
 #include <QPixmapCache>
 #include <QPushButton>
@@ -76,6 +97,7 @@
 #include <deque>
 #include <functional>
 #include <random>
+#include <sys/stat.h>
 
 using namespace smith;
 
@@ -189,9 +211,11 @@ public:
         m_rssPeak = std::max(m_rssPeak, rssEnd);
         std::printf(
             "fuzz: seed %llu, %ld actions in %.1f s: %ld typed, %ld clicks, %ld moves, %ld presses, %ld windows "
-            "opened, %ld closed, %ld resets; %ld actions in the design window, opened %ld times\n",
+            "opened, %ld closed, %ld resets; %ld actions in the design window, opened %ld times; %ld recovery "
+            "files, %ld settings files\n",
             (unsigned long long)m_seed, actions, timer.elapsed() / 1000.0, m_count[Type], m_count[Click], m_count[Move],
-            m_count[Press], m_opened, m_count[Close], m_count[Reset], m_count[DesignStep], m_designOpened);
+            m_count[Press], m_opened, m_count[Close], m_count[Reset], m_count[DesignStep], m_designOpened,
+            m_count[Recovery], m_count[Settings]);
         std::printf(
             "fuzz: anonymous resident memory %ld kB after warm-up (action %ld), %ld kB at the end, peak %ld kB; "
             "all resident memory %ld kB at the end\n",
@@ -206,7 +230,7 @@ public:
     }
 
 private:
-    enum Kind { Type, Click, Move, Press, Open, Close, Reset, DesignStep, Kinds };
+    enum Kind { Type, Click, Move, Press, Open, Close, Reset, DesignStep, Recovery, Settings, Kinds };
 
     // ---- random choices ----
     int below(int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(m_rng)); }
@@ -424,6 +448,10 @@ private:
         }
         if (chance(0.025) && m_withDesign)
             return driveDesign();
+        if (chance(0.0015) && m_withDesign)
+            return startAgainWithRecovery();
+        if (chance(0.001))
+            return startAgainWithSettings();
         const int r = below(100);
         if (r < 24)
             return typeText();
@@ -715,11 +743,64 @@ private:
   {"kind": "line", "z0": 50, "length": 0.125, "unit": "wavelength"},
   {"kind": "short-stub", "z0": 50, "length": 30, "unit": "degree"},
   {"kind": "line", "z0": 75, "length": 0.2, "unit": "m", "velocity": 0.66}]})";
+        // Measured loads: sound, two frequencies a hair's breadth apart,
+        // frequencies at the ends of a double, damaged, missing, a pipe.
+        QByteArray sound = "# MHz S RI R 50\n";
+        for (int i = 0; i <= 60; ++i)
+            sound += QByteArray::number(50 + i * 2) + " 0.2 " + QByteArray::number(-0.3 + i * 0.01) + "\n";
+        const QList<std::pair<const char *, QByteArray>> measured
+            = {{"sound.s1p", sound}, {"near.s1p", QByteArray(sound).replace("\n52 ", "\n50.00000000001 ")},
+                {"equal.s1p", QByteArray(sound).replace("\n52 ", "\n50 ")},
+                {"extreme.s1p", "# Hz S RI R 50\n1e-300 0.1 0\n1e-299 0.1 0\n1.7976931348623157e308 0.1 0\n"},
+                {"overflow.s1p", "# GHz S RI R 50\n1 0.1 0\n1e306 0.1 0\n"}, {"cut.s1p", sound.left(40)}};
+        for (const auto &[name, text] : measured) {
+            QFile f(m_files.filePath(QLatin1String(name)));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(text);
+        }
+        ::mkfifo(QFile::encodeName(m_files.filePath(QStringLiteral("pipe.s1p"))).constData(), 0600);
+        ::mkfifo(QFile::encodeName(m_files.filePath(QStringLiteral("pipe.json"))).constData(), 0600);
+        const auto withLoad = [&good](const char *file) {
+            return QByteArray(good).replace(R"("load": {"r": 25, "x": -30})",
+                QByteArray(R"("load": {"touchstone": ")") + file + R"(", "port": 1})");
+        };
+        // Names by the thousand: unknown ones, one name many times over, many elements.
+        QByteArray unknownNames, repeatedNames, manyElements;
+        for (int i = 0; i < 3000; ++i) {
+            unknownNames += "\"name" + QByteArray::number(i) + "\": " + QByteArray::number(i) + ", ";
+            repeatedNames += "\"z0\": 50, ";
+        }
+        for (int i = 0; i < 300; ++i)
+            manyElements += QByteArray(i ? ", " : "") + R"({"kind": "shunt-c", "value": 1e-13})";
+        m_recoveryKinds = {{"sound", good}, {"damaged", good.left(good.size() / 2)}, {"empty", QByteArray()},
+            {"measured", withLoad("sound.s1p")}, {"measured gone", withLoad("gone.s1p")},
+            {"measured pipe", withLoad("pipe.s1p")}, {"measured near", withLoad("near.s1p")}};
+        // A recovery file names its measured load by its whole path.
+        for (auto &[kind, text] : m_recoveryKinds)
+            text.replace("\"touchstone\": \"", "\"touchstone\": \"" + QFile::encodeName(m_files.path()) + "/");
         QList<QByteArray> files = {good, good.left(good.size() / 2), QByteArray("not json at all"), QByteArray(),
             QByteArray(good).replace("series-l", "series-x"), QByteArray(good).replace("1.2e-8", "-1"),
             QByteArray(good).replace("\"points\": 201", "\"points\": 1"), QByteArray(good).replace("1.5e8", "1e999"),
             QByteArray(good).replace("\"r\": 25", "\"r\": 0"), QByteArray(good).replace("\"x\": -30", "\"x\": \"-30\""),
-            QByteArray("\xff\xfe\x00{", 4)};
+            QByteArray("\xff\xfe\x00{", 4),
+            // Frequencies a hair's breadth apart, and at the ends of what a design and a double take.
+            QByteArray(good).replace("\"start\": 5e7, \"stop\": 1.5e8", "\"start\": 1e8, \"stop\": 1.00000000005e8"),
+            QByteArray(good).replace("\"start\": 5e7, \"stop\": 1.5e8", "\"start\": 1e8, \"stop\": 1.0000000011e8"),
+            QByteArray(good).replace("\"design\": 1e8, \"start\": 5e7, \"stop\": 1.5e8, \"points\": 201",
+                "\"design\": 1e-3, \"start\": 1e-3, \"stop\": 1e15, \"points\": 2"),
+            QByteArray(good).replace("\"design\": 1e8", "\"design\": 4.9e-324"),
+            QByteArray(good).replace("1.5e8", "1.7976931348623157e308"),
+            QByteArray(good).replace("\"design\": 1e8", "\"design\": 1.0000000000000002e15"),
+            // Names by the thousand.
+            QByteArray(good).replace("\"z0\": 50,", "\"z0\": 50, " + unknownNames),
+            QByteArray(good).replace("\"z0\": 50,", repeatedNames),
+            QByteArray(good).replace(R"({"kind": "series-l", "value": 1.2e-8})", manyElements),
+            // Lines about the readers' limit of 1 MB.
+            QByteArray(good).replace("\"z0\": 50,", "\"z0\": 50," + QByteArray(1048600, ' ')),
+            QByteArray(good).replace("\"z0\": 50,", "\"z0\": 50," + QByteArray(1000000, ' ')),
+            // Measured loads of every sort.
+            withLoad("sound.s1p"), withLoad("near.s1p"), withLoad("equal.s1p"), withLoad("extreme.s1p"),
+            withLoad("overflow.s1p"), withLoad("cut.s1p"), withLoad("gone.s1p"), withLoad("pipe.s1p")};
         for (int i = 0; i < files.size(); ++i) {
             const QString path = m_files.filePath(QStringLiteral("design-%1.json").arg(i));
             QFile f(path);
@@ -727,7 +808,167 @@ private:
                 f.write(files[i]);
             m_designFiles << path;
         }
-        m_designFiles << m_files.filePath(QStringLiteral("missing.json"));
+        m_designFiles << m_files.filePath(QStringLiteral("missing.json"))
+                      << m_files.filePath(QStringLiteral("pipe.json"));
+    }
+
+    // ---- a new start: recovery files and settings files ----
+
+    // Waits (a few seconds at most) for the design window's reads to end.
+    static void waitForReads(DesignWindow *d)
+    {
+        for (int i = 0; d && i < 500 && (d->document()->readingMeasured() || d->document()->recovering()); ++i) {
+            QTest::qWait(10);
+        }
+    }
+
+    // The design window as a start finds it: closed (unattended, its changes
+    // discarded) and opened again, which offers the recovery files left.
+    DesignWindow *reopenDesign()
+    {
+        if (DesignWindow *d = openDesign()) {
+            d->close();
+            settle();
+        }
+        if (!m_app.form1()->isEnabled())
+            return nullptr;
+        if (QAction *a = m_app.form1()->findChild<QAction *>(QStringLiteral("actionDesign"))) {
+            a->trigger();
+            if (DesignWindow *opened = openDesign())
+                opened->resize(820, 560);
+            settle();
+            ++m_designOpened;
+        }
+        DesignWindow *d = openDesign();
+        waitForReads(d);
+        settle();
+        return d;
+    }
+
+    bool startAgainWithRecovery()
+    {
+        // Only when the window can be opened at once: one file a start is
+        // offered (the others wait for the next one).
+        if (!m_app.form1()->isEnabled())
+            return true;
+        ++m_count[Recovery];
+        const QString folder = DesignDocument::recoveryFolder();
+        QDir().mkpath(folder);
+        const auto &[kind, text] = m_recoveryKinds.at(below(int(m_recoveryKinds.size())));
+        const QString path = QDir(folder).filePath(QStringLiteral("design-%1-fuzz.json").arg(m_action));
+        {
+            QFile f(path);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(text);
+        }
+        // Now and then with the lock a process of this very id left (PID 1 again, in a container).
+        const bool sameId = chance(0.3);
+        if (sameId) {
+            QLockFile model(m_files.filePath(QStringLiteral("model.lock")));
+            if (model.tryLock(0)) {
+                QFile written(m_files.filePath(QStringLiteral("model.lock")));
+                QFile left(path + QStringLiteral(".lock"));
+                if (written.open(QIODevice::ReadOnly) && left.open(QIODevice::WriteOnly))
+                    left.write(written.readAll());
+            }
+        }
+        note(QString("recovery file, %1%2").arg(QLatin1String(kind), sameId ? ", lock of this process id" : ""));
+        DesignWindow *d = reopenDesign();
+        if (!d)
+            return fail("the design window did not open");
+        if (d->document()->readingMeasured() || d->document()->recovering())
+            return fail("the recovered design's measured load was still being read after 5 s");
+        const QString own = QFileInfo(d->document()->recoveryFile()).fileName();
+        for (const QString &left : QDir(folder).entryList({QStringLiteral("design-*.json")}, QDir::Files))
+            if (left != own)
+                return fail("the recovery file " + left + " is left after the offer was decided");
+        return checkDesign();
+    }
+
+    bool startAgainWithSettings()
+    {
+        ++m_count[Settings];
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        const QString file = folder + QStringLiteral("/smithchart/smithchart.conf");
+        const QString org = folder + QStringLiteral("/smithchart.conf");
+        const auto clear = [&] {
+            for (const QString &p : {file, file + QStringLiteral(".lock"), org}) {
+                QDir(p).removeRecursively();
+                QFile::remove(p);
+            }
+        };
+        clear();
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        const auto write = [](const QString &path, const QByteArray &bytes) {
+            QFile f(path);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(bytes);
+        };
+        static const char *const kinds[] = {"damaged", "huge window", "many recent files", "a pipe",
+            "a folder for the lock", "the organisation's a pipe"};
+        const int kind = below(int(std::size(kinds)));
+        note(QString("settings file, %1").arg(QLatin1String(kinds[kind])));
+        switch (kind) {
+        case 0: {
+            QByteArray garbage;
+            for (int i = 0, n = below(5000); i < n; ++i)
+                garbage += char(below(256));
+            write(file, chance(0.5) ? "[Form1]\n" + garbage : garbage);
+            break;
+        }
+        case 1: {
+            QWidget big;
+            big.resize(16384, 16384);
+            QSettings huge(file, QSettings::IniFormat);
+            huge.setValue(QLatin1String(settingsKeys::form1Geometry), QRect(0, 0, 16384, 16384));
+            huge.setValue(QLatin1String(settingsKeys::form1Scale), 8.0);
+            huge.setValue(QLatin1String(settingsKeys::designGeometry), big.saveGeometry());
+            break;
+        }
+        case 2: {
+            QStringList recent;
+            for (int i = 0; i < 20000; ++i)
+                recent << m_files.filePath(QStringLiteral("recent-%1.json").arg(i));
+            QSettings(file, QSettings::IniFormat).setValue(QLatin1String(settingsKeys::designRecentFiles), recent);
+            break;
+        }
+        case 3:
+            ::mkfifo(QFile::encodeName(file).constData(), 0600);
+            break;
+        case 4:
+            QDir().mkpath(file + QStringLiteral(".lock"));
+            break;
+        default:
+            ::mkfifo(QFile::encodeName(org).constData(), 0600);
+        }
+        // What a start does: the files checked before anything reads them,
+        // then the windows' settings read.
+        checkSettingsFiles();
+        Form1 *f = m_app.form1();
+        f->restoreWindowSettings();
+        settle();
+        const QRect screen = f->screen()->availableGeometry();
+        const QSize room = screen.size().expandedTo(f->minimumSize());
+        if (f->width() > room.width() || f->height() > room.height())
+            return fail(QString("Form1 is %1 × %2 after its settings were read, larger than the screen")
+                            .arg(f->width())
+                            .arg(f->height()));
+        if (m_withDesign) {
+            if (DesignWindow *d = reopenDesign()) {
+                const QSize designRoom = screen.size().expandedTo(d->minimumSizeHint());
+                if (d->width() > designRoom.width() || d->height() > designRoom.height())
+                    return fail("the design window is larger than the screen after its settings were read");
+                const auto *recent = d->findChild<QMenu *>(QStringLiteral("menuRecent"));
+                if (recent && recent->actions().size() > 10)
+                    return fail(QString("the recent-files menu holds %1 files").arg(recent->actions().size()));
+            }
+        }
+        // Back as the run had it: the settings file in its place again.
+        clear();
+        checkSettingsFiles();
+        f->restoreWindowSettings();
+        settle();
+        return checkDesign();
     }
 
     static void sendMouse(QWidget *w, QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons buttons)
@@ -1121,6 +1362,7 @@ private:
     int m_againLeft = 0;
     QTemporaryDir m_files; // the design files opened in the design window
     QStringList m_designFiles;
+    QList<std::pair<const char *, QByteArray>> m_recoveryKinds; // what a recovery file may hold
     long m_designOpened = 0;
 
 public:

@@ -339,10 +339,11 @@ private slots:
         QCOMPARE(language2[0][0].toString(), QStringLiteral("en"));
     }
 
+    // (A size that fits the screen: a larger one is fitted to it.)
     void windowKeptAcrossRuns()
     {
         Form1 *f = app->form1();
-        setScale(f, 1.5);
+        setScale(f, 0.75);
         f->move(40, 30);
         const QRect before = f->geometry();
         f->Text1->setText(QStringLiteral("3")); // fields are not kept
@@ -353,7 +354,7 @@ private slots:
         startProgram();
         f = app->form1();
         QCOMPARE(f->geometry(), before);
-        QCOMPARE(scaleOf(f), 1.5);
+        QCOMPARE(scaleOf(f), 0.75);
         QCOMPARE(f->Text1->text(), QStringLiteral("1"));
     }
 

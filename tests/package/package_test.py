@@ -94,6 +94,8 @@ def check_fields(main, links):
     if any(path.endswith("libsmith_webview.so") for path in contents(main)):
         raise Failure("smithchart holds the web view plugin")
     for path in ("./usr/bin/smithchart", "./usr/share/man/man1/smithchart.1.gz",
+                 "./usr/bin/smithchart-exercise", "./usr/share/man/man1/smithchart-exercise.1.gz",
+                 "./usr/share/doc/smithchart/exercise-format.md",
                  "./usr/share/doc/smithchart/copyright", "./usr/share/doc/smithchart/changelog.Debian.gz"):
         if path not in contents(main):
             raise Failure(f"smithchart lacks {path}")

@@ -2,8 +2,12 @@
 // (every Touchstone file under the given folders; large ones cut to their
 // first lines) with a few mutations: bytes flipped, lines cut, duplicated,
 // swapped and dropped, numbers replaced, keyword lines put in, line breaks
-// changed. Each input must be either read into a sound network or refused
-// with "NAME:LINE: ..." and no data, within a second.
+// changed, a frequency put next to its neighbour (equal, or a rounding or a
+// hair's breadth away) or at the ends of a double, keyword and comment lines
+// by the thousand, a line about the reader's 1 MB limit. Each input must be
+// either read into a sound network or refused with "NAME:LINE: ..." and no
+// data, within a second; read as a measured load is (no two frequencies in a
+// row closer than 1e-9 of the larger, unless repeated), likewise.
 //
 //   ts_fuzz [--inputs N] [--seed S] [--only K] [--log] [--digest] DIR...
 //
@@ -101,7 +105,7 @@ public:
     {
         const int count = 1 + int(below(4));
         for (int m = 0; m < count; ++m) {
-            switch (below(9)) {
+            switch (below(14)) {
             case 0:
                 flipByte(text);
                 break;
@@ -126,6 +130,23 @@ public:
                 break;
             case 8:
                 changeBreaks(text);
+                break;
+            case 9:
+            case 10:
+                nearFrequency(text);
+                break;
+            case 11:
+                extremeFrequency(text);
+                break;
+            case 12:
+                manyNames(text);
+                break;
+            case 13:
+                // Rare: each is a megabyte to read.
+                if (below(8) == 0)
+                    longLine(text);
+                else
+                    replaceNumber(text);
                 break;
             }
         }
@@ -256,6 +277,119 @@ private:
         text.insert(at, line);
     }
 
+    // The lines that start with a number: data lines (a row's first, with
+    // its frequency, or one that goes on with a row's values).
+    std::vector<Span> dataLines(const std::string &text)
+    {
+        std::vector<Span> out;
+        for (const Span &s : lines(text)) {
+            std::size_t i = s.begin;
+            while (i < s.end && (text[i] == ' ' || text[i] == '\t'))
+                ++i;
+            if (i < s.end && ((text[i] >= '0' && text[i] <= '9') || text[i] == '.' || text[i] == '-' || text[i] == '+'))
+                out.push_back({i, s.end});
+        }
+        return out;
+    }
+
+    static std::size_t tokenEnd(const std::string &text, std::size_t i, std::size_t end)
+    {
+        while (i < end && text[i] != ' ' && text[i] != '\t' && text[i] != '\r')
+            ++i;
+        return i;
+    }
+
+    // A data line's first number put next to the one of the data line before:
+    // the same, or apart by a rounding, a hair's breadth or just about the
+    // closest step a measured load allows (1e-9 of the larger).
+    void nearFrequency(std::string &text)
+    {
+        auto d = dataLines(text);
+        if (d.size() < 2)
+            return;
+        const std::size_t k = 1 + below(d.size() - 1);
+        const Span before = d[k - 1], at = d[k];
+        const std::string previous = text.substr(before.begin, tokenEnd(text, before.begin, before.end) - before.begin);
+        const double f = std::strtod(previous.c_str(), nullptr);
+        static const double steps[] = {0, 1e-17, 2.220446049250313e-16, 1e-15, 1e-12, 5e-10, 9.999999e-10, 1e-9,
+            1.000001e-9, 2e-9, 1e-6, -1e-12, -1e-9};
+        const double step = steps[below(sizeof steps / sizeof *steps)];
+        char buf[48];
+        if (step == 0 && below(2))
+            std::snprintf(buf, sizeof buf, "%s", previous.c_str()); // the same text
+        else if (below(4) == 0)
+            std::snprintf(buf, sizeof buf, "%.17g", std::nextafter(f, below(2) ? HUGE_VAL : -HUGE_VAL));
+        else
+            std::snprintf(buf, sizeof buf, "%.17g", f * (1 + step));
+        text.replace(at.begin, tokenEnd(text, at.begin, at.end) - at.begin, buf);
+    }
+
+    // A frequency at the ends of what a double holds, or of what a design takes.
+    void extremeFrequency(std::string &text)
+    {
+        static const char *const values[] = {"1e-300", "4.9e-324", "2.2250738585072014e-308", "1.7976931348623157e308",
+            "1e306", "1e300", "1e15", "1.0000000000000002e15", "1e-3", "0.000999", "1e16", "999999999999999999", "0.0",
+            "1e-9", "3e8", "1e-320"};
+        auto d = dataLines(text);
+        if (d.empty())
+            return;
+        const Span at = d[below(d.size())];
+        text.replace(
+            at.begin, tokenEnd(text, at.begin, at.end) - at.begin, values[below(sizeof values / sizeof *values)]);
+        // Now and then the unit scales it further.
+        if (below(3) == 0) {
+            static const char *const units[] = {"# GHz S RI R 50\n", "# Hz S MA R 50\n", "# kHz Z RI R 1e-300\n"};
+            text.insert(0, units[below(3)]);
+        }
+    }
+
+    // Keyword, option and comment lines by the hundred or thousand: names
+    // known and unknown, each once or many times over.
+    void manyNames(std::string &text)
+    {
+        static const char *const known[] = {"[Version] 2.0", "[Number of Ports] 1", "[Reference] 50", "! comment",
+            "[Begin Information]", "[End Information]", "# MHz S RI R 50", "[Network Data]"};
+        const std::size_t count = 100 + below(4900);
+        std::string block;
+        for (std::size_t i = 0; i < count; ++i) {
+            switch (below(3)) {
+            case 0:
+                block += known[below(sizeof known / sizeof *known)];
+                break;
+            case 1:
+                block += "[Keyword " + std::to_string(i) + "] value";
+                break;
+            default:
+                block += "! name " + std::to_string(i);
+            }
+            block += '\n';
+        }
+        auto l = lines(text);
+        text.insert(l.empty() ? 0 : l[below(l.size())].begin, block);
+    }
+
+    // A line about the reader's limit of 1 MB (1048576 bytes): a comment, or
+    // blanks before a number, or a run of numbers.
+    void longLine(std::string &text)
+    {
+        static const std::size_t lengths[] = {1048575, 1048576, 1048577, 1048000, 1200000};
+        const std::size_t n = lengths[below(sizeof lengths / sizeof *lengths)];
+        std::string line;
+        switch (below(3)) {
+        case 0:
+            line = "!" + std::string(n - 1, 'x');
+            break;
+        case 1:
+            line = std::string(n - 4, ' ') + "1 0";
+            break;
+        default:
+            while (line.size() + 4 < n)
+                line += "0.5 ";
+        }
+        auto l = lines(text);
+        text.insert(l.empty() ? 0 : l[below(l.size())].begin, line + "\n");
+    }
+
     void changeBreaks(std::string &text)
     {
         const char *const breaks[] = {"\r\n", "\r", "\n\n", "\t"};
@@ -275,8 +409,9 @@ private:
     std::mt19937_64 rng_;
 };
 
-// What a sound result looks like; an empty string when it is one.
-std::string check(const ReadResult &r, const std::string &name)
+// What a sound result looks like; an empty string when it is one. With
+// `closestStep`, two frequencies in a row are the same or that far apart.
+std::string check(const ReadResult &r, const std::string &name, double closestStep = 0)
 {
     if (r.cancelled)
         return "cancelled without being asked";
@@ -298,6 +433,9 @@ std::string check(const ReadResult &r, const std::string &name)
     for (std::size_t k = 0; k < n.count(); ++k) {
         if (!std::isfinite(n.frequencies[k]) || n.frequencies[k] < 0 || (k && n.frequencies[k] < n.frequencies[k - 1]))
             return "frequencies not finite, negative or going down";
+        if (closestStep > 0 && k && n.frequencies[k] != n.frequencies[k - 1]
+            && n.frequencies[k] - n.frequencies[k - 1] < closestStep * n.frequencies[k])
+            return "two frequencies closer than the closest step";
     }
     for (const Complex &v : n.s)
         if (!std::isfinite(v.real()) || !std::isfinite(v.imag()))
@@ -383,6 +521,22 @@ int main(int argc, char **argv)
         std::string fault = check(r, s.name);
         if (fault.empty() && seconds > 1.0)
             fault = "took " + std::to_string(seconds) + " s";
+        // Read again as a measured load is: the frequencies' spacing checked.
+        if (fault.empty()) {
+            ReadOptions measured;
+            measured.closestStep = 1e-9;
+            const auto t1 = clock::now();
+            const ReadResult m = readText(text, s.name, measured);
+            const double again = std::chrono::duration<double>(clock::now() - t1).count();
+            slowest = std::max(slowest, again);
+            fault = check(m, s.name, measured.closestStep);
+            if (fault.empty() && m.ok && !r.ok)
+                fault = "read as a measured load but refused otherwise";
+            if (fault.empty() && again > 1.0)
+                fault = "took " + std::to_string(again) + " s as a measured load";
+            if (!fault.empty())
+                fault = "as a measured load: " + fault;
+        }
         if (!fault.empty()) {
             std::printf("FAIL: seed %llu, input %lld (from %s): %s\n", (unsigned long long)seed, k, s.name.c_str(),
                 fault.c_str());

@@ -15,6 +15,7 @@
 using namespace smith::touchstone;
 
 Q_DECLARE_METATYPE(std::vector<double>)
+Q_DECLARE_METATYPE(std::vector<Complex>)
 
 namespace {
 
@@ -49,6 +50,9 @@ private slots:
     void refuses();
     void renormalizes_data();
     void renormalizes();
+    void readsNoiseData_data();
+    void readsNoiseData();
+    void renormalizesWholeMatrices();
     void interpolates_data();
     void interpolates();
     void writesOnePort();
@@ -62,6 +66,8 @@ private slots:
     void refusesWhatIsNotAFile_data();
     void refusesWhatIsNotAFile();
     void longWordsAreCut();
+    void portImpedanceComments_data();
+    void portImpedanceComments();
 };
 
 void TstTouchstone::reads_data()
@@ -163,6 +169,8 @@ void TstTouchstone::refuses_data()
     QTest::newRow("frequency going down, 2.0 two-port") << "e_frequency_down_v2.ts" << 8 << "the frequency 1 is lower than the one before";
     QTest::newRow("frequency below zero") << "e_negative_frequency.s1p" << 2 << "the frequency -1 is below zero";
     QTest::newRow("noise line short") << "e_noise_count.s2p" << 3 << "a line of noise parameters has 5 numbers, this one has 4";
+    QTest::newRow("noise frequency going down") << "e_noise_frequency_down.s2p" << 6 << "the noise frequency 120 is lower than the one before";
+    QTest::newRow("noise frequency below zero") << "e_noise_frequency_negative.s2p" << 4 << "the noise frequency -5 is below zero";
     QTest::newRow("unknown unit") << "e_unit.s1p" << 1 << "unknown option \"THz\" on the option line";
     QTest::newRow("format given twice") << "e_twice.s1p" << 1 << "the option line gives the format twice";
     QTest::newRow("reference zero") << "e_reference_zero.s1p" << 1 << "the reference resistance \"0\" is not a positive number";
@@ -254,6 +262,94 @@ void TstTouchstone::renormalizes()
     QCOMPARE(g->size(), r.network.count());
     QVERIFY2(
         near(g->front(), {re, im}, 1e-14), qPrintable(QString("%1 %2j").arg(g->front().real()).arg(g->front().imag())));
+}
+
+void TstTouchstone::readsNoiseData_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("k");
+    QTest::addColumn<double>("hz");
+    QTest::addColumn<double>("nfMinDb");
+    QTest::addColumn<double>("magnitude");
+    QTest::addColumn<double>("degrees");
+    QTest::addColumn<double>("rn");
+    QTest::addColumn<int>("line");
+    // clang-format off
+    QTest::newRow("1.0: the first noise line") << "two_port_noise.s2p" << 2 << 0 << 1e9 << 0.5 << 0.1 << 45.0 << 0.2 << 6;
+    QTest::newRow("1.0: the last noise line") << "two_port_noise.s2p" << 2 << 1 << 2e9 << 0.6 << 0.2 << 90.0 << 0.3 << 7;
+    QTest::newRow("2.0: [Noise Data]") << "v2_information_noise.ts" << 2 << 1 << 2e9 << 0.6 << 0.2 << 90.0 << 12.0 << 17;
+    QTest::newRow("a two-port without noise data") << "two_port_order.s2p" << 0 << 0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0;
+    QTest::newRow("a one-port") << "defaults.s1p" << 0 << 0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0;
+    // clang-format on
+}
+
+void TstTouchstone::readsNoiseData()
+{
+    QFETCH(QString, file);
+    QFETCH(int, count);
+    QFETCH(int, k);
+    QFETCH(double, hz);
+    QFETCH(double, nfMinDb);
+    QFETCH(double, magnitude);
+    QFETCH(double, degrees);
+    QFETCH(double, rn);
+    QFETCH(int, line);
+
+    const ReadResult r = readFile(dataFile(file));
+    QVERIFY2(r.ok, r.message.c_str());
+    QCOMPARE(int(r.network.noise.size()), count);
+    if (count == 0)
+        return;
+    const NoisePoint &p = r.network.noise[std::size_t(k)];
+    QCOMPARE(p.frequency, hz);
+    QCOMPARE(p.nfMinDb, nfMinDb);
+    QVERIFY(near(p.gammaOpt, std::polar(magnitude, degrees * M_PI / 180)));
+    QCOMPARE(p.rn, rn);
+    QCOMPARE(p.line, line);
+}
+
+void TstTouchstone::renormalizesWholeMatrices()
+{
+    // A plain connection between a 50-ohm and a 75-ohm port, as power waves
+    // see it: S11 = -S22 = (75 - 50)/(75 + 50), S21 = S12 = 2 sqrt(50 * 75)/125.
+    // Seen from 60 ohms on both sides it is a perfect thru.
+    const double s21 = 2 * std::sqrt(50.0 * 75.0) / 125;
+    const std::string text
+        = "# Hz S RI R 50 75\n1e9 0.2 0 " + std::to_string(s21) + " 0 " + std::to_string(s21) + " 0 -0.2 0\n";
+    const ReadResult r = readText(text, "thru.s2p");
+    QVERIFY2(r.ok, r.message.c_str());
+    const auto s = renormalized(r.network, 60);
+    QVERIFY(s);
+    QCOMPARE(s->size(), std::size_t(4));
+    QVERIFY(near((*s)[0], 0, 1e-6));
+    QVERIFY(near((*s)[1], 1, 1e-6));
+    QVERIFY(near((*s)[2], 1, 1e-6));
+    QVERIFY(near((*s)[3], 0, 1e-6));
+
+    // A series resistance of 30 ohms in 50-ohm references: at 25 ohms
+    // S11 = S22 = 30/(30 + 50), S21 = S12 = 50/(30 + 50).
+    const ReadResult series = readText("# Hz S RI R 50\n1 0.23076923076923078 0 0.76923076923076927 0 "
+                                       "0.76923076923076927 0 0.23076923076923078 0\n",
+        "series.s2p");
+    QVERIFY2(series.ok, series.message.c_str());
+    const auto t = renormalized(series.network, 25);
+    QVERIFY(t);
+    QVERIFY(near((*t)[0], 30.0 / 80, 1e-14));
+    QVERIFY(near((*t)[1], 50.0 / 80, 1e-14));
+    QVERIFY(near((*t)[2], 50.0 / 80, 1e-14));
+    QVERIFY(near((*t)[3], 30.0 / 80, 1e-14));
+
+    // Every port's diagonal element is the one-port reflection of that port.
+    const ReadResult three = readFile(dataFile("v21_option_per_port.ts"));
+    QVERIFY2(three.ok, three.message.c_str());
+    const auto u = renormalized(three.network, 42);
+    QVERIFY(u);
+    for (int port = 1; port <= 3; ++port)
+        QVERIFY(near((*u)[std::size_t((port - 1) * 3 + port - 1)], (*reflection(three.network, port, 42))[0], 1e-14));
+
+    QVERIFY(!renormalized(three.network, 0));
+    QVERIFY(!renormalized(three.network, std::nan("")));
 }
 
 void TstTouchstone::interpolates_data()
@@ -488,6 +584,71 @@ void TstTouchstone::longWordsAreCut()
 {
     const ReadResult r = readText("# Hz S RI R 50\n1 0.5 " + std::string(1000000, '7') + "x\n", "word.s1p");
     QCOMPARE(QString::fromStdString(r.message), "word.s1p:2: \"" + QString(40, '7') + "…\" is not a number");
+}
+
+// "! Port Impedance" comments are kept as what they say, and change nothing:
+// the option line's reference holds.
+void TstTouchstone::portImpedanceComments_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::vector<Complex>>("commented");
+    QTest::addColumn<int>("port");     // the port asked about
+    QTest::addColumn<bool>("differs"); // whether the comments name another impedance for it
+    QTest::addColumn<double>("firstRe");
+    QTest::addColumn<bool>("varies");
+    const QString data = "1e6 0.5 -0.25\n";
+    // clang-format off
+    QTest::newRow("one for the file") << "a.s1p" << "# Hz S RI R 50\n! Port Impedance 75\n" + data
+        << std::vector<Complex>{75} << 1 << true << 75.0 << false;
+    QTest::newRow("with a colon and a unit") << "a.s1p" << "! Port Impedance: 75 Ohm\n# Hz S RI R 50\n" + data
+        << std::vector<Complex>{75} << 1 << true << 75.0 << false;
+    QTest::newRow("real and imaginary, one a frequency") << "a.s1p"
+        << "# Hz S RI R 50\n1e6 0.5 -0.25\n! Port Impedance 48.5 1.5\n2e6 0.5 -0.25\n! Port Impedance 49 1\n"
+        << std::vector<Complex>{{48.5, 1.5}, {49, 1}} << 1 << true << 48.5 << true;
+    QTest::newRow("one real a port, port 2 other") << "a.s2p" << "# Hz S RI R 50\n! Port Impedances 50 75\n1e6 0 0 0 0 0 0 0 0\n"
+        << std::vector<Complex>{50, 75} << 2 << true << 75.0 << false;
+    QTest::newRow("one real a port, port 1 as the option line") << "a.s2p" << "# Hz S RI R 50\n! Port Impedances 50 75\n1e6 0 0 0 0 0 0 0 0\n"
+        << std::vector<Complex>{50, 75} << 1 << false << 0.0 << false;
+    QTest::newRow("going on over a line of numbers") << "a.s2p" << "# Hz S RI R 50\n! Port Impedance 60 0\n!  70 0\n1e6 0 0 0 0 0 0 0 0\n"
+        << std::vector<Complex>{60, 70} << 2 << true << 70.0 << false;
+    QTest::newRow("the same as the option line") << "a.s1p" << "# Hz S RI R 50\n! PORT IMPEDANCE 50\n" + data
+        << std::vector<Complex>{50} << 1 << false << 0.0 << false;
+    QTest::newRow("numbers that say nothing (three for two ports)") << "a.s2p" << "# Hz S RI R 50\n! Port Impedance 1 2 3\n1e6 0 0 0 0 0 0 0 0\n"
+        << std::vector<Complex>{} << 2 << false << 0.0 << false;
+    QTest::newRow("another comment, a comment after data") << "a.s1p" << "! Impedance of port 1 is 75\n# Hz S RI R 50\n1e6 0.5 -0.25 ! Port Impedance 75\n"
+        << std::vector<Complex>{} << 1 << false << 0.0 << false;
+    QTest::newRow("version 2 beside [Reference]") << "a.ts"
+        << "[Version] 2.0\n# Hz S RI R 50\n[Number of Ports] 1\n[Reference] 25\n[Number of Frequencies] 1\n! Port Impedance 75\n[Network Data]\n1e6 0.5 -0.25\n[End]\n"
+        << std::vector<Complex>{75} << 1 << true << 75.0 << false;
+    // clang-format on
+}
+
+void TstTouchstone::portImpedanceComments()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(std::vector<Complex>, commented);
+    QFETCH(int, port);
+    QFETCH(bool, differs);
+    const std::string plain = text.toStdString();
+    const ReadResult r = readText(plain, name.toStdString());
+    QVERIFY2(r.ok, r.message.c_str());
+    QCOMPARE(r.network.commentedImpedances, commented);
+    // The data and its references are those of the same file without the comments.
+    std::string bare;
+    for (const QString &line : text.split('\n'))
+        bare += line.section('!', 0, 0).toStdString() + "\n";
+    const ReadResult without = readText(bare, name.toStdString());
+    QVERIFY2(without.ok, without.message.c_str());
+    QCOMPARE(r.network.references, without.network.references);
+    QCOMPARE(r.network.s, without.network.s);
+    const auto said = commentedImpedance(r.network, port);
+    QCOMPARE(bool(said), differs);
+    if (said) {
+        QTEST(said->first.real(), "firstRe");
+        QTEST(said->varies, "varies");
+    }
 }
 
 QTEST_APPLESS_MAIN(TstTouchstone)

@@ -179,8 +179,6 @@ private slots:
     void anglesExact_data();
     void anglesExact();
     void anglesWithinTwoUlps();
-    void polarPairsAsOneByOne_data();
-    void polarPairsAsOneByOne();
 };
 
 void TstTouchstoneNumbers::edgeCases_data()
@@ -309,45 +307,25 @@ void TstTouchstoneNumbers::edgeCases()
     }
 }
 
-// Each generated number read by the scanner alone and by the short path
-// (with the bytes after it readable, as in the middle of a file), against
-// from_chars.
+// Each generated number read as a word alone, against from_chars by the
+// reader's rules.
 void TstTouchstoneNumbers::generatedAsFromChars()
 {
     const std::vector<std::string> numbers = generatedNumbers(300000);
-    std::size_t quick = 0;
     for (const std::string &n : numbers) {
         double expected = 0;
         const Expect e = oracle(n, expected);
         QVERIFY2(e != Expect::NotNumber, n.c_str());
-        std::string padded = n + " \n" + std::string(64, '0');
-        const char *p = padded.data();
         double got = 0;
-        const detail::Number st = detail::scanNumber(p, padded.data() + n.size(), got);
+        const detail::Number st = detail::parseNumber(n, got);
         if (e == Expect::OutOfRange) {
             QVERIFY2(st == detail::Number::OutOfRange, n.c_str());
             continue;
         }
-        QVERIFY2(st == detail::Number::Ok && p == padded.data() + n.size(), n.c_str());
+        QVERIFY2(st == detail::Number::Ok, n.c_str());
         QVERIFY2(sameBits(got, e == Expect::Zero ? std::copysign(0.0, got) : expected),
             qPrintable(QString::fromStdString(n) + ": " + bits(got) + " against " + bits(expected)));
-        const char *end = nullptr;
-        const bool quickRead = detail::quickNumber(padded.data(), padded.data() + n.size(), end, got);
-        if (quickRead) {
-            ++quick;
-            QVERIFY2(end == padded.data() + n.size(), n.c_str());
-            QVERIFY2(sameBits(got, expected),
-                qPrintable(QString::fromStdString(n) + ": " + bits(got) + " against " + bits(expected)));
-        }
-        // Read as a clean line's word, the same.
-        const char *cleanEnd = nullptr;
-        double cleanGot = 0;
-        QVERIFY2(detail::quickNumber<true>(padded.data(), padded.data() + n.size(), cleanEnd, cleanGot) == quickRead,
-            n.c_str());
-        QVERIFY2(!quickRead || (cleanEnd == end && sameBits(cleanGot, got)), n.c_str());
     }
-    // The short path is the one most numbers take; it must have been tried.
-    QVERIFY(quick > numbers.size() / 4);
 }
 
 // A file of 50,000 lines of generated numbers, in memory and from disk (read
@@ -408,15 +386,9 @@ void TstTouchstoneNumbers::shippedFilesAsFromChars()
                 const Expect e = oracle(n, expected);
                 if (e != Expect::Value)
                     continue;
-                std::string padded = n + " \n" + std::string(64, ' ');
-                const char *p = padded.data();
                 double got = 0;
-                QVERIFY(detail::scanNumber(p, padded.data() + n.size(), got) == detail::Number::Ok);
+                QVERIFY(detail::parseNumber(n, got) == detail::Number::Ok);
                 QVERIFY2(sameBits(got, expected), qPrintable(QString::fromStdString(it->path().string() + ": " + n)));
-                const char *end = nullptr;
-                if (detail::quickNumber(padded.data(), padded.data() + n.size(), end, got))
-                    QVERIFY2(
-                        sameBits(got, expected), qPrintable(QString::fromStdString(it->path().string() + ": " + n)));
                 ++numbers;
             }
         }
@@ -440,6 +412,9 @@ void TstTouchstoneNumbers::anglesExact_data()
     QTest::newRow("360") << 360.0 << 1.0 << 0.0;
     QTest::newRow("a million quarter turns") << 9e7 << 1.0 << 0.0;
     QTest::newRow("-450") << -450.0 << 0.0 << -1.0;
+    QTest::newRow("beyond a billion degrees") << 4.14e9 << 1.0 << 0.0;
+    QTest::newRow("beyond a billion degrees, the other way") << -18000000090.0 << 0.0 << -1.0;
+    QTest::newRow("2^60 quarter turns") << std::ldexp(90.0, 60) << 1.0 << 0.0;
     // clang-format on
 }
 
@@ -454,17 +429,17 @@ void TstTouchstoneNumbers::anglesExact()
     QVERIFY2(sameBits(gc, c) && sameBits(gs, s), qPrintable(bits(gc) + " " + bits(gs)));
 }
 
-// Angles as files have them (many digits, near 180, a few turns, large)
-// within two ulps of the long double reference; beyond 1e9 degrees the
-// library's own sine and cosine are used.
+// Angles as files have them (many digits, near 180, a few turns) and far
+// larger ones within two ulps of the long double reference: whole turns are
+// taken away exactly at any size.
 void TstTouchstoneNumbers::anglesWithinTwoUlps()
 {
     std::mt19937_64 rng(7);
     std::uniform_real_distribution<double> turn(-360, 360);
     std::vector<double> angles{45, -45, 30, 60, 135, 179.999999999996, -179.999999999949, 1e-300, 1e6, 1e6 + 0.5,
-        123456789.123, 999999999.9, 4.49233e-7, 89.5037, -90.5563};
+        123456789.123, 999999999.9, 4.49233e-7, 89.5037, -90.5563, 1e9 + 45, -2e9 - 0.25, 1e15 + 0.5, 3.6e20 + 45};
     for (int k = 0; k < 200000; ++k)
-        angles.push_back(k % 4 == 0 ? std::ldexp(turn(rng), int(rng() % 22)) : turn(rng));
+        angles.push_back(k % 4 == 0 ? std::ldexp(turn(rng), int(rng() % 60)) : turn(rng));
     double worst = 0, worstAt = 0;
     for (double deg : angles) {
         double c = 0, s = 0;
@@ -476,47 +451,6 @@ void TstTouchstoneNumbers::anglesWithinTwoUlps()
             worst = e, worstAt = deg;
     }
     QVERIFY2(worst <= 2.0, qPrintable(QString("%1 ulp at %2 degrees").arg(worst).arg(bits(worstAt))));
-}
-
-// A record's magnitude and angle pairs converted all at once give what each
-// pair gives alone, to the bit: an odd count, quarter turns, large angles
-// (one of two side by side), negative and zero magnitudes; both with the
-// widest instructions the processor has and two at a time.
-void TstTouchstoneNumbers::polarPairsAsOneByOne_data()
-{
-    QTest::addColumn<bool>("twoByTwo");
-    QTest::newRow("widest") << false;
-    QTest::newRow("two by two") << true;
-}
-
-void TstTouchstoneNumbers::polarPairsAsOneByOne()
-{
-    QFETCH(bool, twoByTwo);
-    std::mt19937_64 rng(11);
-    std::uniform_real_distribution<double> turn(-360, 360), size(-2, 2);
-    // Zero angles two by two and four by four first (a row of unconnected
-    // ports), with magnitudes of either sign.
-    std::vector<double> pairs = {-0.5, 0.0, -0.0, -0.0, 0.0, 0.0, -2.0, -0.0, 1e-300, 0.0, -1e-300, 0.0, 0.25, 0.0,
-        -0.25, -0.0, 3.0, 0.0, -0.0, 0.0, 0.0, -0.0, 7.0, 0.0};
-    for (double deg : {0.0, -0.0, 90.0, 180.0, -180.0, 270.0, 2e9, 45.0, -1e12, 1e9, 179.999999999996})
-        pairs.insert(pairs.end(), {0.5, deg});
-    for (int k = 0; k < 20001; ++k) {
-        const double deg = k % 7 == 0 ? std::round(turn(rng)) : k % 11 == 0 ? std::ldexp(turn(rng), 24) : turn(rng);
-        pairs.insert(pairs.end(), {k % 13 == 0 ? 0.0 : size(rng), deg});
-    }
-    const std::size_t count = pairs.size() / 2;
-    std::vector<Complex> all(count);
-    if (twoByTwo)
-        detail::fromMagnitudeAngleTwoByTwo(pairs.data(), count, all.data());
-    else
-        detail::fromMagnitudeAngle(pairs.data(), count, all.data());
-    for (std::size_t k = 0; k < count; ++k) {
-        double c = 0, s = 0;
-        detail::cosSinDegrees(pairs[2 * k + 1], c, s);
-        const double a = pairs[2 * k];
-        QVERIFY2(sameBits(all[k].real(), a * c) && sameBits(all[k].imag(), a * s),
-            qPrintable(QString("pair %1: %2 at %3 degrees").arg(k).arg(bits(a), bits(pairs[2 * k + 1]))));
-    }
 }
 
 QTEST_APPLESS_MAIN(TstTouchstoneNumbers)

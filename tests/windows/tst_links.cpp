@@ -5,6 +5,7 @@
 #include "form1.h"
 #include "language.h"
 #include "links.h"
+#include "webview_factory.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -337,6 +338,35 @@ private slots:
         OpenLinks w;
         QVERIFY2(w.ready(), "the Chinese links page did not come back");
         QCOMPARE(w.view->url(), QUrl(QStringLiteral("qrc:/links/index.html")));
+    }
+
+    // Opened and closed many times with the language switched in between,
+    // the window makes no new view (each would cost the engine memory it
+    // never gives back all of: some 80 kB an opening) and the translator's
+    // record of the texts it returned stays as it was after the first
+    // openings in each language.
+    void manyOpeningsAcrossLanguages()
+    {
+        QString why;
+        WebViewFactory *factory = loadWebViewFactory(webViewPluginFolders(), &why);
+        QVERIFY2(factory, qPrintable(why));
+        const auto openAndClose = [](int times) {
+            for (int i = 0; i < times; ++i) {
+                setInterfaceLanguage(i % 2 ? QStringLiteral("en") : QStringLiteral("zh_CN"));
+                OpenLinks w;
+                QVERIFY(w.view);
+                w.form4->open();
+                QCoreApplication::processEvents();
+            }
+        };
+        openAndClose(4);
+        const int views = factory->viewsCreated();
+        const RecordedTexts texts = recordedTexts();
+        openAndClose(60);
+        QCOMPARE(factory->viewsCreated(), views);
+        QCOMPARE(recordedTexts().texts, texts.texts);
+        QCOMPARE(recordedTexts().origins, texts.origins);
+        setInterfaceLanguage(QStringLiteral("zh_CN"));
     }
 
     // The view outlives its window and comes back with the next one while it

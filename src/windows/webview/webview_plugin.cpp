@@ -21,6 +21,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <map>
+
 namespace smith {
 
 namespace {
@@ -206,18 +208,24 @@ private:
     QUrl m_start;
 };
 
-// The one area kept for the whole run, and the hidden widget that holds it
-// between openings. Both go before the application object does, and before
-// the engine they need: post routines run last registered, first run.
-QPointer<WebArea> keptArea;
+// The areas kept for the whole run, one for each start page (the links page
+// in Chinese and in English), and the hidden widget that holds them between
+// openings. All go before the application object does, and before the
+// engine they need: post routines run last registered, first run.
+struct KeptArea {
+    QPointer<WebArea> area;
+    bool inUse = false;
+};
+std::map<QString, KeptArea> keptAreas;
 QPointer<QWidget> keptHolder;
-bool keptInUse = false;
+int viewsMade = 0;
 
-void dropKeptArea()
+void dropKeptAreas()
 {
-    delete keptArea;
+    for (auto &[start, kept] : keptAreas)
+        delete kept.area;
+    keptAreas.clear();
     delete keptHolder;
-    keptInUse = false;
 }
 
 } // namespace
@@ -231,36 +239,46 @@ public:
     QWidget *createView(QWidget *parent, const QUrl &start, const QString &failure) override
     {
         // Each new view costs the engine memory that it never gives back all
-        // of: the windows share one while it still shows nothing but the
-        // start page. One that has been elsewhere is replaced (it would keep
-        // its history and show the old page until the start page is back),
-        // and a second window open at the same time (never in the program)
-        // gets one of its own.
-        if (keptInUse && keptArea)
+        // of (some 80 kB an opening, measured): the windows share one for
+        // each start page while it still shows nothing but that page, so
+        // that switching the language between openings makes no new view
+        // either. One that has been elsewhere is replaced (it would keep its
+        // history and show the old page until the start page is back), and
+        // a second window open at the same time (never in the program) gets
+        // one of its own.
+        KeptArea &kept = keptAreas[start.toString()];
+        if (kept.inUse && kept.area) {
+            ++viewsMade;
             return new WebArea(parent, start, failure);
-        if (keptArea && (!keptArea->isFresh() || keptArea->start() != start))
-            delete keptArea; // been elsewhere, or in the other language
-
-        keptInUse = true;
-        if (!keptArea) {
-            keptArea = new WebArea(parent, start, failure);
-            static const bool dropAtEnd = (qAddPostRoutine(dropKeptArea), true);
-            Q_UNUSED(dropAtEnd);
-            return keptArea;
         }
-        keptArea->setParent(parent);
-        return keptArea;
+        if (kept.area && !kept.area->isFresh())
+            delete kept.area; // been elsewhere
+
+        kept.inUse = true;
+        if (!kept.area) {
+            kept.area = new WebArea(parent, start, failure);
+            ++viewsMade;
+            static const bool dropAtEnd = (qAddPostRoutine(dropKeptAreas), true);
+            Q_UNUSED(dropAtEnd);
+            return kept.area;
+        }
+        kept.area->setParent(parent);
+        return kept.area;
     }
 
     void releaseView(QWidget *view) override
     {
-        if (!view || view != keptArea)
-            return;
-        if (!keptHolder)
-            keptHolder = new QWidget;
-        keptArea->setParent(keptHolder);
-        keptInUse = false;
+        for (auto &[start, kept] : keptAreas) {
+            if (!view || view != kept.area)
+                continue;
+            if (!keptHolder)
+                keptHolder = new QWidget;
+            kept.area->setParent(keptHolder);
+            kept.inUse = false;
+        }
     }
+
+    int viewsCreated() const override { return viewsMade; }
 };
 
 } // namespace smith

@@ -37,6 +37,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextStream>
 
@@ -299,6 +300,14 @@ private:
                 return QString();
             if (prop == "text")
                 return w->windowTitle();
+            // The message the window's status bar shows.
+            if (prop == "status") {
+                auto *bar = w->findChild<QStatusBar *>();
+                return bar ? bar->currentMessage() : QString();
+            }
+            // The object name of the control that has the window's keyboard focus.
+            if (prop == "focus")
+                return w->focusWidget() ? w->focusWidget()->objectName() : QString();
             if (prop == "enabled")
                 return boolText(!w->testAttribute(Qt::WA_ForceDisabled));
             if (prop == "visible")
@@ -370,6 +379,8 @@ private:
             return w->toolTip();
         if (prop == "fontsize")
             return QString::number(QFontInfo(w->font()).pixelSize());
+        if (prop == "description")
+            return w->accessibleDescription();
         if (prop == "enabled")
             return boolText(!w->testAttribute(Qt::WA_ForceDisabled));
         if (prop == "checked") {
@@ -393,7 +404,7 @@ private:
     static bool isProperty(const QString &p)
     {
         static const QStringList props = {"text", "visible", "enabled", "checked", "left", "top", "width", "height",
-            "open", "tooltip", "scale", "rows", "current", "gridvalues", "fontsize"};
+            "open", "tooltip", "scale", "rows", "current", "gridvalues", "focus", "description", "status", "fontsize"};
         return props.contains(p);
     }
 
@@ -584,6 +595,24 @@ private:
             QPointer<QWidget> target = w;
             for (int i = 0; i < keys.count() && target; ++i)
                 QTest::keyClick(target, keys[i].key(), keys[i].keyboardModifiers());
+            return true;
+        }
+        if (cmd == "focus-key") {
+            // focus-key WINDOW KEYS: the keys go to whatever has the window's focus, as the keyboard's do.
+            if (args.size() != 2)
+                return error("usage: focus-key WINDOW KEYS");
+            if (!isWindowName(args[0]))
+                return error("not a window: " + args[0]);
+            const QKeySequence keys(args[1]);
+            if (keys.isEmpty() || keys[0].key() == Qt::Key_unknown)
+                return error("not a key: " + args[1]);
+            QWidget *w = window(args[0]);
+            if (!w || !w->isVisible() || !w->isEnabled())
+                return true;
+            for (int i = 0; i < keys.count(); ++i) {
+                QWidget *target = w->focusWidget() ? w->focusWidget() : w;
+                QTest::keyClick(target, keys[i].key(), keys[i].keyboardModifiers());
+            }
             return true;
         }
         if (cmd == "trigger") {
@@ -857,13 +886,14 @@ int main(int argc, char **argv)
     }
     QApplication qapp(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    smith::setApplicationIdentity();
     // No scenario reads or writes the user's settings or data: both live in a
     // fresh folder for the run, and the design window asks no questions (it
     // takes the answer that loses nothing of the run: discard, recover).
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsDir.isEmpty() ? home.filePath("config") : settingsDir));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("data")));
+    // The settings files are checked where this run has them.
+    smith::setApplicationIdentity();
     App app;
     app.setPrompter(&smith::testing::answeringPrompter());
     app.start();
