@@ -358,9 +358,14 @@ bool DesignDocument::exportTouchstone(const QString &path)
 
 QStringList DesignDocument::recentFiles() const
 {
-    QStringList recent = QSettings().value(QLatin1String(settingsKeys::designRecentFiles)).toStringList();
-    while (recent.size() > maxRecent)
-        recent.removeLast();
+    QSettings settings;
+    QStringList recent = settings.value(QLatin1String(settingsKeys::designRecentFiles)).toStringList();
+    if (recent.size() > maxRecent) {
+        // A list grown past the menu (written by hand, or by another program):
+        // kept as the menu shows it, so that it is not parsed and written whole again.
+        recent.erase(recent.begin() + maxRecent, recent.end());
+        settings.setValue(QLatin1String(settingsKeys::designRecentFiles), recent);
+    }
     return recent;
 }
 

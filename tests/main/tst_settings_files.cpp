@@ -185,6 +185,9 @@ private slots:
         const auto out = run(config);
         QCOMPARE(out.value("ended"), QString("1"));
         QCOMPARE(out.value("recent"), QString("10"));
+        // And the list kept as short as the menu.
+        QSettings kept(config + "/smithchart/smithchart.conf", QSettings::IniFormat);
+        QCOMPARE(kept.value("design/recentFiles").toStringList().size(), 10);
     }
 };
 
