@@ -842,7 +842,8 @@ private slots:
         next.z0 = 75;
         QVERIFY(!w->document()->changeDesign(next, "z0"));
         QVERIFY(clock.elapsed() < 5000);
-        QVERIFY2(w->document()->lastMessage().contains("pipe"), qPrintable(w->document()->lastMessage()));
+        QVERIFY2(
+            w->document()->lastMessage().contains(QStringLiteral("管道")), qPrintable(w->document()->lastMessage()));
         QCOMPARE(w->document()->design().z0, 50.0);
     }
 

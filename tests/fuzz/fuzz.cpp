@@ -86,6 +86,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
 
@@ -551,6 +552,12 @@ private:
         if (target == m_app.form1()->Command4)
             return; // "退出" ends the program at once
         note(QString("click %1 at %2,%3").arg(describe(target)).arg(inTop.x()).arg(inTop.y()));
+        // A button with a menu (the menu bar's » when its menus do not fit) opens
+        // it and waits in the menu's own loop: the user looks and closes it.
+        QTimer::singleShot(0, qApp, [] {
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+        });
         QTest::mouseClick(target, button, Qt::NoModifier, target->mapFrom(top, inTop));
     }
 
