@@ -10,6 +10,7 @@
 #include "standing_wave.h"
 #include "auxiliary.h"
 #include "designwindow.h"
+#include "practicewindow.h"
 #include "language.h"
 #include "prompter.h"
 
@@ -70,6 +71,11 @@ App::App()
     design->setObjectName(QStringLiteral("actionDesign"));
     m_form1->menuTools->addAction(design);
     connect(design, &QAction::triggered, this, &App::showDesign);
+    // The practice window, beside Form1 in the same way.
+    auto *practice = new QAction(tr("练习(&P)…"), m_form1);
+    practice->setObjectName(QStringLiteral("actionPractice"));
+    m_form1->menuTools->addAction(practice);
+    connect(practice, &QAction::triggered, this, &App::showPractice);
 
     // The chart outside the window: files, the printer, the clipboard.
     Form1 *f = m_form1;
@@ -174,6 +180,22 @@ void App::showDesign()
     m_design->activateWindow();
     if (first)
         m_design->offerRecovery();
+}
+
+PracticeWindow *App::practiceWindow() const { return m_practice.data(); }
+
+void App::showPractice()
+{
+    if (!m_practice) {
+        // A closed window is gone: the next opening starts from a new set.
+        m_practice = new PracticeWindow;
+        m_practice->setAttribute(Qt::WA_DeleteOnClose);
+        m_practice->setPrompter(m_prompter);
+        own(m_practice);
+    }
+    m_practice->show();
+    m_practice->raise();
+    m_practice->activateWindow();
 }
 
 void App::end()
