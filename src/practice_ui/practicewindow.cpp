@@ -408,9 +408,9 @@ void PracticeWindow::buildAnswerFields()
     auto *fresh = new QWidget(m_answerBox);
     fresh->setObjectName(QStringLiteral("answers"));
     m_answerBox->layout()->replaceWidget(m_answers, fresh);
-    m_answers->hide();
-    m_answers->setObjectName(QString());
-    m_answers->deleteLater();
+    // Nothing of the old fields is running: they are rebuilt from the menu,
+    // the buttons below them or a change of language.
+    delete m_answers;
     m_answers = fresh;
     m_answerForm = new QFormLayout(m_answers);
     m_answerForm->setContentsMargins(0, 0, 0, 0);
