@@ -631,9 +631,11 @@ QString PracticeWindow::feedbackText(const Work &w) const
         return QStringLiteral("✓ ") + tr("正确。答案：%1").arg(right);
     QString text = QStringLiteral("✗ ");
     if (v.mistake) {
-        text += QString::fromUtf8(
-            shownLanguage() == practice::Language::English ? v.mistake->english : v.mistake->chinese);
-        text += QLatin1Char(' ');
+        const bool english = shownLanguage() == practice::Language::English;
+        text += QString::fromUtf8(english ? v.mistake->english : v.mistake->chinese);
+        // Chinese sentences follow each other without a space.
+        if (english)
+            text += QLatin1Char(' ');
     } else {
         text += tr("答案不对。");
     }
