@@ -202,7 +202,7 @@ void PracticeWindow::buildCentral()
         auto *box = new QCheckBox(m_drawBox);
         box->setObjectName(QStringLiteral("topic_") + QLatin1String(practice::topicName(topics[i])));
         box->setChecked(true);
-        drawGrid->addWidget(box, int(i / 3), int(i % 3));
+        drawGrid->addWidget(box, int(i / 2), int(i % 2));
         m_topicBoxes.push_back(box);
     }
     auto *drawRow = new QHBoxLayout;
@@ -228,7 +228,7 @@ void PracticeWindow::buildCentral()
     drawRow->addWidget(m_seed);
     drawRow->addStretch(1);
     drawRow->addWidget(m_drawButton);
-    drawGrid->addLayout(drawRow, 3, 0, 1, 3);
+    drawGrid->addLayout(drawRow, 4, 0, 1, 2);
     right->addWidget(m_drawBox);
 
     // The problem shown.
