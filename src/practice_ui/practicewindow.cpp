@@ -37,15 +37,18 @@
 
 namespace smith {
 
+using design::ElementKind;
 using practice::Answer;
 using practice::Measure;
 using practice::Problem;
 using practice::Topic;
-using design::ElementKind;
 
 namespace {
 
-practice::Language shownLanguage() { return englishInterface() ? practice::Language::English : practice::Language::Chinese; }
+practice::Language shownLanguage()
+{
+    return englishInterface() ? practice::Language::English : practice::Language::Chinese;
+}
 
 QString fromUtf8(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
@@ -68,7 +71,8 @@ QString givensText(const Problem &p)
 
 // The element kinds an L-network's answer may hold, as the kind boxes list
 // them after "—" (no element).
-const ElementKind kLumpedKinds[] = {ElementKind::SeriesL, ElementKind::SeriesC, ElementKind::ShuntL, ElementKind::ShuntC};
+const ElementKind kLumpedKinds[]
+    = {ElementKind::SeriesL, ElementKind::SeriesC, ElementKind::ShuntL, ElementKind::ShuntC};
 constexpr int kElementRows = 2;
 
 bool isInductor(ElementKind k) { return k == ElementKind::SeriesL || k == ElementKind::ShuntL; }
@@ -183,14 +187,14 @@ void PracticeWindow::buildCentral()
     m_readout->setTextInteractionFlags(Qt::TextSelectableByMouse);
     left->addWidget(m_readout);
     columns->addLayout(left, 3);
-    connect(m_chart, &PracticeChart::pointed, this,
-        [this](std::optional<std::complex<double>> g) {
-            if (g || !m_chart->mark())
-                m_readout->setText(pointReadout(g));
-            else
-                m_readout->setText(pointReadout(m_chart->mark()));
-        });
-    connect(m_chart, &PracticeChart::marked, this, [this](std::complex<double> g) { m_readout->setText(pointReadout(g)); });
+    connect(m_chart, &PracticeChart::pointed, this, [this](std::optional<std::complex<double>> g) {
+        if (g || !m_chart->mark())
+            m_readout->setText(pointReadout(g));
+        else
+            m_readout->setText(pointReadout(m_chart->mark()));
+    });
+    connect(
+        m_chart, &PracticeChart::marked, this, [this](std::complex<double> g) { m_readout->setText(pointReadout(g)); });
 
     auto *right = new QVBoxLayout;
     // Drawing a set: its topics, count and seed.
@@ -482,8 +486,9 @@ void PracticeWindow::buildAnswerFields()
                 auto units = [kind, unit, value] {
                     const int k = kind->currentIndex();
                     value->setEnabled(k > 0);
-                    unit->setText(k <= 0 ? QString() : isInductor(kLumpedKinds[k - 1]) ? QStringLiteral("nH")
-                                                                                           : QStringLiteral("pF"));
+                    unit->setText(k <= 0                      ? QString()
+                            : isInductor(kLumpedKinds[k - 1]) ? QStringLiteral("nH")
+                                                              : QStringLiteral("pF"));
                 };
                 connect(kind, &QComboBox::currentIndexChanged, line, units);
                 if (auto it = w.choices.find(kind->objectName()); it != w.choices.end())
@@ -604,7 +609,8 @@ QString PracticeWindow::hintText(Topic t) const
     case Topic::Admittance:
         return tr("在圆图上找到 z，沿等|Γ|圆转 180°（过圆心到对面的点），那一点读出的就是 y。");
     case Topic::Reflection:
-        return tr("在圆图上找到 z：圆心到它的距离是 |Γ|，它与正实轴的夹角是 ∠Γ；过它的等|Γ|圆与正实轴的交点读出驻波比。");
+        return tr(
+            "在圆图上找到 z：圆心到它的距离是 |Γ|，它与正实轴的夹角是 ∠Γ；过它的等|Γ|圆与正实轴的交点读出驻波比。");
     case Topic::Line:
         return tr("在圆图上找到 z，沿等|Γ|圆向电源方向（顺时针）转过线长。");
     case Topic::StandingWave:
@@ -614,7 +620,8 @@ QString PracticeWindow::hintText(Topic t) const
     case Topic::DoubleStub:
         return tr("在圆图上找到 y，沿等 g 圆移动到转过间距后的 g = 1 圆上：第一个短截线加上的就是这段电纳。");
     case Topic::LNetwork:
-        return tr("把负载归一化（z = Z/Z0）找到它，第一个元件沿等 r 圆（串联）或等 g 圆（并联）把它移到 g = 1 或 r = 1 圆上。");
+        return tr("把负载归一化（z = Z/Z0）找到它，第一个元件沿等 r 圆（串联）或等 g 圆（并联）把它移到 g = 1 或 r = 1 "
+                  "圆上。");
     case Topic::QuarterWave:
         return tr("在圆图上找到 z，沿等|Γ|圆向电源方向（顺时针）转到实轴：电压最大点或最小点，那里的阻抗是实数。");
     }
@@ -655,12 +662,18 @@ void PracticeWindow::refreshProblem()
     const Problem &p = m_set.problems[std::size_t(m_current)];
     const Work &w = m_work[std::size_t(m_current)];
     const practice::Language l = shownLanguage();
-    m_number->setText(tr("第 %1 题，共 %2 题 · %3").arg(m_current + 1).arg(n).arg(QString::fromUtf8(practice::topicTitle(p.topic, l))));
-    m_statement->setText(tr("已知：%1").arg(givensText(p)) + QLatin1Char('\n') + QString::fromUtf8(practice::questionText(p.topic, l)));
+    m_number->setText(tr("第 %1 题，共 %2 题 · %3")
+                          .arg(m_current + 1)
+                          .arg(n)
+                          .arg(QString::fromUtf8(practice::topicTitle(p.topic, l))));
+    m_statement->setText(
+        tr("已知：%1").arg(givensText(p)) + QLatin1Char('\n') + QString::fromUtf8(practice::questionText(p.topic, l)));
     m_feedback->setText(feedbackText(w));
     QPalette pal = m_feedback->palette();
     pal.setColor(QPalette::WindowText,
-        !w.verdict ? palette().color(QPalette::WindowText) : w.verdict->correct ? QColor(0, 120, 40) : QColor(190, 0, 0));
+        !w.verdict               ? palette().color(QPalette::WindowText)
+            : w.verdict->correct ? QColor(0, 120, 40)
+                                 : QColor(190, 0, 0));
     m_feedback->setPalette(pal);
     m_hint->setText(w.hint ? tr("提示：") + hintText(p.topic) : QString());
     m_previous->setEnabled(m_current > 0);
@@ -682,7 +695,8 @@ void PracticeWindow::refreshChart()
         options = practicechart::problemOptions(p, &w.verdict->right);
     } else if (w.hint) {
         const std::vector<Answer> rights = practice::rightAnswers(p);
-        scene = rights.empty() ? practicechart::problemScene(p) : practicechart::constructionScene(p, rights.front(), 1);
+        scene
+            = rights.empty() ? practicechart::problemScene(p) : practicechart::constructionScene(p, rights.front(), 1);
     } else {
         scene = practicechart::problemScene(p);
     }

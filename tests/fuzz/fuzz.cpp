@@ -1202,19 +1202,19 @@ private:
 
     void writePracticeFiles()
     {
-        const QList<std::pair<const char *, QByteArray>> files = {
-            {"set.json", R"({"format": "smithchart-exercises", "version": 1, "title": "Fuzz", "problems": [
+        const QList<std::pair<const char *, QByteArray>> files
+            = {{"set.json", R"({"format": "smithchart-exercises", "version": 1, "title": "Fuzz", "problems": [
  {"topic": "admittance", "given": {"z": [1, 1]}}, {"topic": "l-network", "given": {"z_ohm": [25, -40], "z0": 50,
  "frequency": 1e8}}, {"topic": "double-stub", "given": {"y": [3, 0.5], "spacing": 0.125}},
  {"topic": "line", "given": {"z": [100, -100], "length": 1000}}, {"topic": "reflection", "given": {"z": [0.01, 0]}}]})"},
-            {"extreme.json", R"({"format": "smithchart-exercises", "version": 1, "tolerance": {"complex": 1e-300},
+                {"extreme.json", R"({"format": "smithchart-exercises", "version": 1, "tolerance": {"complex": 1e-300},
  "problems": [{"topic": "l-network", "given": {"z_ohm": [0.00001, 0.1], "z0": 0.001, "frequency": 1e15}},
  {"topic": "quarter-wave", "given": {"z": [100, 100]}}, {"topic": "double-stub", "given": {"y": [0.01, 100],
  "spacing": 999.99}}]})"},
-            {"range.json", R"({"format": "smithchart-exercises", "version": 1, "problems": [
+                {"range.json", R"({"format": "smithchart-exercises", "version": 1, "problems": [
  {"topic": "admittance", "given": {"z": [0, 1]}}]})"},
-            {"cut.json", R"({"format": "smithchart-exercises", "version": 1, "problems": [)"},
-            {"answers.json", R"({"answers": [null]})"}};
+                {"cut.json", R"({"format": "smithchart-exercises", "version": 1, "problems": [)"},
+                {"answers.json", R"({"answers": [null]})"}};
         for (const auto &[name, text] : files) {
             const QString path = m_files.filePath(QStringLiteral("practice-") + QLatin1String(name));
             QFile f(path);
@@ -1331,7 +1331,8 @@ private:
             if (saysNanOrInf(l->text()))
                 return fail(QString("Practice.%1 shows \"%2\"").arg(l->objectName(), l->text().left(200)));
         const QString feedback = p->findChild<QLabel *>(QStringLiteral("feedback"))->text();
-        if (!feedback.isEmpty() && !feedback.startsWith(QStringLiteral("✓")) && !feedback.startsWith(QStringLiteral("✗")))
+        if (!feedback.isEmpty() && !feedback.startsWith(QStringLiteral("✓"))
+            && !feedback.startsWith(QStringLiteral("✗")))
             return fail("Practice.feedback shows \"" + feedback.left(200) + "\"");
         const int problems = int(p->problemSet().problems.size());
         if (problems < 1 || p->currentProblem() < 0 || p->currentProblem() >= problems)

@@ -258,11 +258,10 @@ private slots:
             << QByteArray(R"({"format": "smithchart-exercises", "version": 1, "problems": [)"
                           R"({"topic": "admittance", "given": {"z": [0, 1]}}]})")
             << "\"z\"";
-        QTest::newRow("unknown topic")
-            << "topic.json"
-            << QByteArray(R"({"format": "smithchart-exercises", "version": 1, "problems": [)"
-                          R"({"topic": "smith", "given": {"z": [1, 1]}}]})")
-            << "problem 1";
+        QTest::newRow("unknown topic") << "topic.json"
+                                       << QByteArray(R"({"format": "smithchart-exercises", "version": 1, "problems": [)"
+                                                     R"({"topic": "smith", "given": {"z": [1, 1]}}]})")
+                                       << "problem 1";
         QTest::newRow("an answers file") << "answers.json" << QByteArray(R"({"answers": [null]})") << "answers file";
     }
 
