@@ -206,6 +206,9 @@ void App::end()
     // them keeps the program running.
     if (m_design && m_design->isVisible() && !m_design->close())
         return;
+    // So are answers checked in the practice window and not saved.
+    if (m_practice && m_practice->isVisible() && !m_practice->close())
+        return;
     m_ended = true;
     if (m_form1 && m_form1->isVisible())
         m_form1->saveWindowSettings();

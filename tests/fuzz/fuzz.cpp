@@ -1102,7 +1102,8 @@ private:
         note(QString("type Design.%1 \"%2\"").arg(b->objectName(), text.left(60)));
         if (!edit)
             return;
-        b->setProperty("fuzzTyped", text);
+        // What the box shows of it: a tab, carriage return or line feed is a key, not a character.
+        b->setProperty("fuzzTyped", QString(text).remove(QRegularExpression(QStringLiteral("[\\t\\r\\n]"))));
         edit->selectAll();
         if (text.size() > 200)
             edit->insert(text);
