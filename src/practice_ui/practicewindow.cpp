@@ -26,6 +26,7 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -67,6 +68,21 @@ QString givensText(const Problem &p)
         return items.join(QStringLiteral("，"));
     }
     return items.join(QStringLiteral(", "));
+}
+
+// An answer as the library writes it, its words in the language shown.
+QString answerShown(const Answer &a)
+{
+    QString text = fromUtf8(practice::answerText(a));
+    if (shownLanguage() == practice::Language::Chinese) {
+        const std::pair<const char *, const char *> words[]
+            = {{"impossible: the load lies in the forbidden region", "无法匹配：负载在禁区内"},
+                {" (from the load)", "（从负载起）"}, {"series-l ", "串联电感 "}, {"series-c ", "串联电容 "},
+                {"shunt-l ", "并联电感 "}, {"shunt-c ", "并联电容 "}};
+        for (const auto &[english, chinese] : words)
+            text.replace(QLatin1String(english), QString::fromUtf8(chinese));
+    }
+    return text;
 }
 
 // The element kinds an L-network's answer may hold, as the kind boxes list
@@ -180,7 +196,7 @@ void PracticeWindow::buildCentral()
     auto *left = new QVBoxLayout;
     m_chart = new PracticeChart(central);
     m_chart->setObjectName(QStringLiteral("chart"));
-    m_chart->setMinimumSize(360, 360);
+    m_chart->setMinimumSize(300, 300);
     left->addWidget(m_chart, 1);
     m_readout = new QLabel(pointReadout(std::nullopt), central);
     m_readout->setObjectName(QStringLiteral("readout"));
@@ -291,10 +307,17 @@ void PracticeWindow::buildCentral()
     m_score->setObjectName(QStringLiteral("score"));
     right->addWidget(m_score);
 
-    auto *rightWidget = new QWidget(central);
+    // On a small screen the problem's side scrolls rather than push the window off it.
+    auto *rightWidget = new QWidget;
     rightWidget->setLayout(right);
-    rightWidget->setMinimumWidth(400);
-    columns->addWidget(rightWidget, 2);
+    auto *scroll = new QScrollArea(central);
+    scroll->setObjectName(QStringLiteral("problemArea"));
+    scroll->setWidget(rightWidget);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(420);
+    columns->addWidget(scroll, 2);
     setCentralWidget(central);
     statusBar();
 }
@@ -431,6 +454,8 @@ void PracticeWindow::buildAnswerFields()
             e->setText(it->second);
         // A mark of a field that held no number goes once its text changes.
         connect(e, &QLineEdit::textChanged, e, [e] { showRefusal(e, Refusal::None); });
+        // Enter in a field checks the answer.
+        connect(e, &QLineEdit::returnPressed, m_check, &QAction::trigger);
         return e;
     };
     auto caption = [](const char *key) -> QString {
@@ -464,6 +489,8 @@ void PracticeWindow::buildAnswerFields()
             auto *box = new QCheckBox(tr("无法匹配：负载在禁区内"), m_answers);
             box->setObjectName(fieldName(v.key));
             box->setChecked(w.impossible);
+            // As wide as its caption: a click beside it does not tick it.
+            box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
             m_answerForm->addRow(QString(), box);
             break;
         }
@@ -633,7 +660,7 @@ QString PracticeWindow::feedbackText(const Work &w) const
     if (!w.verdict)
         return QString();
     const practice::Verdict &v = *w.verdict;
-    const QString right = fromUtf8(practice::answerText(v.right));
+    const QString right = answerShown(v.right);
     if (v.correct)
         return QStringLiteral("✓ ") + tr("正确。答案：%1").arg(right);
     QString text = QStringLiteral("✗ ");
@@ -803,7 +830,7 @@ bool PracticeWindow::exportReportTo(const QString &path)
         const Problem &p = m_set.problems[i];
         const Work &w = m_work[i];
         const QString given = givensText(p);
-        const QString answer = w.answer ? fromUtf8(practice::answerText(*w.answer)) : tr("（未检查）");
+        const QString answer = w.answer ? answerShown(*w.answer) : tr("（未检查）");
         const QString result = w.verdict ? feedbackText(w) : QString();
         html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td></tr>")
                     .arg(i + 1)

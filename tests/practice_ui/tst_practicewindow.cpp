@@ -18,9 +18,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 using namespace smith;
@@ -356,6 +358,77 @@ private slots:
             qPrintable(statement));
         // What was typed stays.
         QCOMPARE(field(*w, "answer_y_re")->text(), QString("1"));
+    }
+
+    void draw_data()
+    {
+        QTest::addColumn<QStringList>("topics"); // the topics ticked
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("seed");
+        QTest::newRow("line and single stub") << QStringList{"line", "single-stub"} << 5 << 7;
+        QTest::newRow("one double stub") << QStringList{"double-stub"} << 1 << 0;
+        QTest::newRow("the largest seed") << QStringList{"l-network"} << 3 << std::numeric_limits<int>::max();
+        QTest::newRow("no topic") << QStringList{} << 5 << 7;
+    }
+
+    void draw()
+    {
+        QFETCH(QStringList, topics);
+        QFETCH(int, count);
+        QFETCH(int, seed);
+        auto w = window();
+        std::vector<Topic> chosen;
+        for (Topic t : allTopics()) {
+            const bool ticked = topics.contains(QLatin1String(topicName(t)));
+            w->findChild<QCheckBox *>(QStringLiteral("topic_") + QLatin1String(topicName(t)))->setChecked(ticked);
+            if (ticked)
+                chosen.push_back(t);
+        }
+        w->findChild<QSpinBox *>("count")->setValue(count);
+        w->findChild<QSpinBox *>("seed")->setValue(seed);
+        const qsizetype warnings = testing::answeringPrompter().warnings().size();
+        trigger(*w, "actionDraw");
+        if (chosen.empty()) {
+            // Nothing to draw from: one message, the set as it was.
+            QCOMPARE(testing::answeringPrompter().warnings().size(), warnings + 1);
+            QCOMPARE(w->problemSet(), fixtureSet());
+            return;
+        }
+        QCOMPARE(testing::answeringPrompter().warnings().size(), warnings);
+        QCOMPARE(w->problemSet(), drawProblemSet(chosen, count, std::uint64_t(seed)));
+        QCOMPARE(w->currentProblem(), 0);
+        QCOMPARE(score(*w), QString("得分：0 / %1（已检查 0 题）").arg(count));
+    }
+
+    void unsavedAnswersAreAskedFor()
+    {
+        // A new set over checked answers asks first; once they are saved, it does not.
+        auto w = window();
+        const int questions = testing::answeringPrompter().questions();
+        trigger(*w, "actionDraw");
+        QCOMPARE(testing::answeringPrompter().questions(), questions);
+        fill(*w, {"answer_y_re=0.5", "answer_y_im=-0.5"});
+        trigger(*w, "actionCheck");
+        testing::answeringPrompter().setNextFile(m_files.filePath("answers-asked.json"));
+        trigger(*w, "actionSaveAnswers");
+        trigger(*w, "actionDraw");
+        QCOMPARE(testing::answeringPrompter().questions(), questions);
+        fill(*w, {"answer_y_re=0.5", "answer_y_im=-0.5"});
+        trigger(*w, "actionCheck");
+        trigger(*w, "actionDraw"); // unattended: the answers are discarded
+        QCOMPARE(testing::answeringPrompter().questions(), questions + 1);
+        QCOMPARE(feedback(*w), QString());
+    }
+
+    void geometryKept()
+    {
+        {
+            auto w = window();
+            w->resize(760, 540);
+            QVERIFY(w->close());
+        }
+        PracticeWindow again;
+        QCOMPARE(again.size(), QSize(760, 540));
     }
 
     void readout_data()
