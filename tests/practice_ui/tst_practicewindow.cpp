@@ -7,6 +7,7 @@
 #include "practice.h"
 #include "practice_text.h"
 #include "practicechart.h"
+#include "practiceconstruction.h"
 #include "practicewindow.h"
 #include "problem_set.h"
 
@@ -17,11 +18,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -429,6 +432,95 @@ private slots:
         }
         PracticeWindow again;
         QCOMPARE(again.size(), QSize(760, 540));
+    }
+
+    void construction_data()
+    {
+        QTest::addColumn<int>("index");
+        // Two of every topic, as a drawn set has them; the 2nd double stub's load is in the forbidden region.
+        for (int i = 0; i < 24; ++i)
+            QTest::newRow(qPrintable(QString("problem %1").arg(i + 1))) << i;
+    }
+
+    void construction()
+    {
+        // Each step of the construction of every right answer ends where the
+        // answer says: on the g = 1 circle before the stub, matched at the end.
+        QFETCH(int, index);
+        const Problem p = drawProblemSet(allTopics(), 24, 3).problems[std::size_t(index)];
+        auto yAt = [](std::complex<double> g) { return (1.0 - g) / (1.0 + g); };
+        for (const Answer &right : rightAnswers(p)) {
+            const ChartScene scene = practicechart::constructionScene(p, right);
+            QVERIFY(!scene.nodes.empty());
+            QVERIFY(std::abs(scene.nodes.front().gamma - practicechart::startPoint(p)) < 1e-12);
+            const std::complex<double> end = scene.nodes.back().gamma;
+            auto near = [](std::complex<double> a, std::complex<double> b) { return std::abs(a - b) < 1e-6; };
+            switch (p.topic) {
+            case Topic::Admittance:
+                QVERIFY(near(end, practicechart::gammaOfZ(*right.complex("y"))));
+                break;
+            case Topic::Line:
+                QVERIFY(near(end, practicechart::gammaOfZ(*right.complex("z"))));
+                break;
+            case Topic::Reflection:
+                QVERIFY(near(end, std::polar(*right.number("magnitude"), *right.number("angle_deg") * M_PI / 180)));
+                break;
+            case Topic::StandingWave:
+                QCOMPARE(scene.nodes.size(), std::size_t(3));
+                QVERIFY(std::abs(scene.nodes[1].gamma.imag()) < 1e-9 && scene.nodes[1].gamma.real() > 0);
+                QVERIFY(std::abs(scene.nodes[2].gamma.imag()) < 1e-9 && scene.nodes[2].gamma.real() < 0);
+                break;
+            case Topic::SingleStub:
+                QCOMPARE(scene.nodes.size(), std::size_t(3));
+                QVERIFY(std::abs(yAt(scene.nodes[1].gamma).real() - 1) < 1e-6);
+                QVERIFY(near(end, 0));
+                break;
+            case Topic::DoubleStub:
+                if (right.find("impossible")) {
+                    QCOMPARE(scene.nodes.size(), std::size_t(1));
+                    break;
+                }
+                QCOMPARE(scene.nodes.size(), std::size_t(4));
+                QVERIFY(std::abs(yAt(scene.nodes[2].gamma).real() - 1) < 1e-6);
+                QVERIFY(near(end, 0));
+                break;
+            case Topic::LNetwork:
+                QCOMPARE(scene.nodes.size(), std::size_t(3));
+                QVERIFY2(near(end, 0), qPrintable(QString("%1 %2").arg(end.real()).arg(end.imag())));
+                break;
+            case Topic::QuarterWave:
+                QCOMPARE(scene.nodes.size(), std::size_t(3));
+                QVERIFY(std::abs(scene.nodes[1].gamma.imag()) < 1e-9);
+                break;
+            }
+            // The first step alone is the hint.
+            const ChartScene hint = practicechart::constructionScene(p, right, 1);
+            QCOMPARE(hint.paths.size(), std::min(scene.paths.size(), std::size_t(1)));
+        }
+    }
+
+    void markOnChart()
+    {
+        // A click puts the mark under the pointer and reads it out; a drag moves it.
+        auto w = window();
+        PracticeChart *chart = w->chart();
+        QLabel *readout = w->findChild<QLabel *>("readout");
+        const QPoint at = chart->transform().toDevice({0.2, 0.4}).toPoint();
+        QTest::mouseClick(chart, Qt::LeftButton, Qt::NoModifier, at);
+        QVERIFY(chart->mark());
+        QVERIFY(std::abs(*chart->mark() - std::complex<double>(0.2, 0.4)) < 0.01);
+        QCOMPARE(readout->text(), pointReadout(chart->mark()));
+        const QPoint to = chart->transform().toDevice({-0.5, 0}).toPoint();
+        QTest::mousePress(chart, Qt::LeftButton, Qt::NoModifier, at);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), chart->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+            Qt::NoModifier);
+        QApplication::sendEvent(chart, &move);
+        QTest::mouseRelease(chart, Qt::LeftButton, Qt::NoModifier, to);
+        QVERIFY(std::abs(*chart->mark() - std::complex<double>(-0.5, 0)) < 0.01);
+        QCOMPARE(readout->text(), pointReadout(chart->mark()));
+        // The mark belongs to its problem.
+        trigger(*w, "actionNext");
+        QVERIFY(!chart->mark());
     }
 
     void readout_data()
