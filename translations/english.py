@@ -608,3 +608,93 @@ E["smith::DesignWindow"].update({
     ("开路支节", "in a sentence"): "open stub",
     ("短路支节", "in a sentence"): "short stub",
 })
+
+# The practice window.
+E["smith::App"].update({"练习(&P)…": "&Practice…"})
+E["smith::PracticeChart"] = {"练习圆图": "Practice chart"}
+E["smith::PracticeWindow"] = {
+    "练习": "Practice",
+    "练习 — %1": "Practice — %1",
+    "文件(&F)": "&File",
+    "练习(&P)": "&Practice",
+    "打开题目(&O)…": "&Open Set…",
+    "保存答案(&S)…": "&Save Answers…",
+    "导出报告(&E)…": "&Export Report…",
+    "关闭(&C)": "&Close",
+    "抽题(&D)": "&Draw a Set",
+    "检查(&K)": "Chec&k",
+    "提示(&H)": "&Hint",
+    "上一题(&P)": "&Previous Problem",
+    "下一题(&N)": "&Next Problem",
+    "抽一组题": "Draw a set",
+    "题数(&U)：": "Co&unt:",
+    "种子(&E)：": "S&eed:",
+    "抽题": "Draw",
+    "你的答案": "Your answer",
+    "上一题": "Previous",
+    "提示": "Hint",
+    "检查": "Check",
+    "下一题": "Next",
+    "练习圆图": "Practice chart",
+    "单击或拖动在圆图上作图；滚轮缩放，中键拖动平移":
+        "Click or drag to work on the chart; the wheel zooms, the middle button pans",
+    "∠Γ（度）=": "∠Γ (degrees) =",
+    "驻波比 VSWR =": "VSWR =",
+    "Zc / Z0 =": "Zc / Z0 =",
+    "%1（波长）=": "%1 (λ) =",
+    "无法匹配：负载在禁区内": "Impossible: the load lies in the forbidden region",
+    "串联电感 L": "Series L",
+    "串联电容 C": "Series C",
+    "并联电感 L": "Shunt L",
+    "并联电容 C": "Shunt C",
+    "从负载起第 %1 个元件": "Element %1 from the load",
+    "请在标红的框中输入数字。": "Enter a number in the fields framed in red.",
+    "请至少选择一种题型。": "Choose at least one topic.",
+    "在圆图上找到 z，沿等|Γ|圆转 180°（过圆心到对面的点），那一点读出的就是 y。":
+        "Find z on the chart and turn it 180° on its |Γ| circle (through the centre to the opposite point): "
+        "y is read there.",
+    "在圆图上找到 z：圆心到它的距离是 |Γ|，它与正实轴的夹角是 ∠Γ；过它的等|Γ|圆与正实轴的交点读出驻波比。":
+        "Find z on the chart: its distance from the centre is |Γ|, its angle from the positive real axis ∠Γ; "
+        "its |Γ| circle crosses the positive real axis at the VSWR.",
+    "在圆图上找到 z，沿等|Γ|圆向电源方向（顺时针）转过线长。":
+        "Find z on the chart and turn it on its |Γ| circle towards the generator (clockwise) by the line's length.",
+    "在圆图上找到 z，沿等|Γ|圆向电源方向（顺时针）转：到正实轴是电压最大点，到负实轴是电压最小点。":
+        "Find z on the chart and turn it on its |Γ| circle towards the generator (clockwise): the positive real "
+        "axis is the voltage maximum, the negative real axis the minimum.",
+    "在圆图上找到 z，沿等|Γ|圆向电源方向（顺时针）转到 g = 1 圆上：转过的就是 d。":
+        "Find z on the chart and turn it on its |Γ| circle towards the generator (clockwise) to the g = 1 circle: "
+        "the turn is d.",
+    "在圆图上找到 y，沿等 g 圆移动到转过间距后的 g = 1 圆上：第一个短截线加上的就是这段电纳。":
+        "Find y on the chart and move it along its constant-g circle to the g = 1 circle turned back by the "
+        "spacing: the susceptance of that move is the first stub's.",
+    "把负载归一化（z = Z/Z0）找到它，第一个元件沿等 r 圆（串联）或等 g 圆（并联）把它移到 g = 1 或 r = 1 圆上。":
+        "Normalize the load (z = Z/Z0) and find it; the first element moves it along its constant-r circle "
+        "(series) or constant-g circle (shunt) onto the g = 1 or r = 1 circle.",
+    "在圆图上找到 z，沿等|Γ|圆向电源方向（顺时针）转到实轴：电压最大点或最小点，那里的阻抗是实数。":
+        "Find z on the chart and turn it on its |Γ| circle towards the generator (clockwise) to the real axis: a "
+        "voltage maximum or minimum, where the impedance is real.",
+    "提示：": "Hint: ",
+    "正确。答案：%1": "Right. The answer: %1",
+    "答案不对。": "Not right.",
+    "正确答案：%1": "A right answer: %1",
+    "第 %1 题，共 %2 题 · %3": "Problem %1 of %2 · %3",
+    "已知：%1": "Given: %1",
+    "得分：%1 / %2（已检查 %3 题）": "Score: %1 / %2 (%3 checked)",
+    "得分：%1 / %2": "Score: %1 / %2",
+    "答案": "answers",
+    "检查过的答案还没有保存。放弃它们吗？": "The answers checked have not been saved. Discard them?",
+    "打开题目": "Open a Problem Set",
+    "练习题 (*.json);;所有文件 (*)": "Problem sets (*.json);;All files (*)",
+    "答案已保存到 %1": "Answers saved to %1",
+    "保存答案": "Save Answers",
+    "答案 (*.json)": "Answers (*.json)",
+    "题": "No.",
+    "题型": "Topic",
+    "已知": "Given",
+    "你的答案": "Your answer",
+    "结果": "Result",
+    "（未检查）": "(not checked)",
+    "报告已导出到 %1": "Report exported to %1",
+    "导出报告": "Export Report",
+    "PDF (*.pdf)": "PDF (*.pdf)",
+}

@@ -633,6 +633,10 @@ Contact: through your course teacher.</translation>
         <source>匹配设计(&amp;D)…</source>
         <translation>Matching &amp;Design…</translation>
     </message>
+    <message>
+        <source>练习(&amp;P)…</source>
+        <translation>&amp;Practice…</translation>
+    </message>
 </context>
 <context>
     <name>smith::ChartExport</name>
@@ -1583,6 +1587,284 @@ Contact: through your course teacher.</translation>
     <message>
         <source>元件（链末端 → 信号源）</source>
         <translation>Elements (chain end → source)</translation>
+    </message>
+</context>
+<context>
+    <name>smith::PracticeChart</name>
+    <message>
+        <source>练习圆图</source>
+        <translation>Practice chart</translation>
+    </message>
+</context>
+<context>
+    <name>smith::PracticeWindow</name>
+    <message>
+        <source>打开题目(&amp;O)…</source>
+        <translation>&amp;Open Set…</translation>
+    </message>
+    <message>
+        <source>保存答案(&amp;S)…</source>
+        <translation>&amp;Save Answers…</translation>
+    </message>
+    <message>
+        <source>导出报告(&amp;E)…</source>
+        <translation>&amp;Export Report…</translation>
+    </message>
+    <message>
+        <source>关闭(&amp;C)</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>抽题(&amp;D)</source>
+        <translation>&amp;Draw a Set</translation>
+    </message>
+    <message>
+        <source>检查(&amp;K)</source>
+        <translation>Chec&amp;k</translation>
+    </message>
+    <message>
+        <source>提示(&amp;H)</source>
+        <translation>&amp;Hint</translation>
+    </message>
+    <message>
+        <source>上一题(&amp;P)</source>
+        <translation>&amp;Previous Problem</translation>
+    </message>
+    <message>
+        <source>下一题(&amp;N)</source>
+        <translation>&amp;Next Problem</translation>
+    </message>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>练习(&amp;P)</source>
+        <translation>&amp;Practice</translation>
+    </message>
+    <message>
+        <source>抽一组题</source>
+        <translation>Draw a set</translation>
+    </message>
+    <message>
+        <source>题数(&amp;U)：</source>
+        <translation>Co&amp;unt:</translation>
+    </message>
+    <message>
+        <source>种子(&amp;E)：</source>
+        <translation>S&amp;eed:</translation>
+    </message>
+    <message>
+        <source>抽题</source>
+        <translation>Draw</translation>
+    </message>
+    <message>
+        <source>你的答案</source>
+        <translation>Your answer</translation>
+    </message>
+    <message>
+        <source>上一题</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Hint</translation>
+    </message>
+    <message>
+        <source>检查</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>下一题</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>练习圆图</source>
+        <translation>Practice chart</translation>
+    </message>
+    <message>
+        <source>单击或拖动在圆图上作图；滚轮缩放，中键拖动平移</source>
+        <translation>Click or drag to work on the chart; the wheel zooms, the middle button pans</translation>
+    </message>
+    <message>
+        <source>请至少选择一种题型。</source>
+        <translation>Choose at least one topic.</translation>
+    </message>
+    <message>
+        <source>∠Γ（度）=</source>
+        <translation>∠Γ (degrees) =</translation>
+    </message>
+    <message>
+        <source>驻波比 VSWR =</source>
+        <translation>VSWR =</translation>
+    </message>
+    <message>
+        <source>Zc / Z0 =</source>
+        <translation>Zc / Z0 =</translation>
+    </message>
+    <message>
+        <source>%1（波长）=</source>
+        <translation>%1 (λ) =</translation>
+    </message>
+    <message>
+        <source>无法匹配：负载在禁区内</source>
+        <translation>Impossible: the load lies in the forbidden region</translation>
+    </message>
+    <message>
+        <source>串联电感 L</source>
+        <translation>Series L</translation>
+    </message>
+    <message>
+        <source>串联电容 C</source>
+        <translation>Series C</translation>
+    </message>
+    <message>
+        <source>并联电感 L</source>
+        <translation>Shunt L</translation>
+    </message>
+    <message>
+        <source>并联电容 C</source>
+        <translation>Shunt C</translation>
+    </message>
+    <message>
+        <source>从负载起第 %1 个元件</source>
+        <translation>Element %1 from the load</translation>
+    </message>
+    <message>
+        <source>请在标红的框中输入数字。</source>
+        <translation>Enter a number in the fields framed in red.</translation>
+    </message>
+    <message>
+        <source>在圆图上找到 z，沿等|Γ|圆转 180°（过圆心到对面的点），那一点读出的就是 y。</source>
+        <translation>Find z on the chart and turn it 180° on its |Γ| circle (through the centre to the opposite point): y is read there.</translation>
+    </message>
+    <message>
+        <source>在圆图上找到 z：圆心到它的距离是 |Γ|，它与正实轴的夹角是 ∠Γ；过它的等|Γ|圆与正实轴的交点读出驻波比。</source>
+        <translation>Find z on the chart: its distance from the centre is |Γ|, its angle from the positive real axis ∠Γ; its |Γ| circle crosses the positive real axis at the VSWR.</translation>
+    </message>
+    <message>
+        <source>在圆图上找到 z，沿等|Γ|圆向电源方向（顺时针）转过线长。</source>
+        <translation>Find z on the chart and turn it on its |Γ| circle towards the generator (clockwise) by the line&apos;s length.</translation>
+    </message>
+    <message>
+        <source>在圆图上找到 z，沿等|Γ|圆向电源方向（顺时针）转：到正实轴是电压最大点，到负实轴是电压最小点。</source>
+        <translation>Find z on the chart and turn it on its |Γ| circle towards the generator (clockwise): the positive real axis is the voltage maximum, the negative real axis the minimum.</translation>
+    </message>
+    <message>
+        <source>在圆图上找到 z，沿等|Γ|圆向电源方向（顺时针）转到 g = 1 圆上：转过的就是 d。</source>
+        <translation>Find z on the chart and turn it on its |Γ| circle towards the generator (clockwise) to the g = 1 circle: the turn is d.</translation>
+    </message>
+    <message>
+        <source>在圆图上找到 y，沿等 g 圆移动到转过间距后的 g = 1 圆上：第一个短截线加上的就是这段电纳。</source>
+        <translation>Find y on the chart and move it along its constant-g circle to the g = 1 circle turned back by the spacing: the susceptance of that move is the first stub&apos;s.</translation>
+    </message>
+    <message>
+        <source>把负载归一化（z = Z/Z0）找到它，第一个元件沿等 r 圆（串联）或等 g 圆（并联）把它移到 g = 1 或 r = 1 圆上。</source>
+        <translation>Normalize the load (z = Z/Z0) and find it; the first element moves it along its constant-r circle (series) or constant-g circle (shunt) onto the g = 1 or r = 1 circle.</translation>
+    </message>
+    <message>
+        <source>在圆图上找到 z，沿等|Γ|圆向电源方向（顺时针）转到实轴：电压最大点或最小点，那里的阻抗是实数。</source>
+        <translation>Find z on the chart and turn it on its |Γ| circle towards the generator (clockwise) to the real axis: a voltage maximum or minimum, where the impedance is real.</translation>
+    </message>
+    <message>
+        <source>正确。答案：%1</source>
+        <translation>Right. The answer: %1</translation>
+    </message>
+    <message>
+        <source>答案不对。</source>
+        <translation>Not right.</translation>
+    </message>
+    <message>
+        <source>正确答案：%1</source>
+        <translation>A right answer: %1</translation>
+    </message>
+    <message>
+        <source>练习</source>
+        <translation>Practice</translation>
+    </message>
+    <message>
+        <source>练习 — %1</source>
+        <translation>Practice — %1</translation>
+    </message>
+    <message>
+        <source>第 %1 题，共 %2 题 · %3</source>
+        <translation>Problem %1 of %2 · %3</translation>
+    </message>
+    <message>
+        <source>已知：%1</source>
+        <translation>Given: %1</translation>
+    </message>
+    <message>
+        <source>提示：</source>
+        <translation>Hint: </translation>
+    </message>
+    <message>
+        <source>得分：%1 / %2（已检查 %3 题）</source>
+        <translation>Score: %1 / %2 (%3 checked)</translation>
+    </message>
+    <message>
+        <source>答案</source>
+        <translation>answers</translation>
+    </message>
+    <message>
+        <source>检查过的答案还没有保存。放弃它们吗？</source>
+        <translation>The answers checked have not been saved. Discard them?</translation>
+    </message>
+    <message>
+        <source>打开题目</source>
+        <translation>Open a Problem Set</translation>
+    </message>
+    <message>
+        <source>练习题 (*.json);;所有文件 (*)</source>
+        <translation>Problem sets (*.json);;All files (*)</translation>
+    </message>
+    <message>
+        <source>答案已保存到 %1</source>
+        <translation>Answers saved to %1</translation>
+    </message>
+    <message>
+        <source>保存答案</source>
+        <translation>Save Answers</translation>
+    </message>
+    <message>
+        <source>答案 (*.json)</source>
+        <translation>Answers (*.json)</translation>
+    </message>
+    <message>
+        <source>得分：%1 / %2</source>
+        <translation>Score: %1 / %2</translation>
+    </message>
+    <message>
+        <source>题</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>题型</source>
+        <translation>Topic</translation>
+    </message>
+    <message>
+        <source>已知</source>
+        <translation>Given</translation>
+    </message>
+    <message>
+        <source>结果</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>（未检查）</source>
+        <translation>(not checked)</translation>
+    </message>
+    <message>
+        <source>报告已导出到 %1</source>
+        <translation>Report exported to %1</translation>
+    </message>
+    <message>
+        <source>导出报告</source>
+        <translation>Export Report</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
     </message>
 </context>
 <context>

@@ -25,4 +25,8 @@ inline constexpr char designGeometry[] = "design/geometry";
 inline constexpr char designFolder[] = "design/folder";
 inline constexpr char designRecentFiles[] = "design/recentFiles";
 
+// The practice window.
+inline constexpr char practiceGeometry[] = "practice/geometry";
+inline constexpr char practiceFolder[] = "practice/folder";
+
 } // namespace smith::settingsKeys

@@ -18,9 +18,8 @@ namespace {
 const char *const kNotANumberTip = QT_TRANSLATE_NOOP("Form1", "请输入数字");
 const char *const kTooLargeTip = QT_TRANSLATE_NOOP("Form1", "数值太大，请输入较小的数");
 const char *const kTooLongTip = QT_TRANSLATE_NOOP("Form1", "内容太长，请输入数字");
+} // namespace
 
-// How a field shows the lesson's refusal of its text: a red frame and a
-// tooltip that says why; nothing once the text changes.
 void showRefusal(QLineEdit *field, Refusal why)
 {
     const char *tip = why == Refusal::TooLarge ? kTooLargeTip : why == Refusal::TooLong ? kTooLongTip : kNotANumberTip;
@@ -29,7 +28,6 @@ void showRefusal(QLineEdit *field, Refusal why)
     field->setStyleSheet(marked ? QStringLiteral("QLineEdit { border: 2px solid rgb(220, 0, 0); }") : QString());
     field->setToolTip(marked ? QCoreApplication::translate("Form1", tip) : QString());
 }
-} // namespace
 
 Form1::Form1(Lesson &shown, QWidget *parent)
     : QWidget(parent)

@@ -44,6 +44,11 @@ namespace smith {
 
 // clang-format on
 
+// How a field shows a refusal of its text: a red frame and a tooltip that
+// says why ("请输入数字"), or neither for Refusal::None; the caller takes the
+// mark away once the text changes. The practice window marks its fields so too.
+void showRefusal(QLineEdit *field, Refusal why);
+
 class Form1 : public QWidget, public LessonWindow
 {
     Q_OBJECT

@@ -10,6 +10,7 @@
 #include "standing_wave.h"
 #include "auxiliary.h"
 #include "designwindow.h"
+#include "practicewindow.h"
 #include "language.h"
 #include "program_zoom.h"
 #include "prompter.h"
@@ -80,6 +81,11 @@ App::App()
     design->setObjectName(QStringLiteral("actionDesign"));
     m_form1->menuTools->addAction(design);
     connect(design, &QAction::triggered, this, &App::showDesign);
+    // The practice window, beside Form1 in the same way.
+    auto *practice = new QAction(tr("练习(&P)…"), m_form1);
+    practice->setObjectName(QStringLiteral("actionPractice"));
+    m_form1->menuTools->addAction(practice);
+    connect(practice, &QAction::triggered, this, &App::showPractice);
 
     // The chart outside the window: files, the printer, the clipboard.
     Form1 *f = m_form1;
@@ -188,6 +194,22 @@ void App::showDesign()
         m_design->offerRecovery();
 }
 
+PracticeWindow *App::practiceWindow() const { return m_practice.data(); }
+
+void App::showPractice()
+{
+    if (!m_practice) {
+        // A closed window is gone: the next opening starts from a new set.
+        m_practice = new PracticeWindow;
+        m_practice->setAttribute(Qt::WA_DeleteOnClose);
+        m_practice->setPrompter(m_prompter);
+        own(m_practice);
+    }
+    m_practice->show();
+    m_practice->raise();
+    m_practice->activateWindow();
+}
+
 void App::end()
 {
     if (m_ended)
@@ -195,6 +217,9 @@ void App::end()
     // Unsaved changes in the design window are asked about first; keeping
     // them keeps the program running.
     if (m_design && m_design->isVisible() && !m_design->close())
+        return;
+    // So are answers checked in the practice window and not saved.
+    if (m_practice && m_practice->isVisible() && !m_practice->close())
         return;
     m_ended = true;
     if (m_form1 && m_form1->isVisible())

@@ -16,6 +16,7 @@ namespace smith {
 
 class Form1;
 class DesignWindow;
+class PracticeWindow;
 class Prompter;
 
 class App : public QObject
@@ -32,6 +33,10 @@ public:
     Form6 *form6() const { return m_form6; }
     // The matching-design window, once opened (Form1's actionDesign).
     DesignWindow *designWindow() const;
+    // The practice window, once opened (Form1's actionPractice).
+    PracticeWindow *practiceWindow() const;
+    // Opens the practice window beside Form1, or brings it to the front.
+    void showPractice();
     // Whom the windows ask for file names and answers (Qt's dialogs unless set).
     void setPrompter(Prompter *prompter) { m_prompter = prompter; }
     // Opens the matching-design window beside Form1, or brings it to the front.
@@ -73,6 +78,7 @@ private:
     std::vector<QPointer<QWidget>> m_owned;
     QPointer<Form6> m_form6;
     QPointer<DesignWindow> m_design;
+    QPointer<PracticeWindow> m_practice;
     Prompter *m_prompter = nullptr;
     bool m_ended = false;
 };

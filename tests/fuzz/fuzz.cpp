@@ -32,6 +32,15 @@
 // the thousand, lines about the readers' 1 MB limit, measured loads missing,
 // damaged or a pipe, and a pipe for a design file.
 //
+// Now and then the practice window is driven as well (opened from Form1's
+// actionPractice, beside it like the design window): numbers and anything at
+// all typed into its answer fields, element kinds and the impossible box
+// chosen, checks, hints, the problems stepped through, sets drawn with random
+// topics, counts and seeds, sound and damaged set files opened, answers saved,
+// reports exported, clicks and drags on its chart, the window closed. Its
+// invariants: no text of the window shows nan or inf, the feedback is empty or
+// begins with ✓ or ✗, and the score counts no more than the set holds.
+//
 // Now and then what a crash and a new start leave is played too: a recovery
 // file of some kind (sound, damaged, empty, its measured load gone, a pipe or
 // there, a lock left by a process of this very id) is put in the recovery
@@ -53,6 +62,8 @@
 #include "identity.h"
 #include "canvas.h"
 #include "designwindow.h"
+#include "practicechart.h"
+#include "practicewindow.h"
 #include "smithchartview.h"
 #include "form1.h"
 #include "layout.h"
@@ -83,6 +94,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -181,6 +193,7 @@ public:
         m_captions.insert(m_app.form1()->windowTitle());
         QObject::connect(&m_app, &App::ending, [this] { m_ended = true; });
         writeDesignFiles();
+        writePracticeFiles();
     }
 
     bool run(long actions, long rssSlackKb)
@@ -364,7 +377,7 @@ private:
     static bool ownedByDesign(const QWidget *w)
     {
         for (; w; w = w->parentWidget())
-            if (qobject_cast<const DesignWindow *>(w))
+            if (qobject_cast<const DesignWindow *>(w) || qobject_cast<const PracticeWindow *>(w))
                 return true;
         return false;
     }
@@ -449,6 +462,8 @@ private:
         }
         if (chance(0.025) && m_withDesign)
             return driveDesign();
+        if (chance(0.02) && m_withDesign)
+            return drivePractice();
         if (chance(0.0015) && m_withDesign)
             return startAgainWithRecovery();
         if (chance(0.001))
@@ -1094,7 +1109,8 @@ private:
         note(QString("type Design.%1 \"%2\"").arg(b->objectName(), text.left(60)));
         if (!edit)
             return;
-        b->setProperty("fuzzTyped", text);
+        // What the box shows of it: a tab, carriage return or line feed is a key, not a character.
+        b->setProperty("fuzzTyped", QString(text).remove(QRegularExpression(QStringLiteral("[\\t\\r\\n]"))));
         edit->selectAll();
         if (text.size() > 200)
             edit->insert(text);
@@ -1183,6 +1199,157 @@ private:
         default:
             trigger(d, "actionResetView");
         }
+    }
+
+    // ---- the practice window ----
+    PracticeWindow *openPractice() const
+    {
+        PracticeWindow *p = m_app.practiceWindow();
+        return p && p->isVisible() ? p : nullptr;
+    }
+
+    void writePracticeFiles()
+    {
+        const QList<std::pair<const char *, QByteArray>> files
+            = {{"set.json", R"({"format": "smithchart-exercises", "version": 1, "title": "Fuzz", "problems": [
+ {"topic": "admittance", "given": {"z": [1, 1]}}, {"topic": "l-network", "given": {"z_ohm": [25, -40], "z0": 50,
+ "frequency": 1e8}}, {"topic": "double-stub", "given": {"y": [3, 0.5], "spacing": 0.125}},
+ {"topic": "line", "given": {"z": [100, -100], "length": 1000}}, {"topic": "reflection", "given": {"z": [0.01, 0]}}]})"},
+                {"extreme.json", R"({"format": "smithchart-exercises", "version": 1, "tolerance": {"complex": 1e-300},
+ "problems": [{"topic": "l-network", "given": {"z_ohm": [0.00001, 0.1], "z0": 0.001, "frequency": 1e15}},
+ {"topic": "quarter-wave", "given": {"z": [100, 100]}}, {"topic": "double-stub", "given": {"y": [0.01, 100],
+ "spacing": 999.99}}]})"},
+                {"range.json", R"({"format": "smithchart-exercises", "version": 1, "problems": [
+ {"topic": "admittance", "given": {"z": [0, 1]}}]})"},
+                {"cut.json", R"({"format": "smithchart-exercises", "version": 1, "problems": [)"},
+                {"answers.json", R"({"answers": [null]})"}};
+        for (const auto &[name, text] : files) {
+            const QString path = m_files.filePath(QStringLiteral("practice-") + QLatin1String(name));
+            QFile f(path);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(text);
+            m_practiceFiles << path;
+        }
+        m_practiceFiles << m_files.filePath(QStringLiteral("practice-missing.json")) << m_files.path();
+    }
+
+    void trigger(PracticeWindow *p, const char *name)
+    {
+        if (QAction *a = p->findChild<QAction *>(QLatin1String(name))) {
+            note(QString("Practice.%1").arg(QLatin1String(name)));
+            a->trigger();
+        }
+    }
+
+    bool drivePractice()
+    {
+        PracticeWindow *p = openPractice();
+        if (!p) {
+            if (m_app.form1()->isEnabled()) {
+                if (QAction *a = m_app.form1()->findChild<QAction *>(QStringLiteral("actionPractice"))) {
+                    note("Form1.actionPractice");
+                    a->trigger();
+                    if (PracticeWindow *opened = openPractice())
+                        opened->resize(820, 560);
+                    settle();
+                }
+            }
+            return checkPractice();
+        }
+        const int r = below(100);
+        if (r < 34) {
+            QList<QLineEdit *> fields;
+            for (QLineEdit *e : p->findChildren<QLineEdit *>())
+                if (e->objectName().startsWith(QLatin1String("answer_")) && e->isVisible() && e->isEnabled())
+                    fields << e;
+            if (!fields.isEmpty()) {
+                QLineEdit *e = pick(fields);
+                const QString text = chance(0.7) ? randomNumberText().left(24) : randomText();
+                note(QString("type Practice.%1 \"%2\"").arg(e->objectName(), text.left(60)));
+                e->selectAll();
+                if (text.size() > 200)
+                    e->insert(text);
+                else
+                    keys(e, text);
+            }
+        } else if (r < 42) {
+            QList<QComboBox *> kinds = p->findChildren<QComboBox *>();
+            QList<QCheckBox *> boxes = p->findChildren<QCheckBox *>();
+            if (!kinds.isEmpty() && chance(0.5)) {
+                QComboBox *c = pick(kinds);
+                note("Practice." + c->objectName());
+                c->setCurrentIndex(below(std::max(1, c->count())));
+            } else if (!boxes.isEmpty()) {
+                QCheckBox *b = pick(boxes);
+                note("Practice." + b->objectName());
+                b->click();
+            }
+        } else if (r < 58) {
+            trigger(p, "actionCheck");
+        } else if (r < 63) {
+            trigger(p, "actionHint");
+        } else if (r < 73) {
+            trigger(p, chance(0.6) ? "actionNext" : "actionPrevious");
+        } else if (r < 77) {
+            if (QSpinBox *count = p->findChild<QSpinBox *>(QStringLiteral("count")))
+                count->setValue(chance(0.1) ? 1000 : 1 + below(20));
+            if (QSpinBox *seed = p->findChild<QSpinBox *>(QStringLiteral("seed")))
+                seed->setValue(chance(0.1) ? seed->maximum() : below(1000));
+            trigger(p, "actionDraw");
+        } else if (r < 82) {
+            const QString file = pick(m_practiceFiles);
+            note("Practice.actionOpen " + QFileInfo(file).fileName());
+            testing::answeringPrompter().setNextFile(file);
+            trigger(p, "actionOpen");
+        } else if (r < 85) {
+            const bool report = chance(0.3);
+            testing::answeringPrompter().setNextFile(
+                chance(0.2) ? m_files.path() : m_files.filePath(report ? "report.pdf" : "answers-saved.json"));
+            trigger(p, report ? "actionExportReport" : "actionSaveAnswers");
+        } else if (r < 97) {
+            PracticeChart *chart = p->chart();
+            if (reachable(chart)) {
+                QPointF at = somewhereOn(chart);
+                const int moves = below(10);
+                note(QString("drag Practice.chart from %1,%2 (%3 moves)").arg(at.x()).arg(at.y()).arg(moves));
+                sendMouse(chart, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+                for (int i = 0; i < moves; ++i) {
+                    at = chance(0.7) ? at + QPointF(uniform(-40, 40), uniform(-40, 40)) : somewhereOn(chart);
+                    sendMouse(chart, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+                }
+                sendMouse(chart, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+                sendMouse(chart, QEvent::MouseMove, somewhereOn(chart), Qt::NoButton, Qt::NoButton);
+            }
+        } else {
+            note("close Practice");
+            p->close();
+        }
+        settle();
+        return checkPractice();
+    }
+
+    bool checkPractice()
+    {
+        PracticeWindow *p = openPractice();
+        if (!p)
+            return true;
+        if (saysNanOrInf(p->windowTitle()))
+            return fail("the practice window's title shows \"" + p->windowTitle() + "\"");
+        for (QLabel *l : p->findChildren<QLabel *>())
+            if (saysNanOrInf(l->text()))
+                return fail(QString("Practice.%1 shows \"%2\"").arg(l->objectName(), l->text().left(200)));
+        const QString feedback = p->findChild<QLabel *>(QStringLiteral("feedback"))->text();
+        if (!feedback.isEmpty() && !feedback.startsWith(QStringLiteral("✓"))
+            && !feedback.startsWith(QStringLiteral("✗")))
+            return fail("Practice.feedback shows \"" + feedback.left(200) + "\"");
+        const int problems = int(p->problemSet().problems.size());
+        if (problems < 1 || p->currentProblem() < 0 || p->currentProblem() >= problems)
+            return fail(QString("the practice window shows problem %1 of %2").arg(p->currentProblem()).arg(problems));
+        static const QRegularExpression score(QStringLiteral("(\\d+) / (\\d+)"));
+        const QRegularExpressionMatch m = score.match(p->findChild<QLabel *>(QStringLiteral("score"))->text());
+        if (!m.hasMatch() || m.captured(1).toInt() > m.captured(2).toInt() || m.captured(2).toInt() != problems)
+            return fail("Practice.score shows \"" + p->findChild<QLabel *>(QStringLiteral("score"))->text() + "\"");
+        return true;
     }
 
     // A cell of the node table: the node's name, a number, a complex number,
@@ -1369,6 +1536,7 @@ private:
     int m_againLeft = 0;
     QTemporaryDir m_files; // the design files opened in the design window
     QStringList m_designFiles;
+    QStringList m_practiceFiles;
     QList<std::pair<const char *, QByteArray>> m_recoveryKinds; // what a recovery file may hold
     long m_designOpened = 0;
 

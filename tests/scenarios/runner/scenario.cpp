@@ -237,7 +237,7 @@ private:
     static bool isWindowName(const QString &name)
     {
         static const QStringList names
-            = {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "frmAbout", "Design"};
+            = {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "frmAbout", "Design", "Practice"};
         return names.contains(name);
     }
 
