@@ -13,7 +13,8 @@
 //   - ct in 0..6, Cc in 0..5, moud and res in {0, 1};
 //   - the canvas record stays within its cap, drops its oldest operations only
 //     once full, and keeps what it recorded between two looks unless cleared;
-//     the resident memory stops growing once the program has warmed up.
+//     the resident memory stops growing once the program has warmed up (measured
+//     with the design and practice windows closed, which give back what they hold).
 //
 // Among the user's input: numbers near the limits of a double, pastes with line
 // endings and pastes longer than a field takes, storms of one window opened
@@ -208,7 +209,7 @@ public:
             if (!check())
                 return false;
             if (m_action == warmup)
-                m_rssWarm = residentKb();
+                m_rssWarm = closedResidentKb();
             if (m_action % 1000 == 0) {
                 const long rss = residentKb();
                 m_rssPeak = std::max(m_rssPeak, rss);
@@ -221,7 +222,7 @@ public:
                         (long long)QApplication::allWidgets().size());
             }
         }
-        const long rssEnd = residentKb();
+        const long rssEnd = closedResidentKb();
         m_rssPeak = std::max(m_rssPeak, rssEnd);
         std::printf(
             "fuzz: seed %llu, %ld actions in %.1f s: %ld typed, %ld clicks, %ld moves, %ld presses, %ld windows "
@@ -234,9 +235,9 @@ public:
             "fuzz: anonymous resident memory %ld kB after warm-up (action %ld), %ld kB at the end, peak %ld kB; "
             "all resident memory %ld kB at the end\n",
             m_rssWarm, warmup, rssEnd, m_rssPeak, residentKb("VmRSS:"));
-        if (!kSanitized && m_rssWarm > 0 && m_rssPeak - m_rssWarm > rssSlackKb) {
+        if (!kSanitized && m_rssWarm > 0 && rssEnd - m_rssWarm > rssSlackKb) {
             std::printf("FAIL: anonymous resident memory grew by %ld kB after warm-up (allowed %ld kB)\n",
-                m_rssPeak - m_rssWarm, rssSlackKb);
+                rssEnd - m_rssWarm, rssSlackKb);
             return false;
         }
         std::printf("fuzz: no failures\n");
@@ -729,6 +730,21 @@ private:
         ++m_count[Reset];
         Form1 &f = *m_app.form1();
         clickAt(&f, f.Command13->mapTo(&f, f.Command13->rect().center()));
+    }
+
+    // The memory kept, measured alike each time: with the design and practice
+    // windows closed (each holds tens of megabytes while it is open, its fonts
+    // and pictures, all given back when it closes), so that a growth is a leak.
+    long closedResidentKb()
+    {
+        for (QWidget *w :
+            {static_cast<QWidget *>(m_app.designWindow()), static_cast<QWidget *>(m_app.practiceWindow())})
+            if (w && w->isVisible()) {
+                note(QString("close %1 to measure").arg(w->objectName()));
+                w->close();
+            }
+        settle();
+        return residentKb();
     }
 
     static void settle()
