@@ -269,7 +269,7 @@ int redraw(long runs)
     });
     // One pass of the double stub: six steps and the clear (a load that is not blind).
     f.Command13->click();
-    f.lesson.moud = PointState::Free;
+    f.lesson.pointState = PointState::Free;
     f.Text3->setText("1.5");
     f.Text4->setText("1");
     f.Option2->click();
@@ -287,7 +287,7 @@ int redraw(long runs)
                 "\"line_median_ms\": %.4f, \"line_p99_ms\": %.4f, \"double_stub_pass_median_ms\": %.4f, "
                 "\"double_stub_pass_p99_ms\": %.4f, \"double_stub_ran\": %s, \"runs\": %ld}\n",
         chart.median / 1000, chart.p99 / 1000, line.median / 1000, line.p99 / 1000, stub.median / 1000, stub.p99 / 1000,
-        picked && f.lesson.doubleStub.ct == DoubleStubStep::Off ? "true" : "false", runs);
+        picked && f.lesson.doubleStub.lastStep == DoubleStubStep::Off ? "true" : "false", runs);
     return 0;
 }
 

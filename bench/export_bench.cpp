@@ -67,7 +67,7 @@ int main(int argc, char **argv)
     form.Text2->setText("0");
     form.Text5->setText("0.5");
     form.Text6->setText("0");
-    form.lesson.moud = PointState::Picked;
+    form.lesson.pointState = PointState::Picked;
     form.Command7->click();
     QTest::mouseClick(form.Label15, Qt::LeftButton, Qt::NoModifier, form.Label15->rect().center());
 
@@ -101,7 +101,7 @@ int main(int argc, char **argv)
         std::printf(", \"png_paint_ms\": %.1f", t.nsecsElapsed() / 1e6);
     }
     // The same picture after tracking alone: the record at its fullest.
-    form.lesson.moud = PointState::Free;
+    form.lesson.pointState = PointState::Free;
     for (int i = 0; i < moves; ++i) {
         const double a = 2 * M_PI * i / 89.0, m = 0.1 + 0.8 * (i % 11) / 11.0;
         form.Picture1->deliverMove(QPointF(2500 + 2500 * m * std::cos(a), 2500 - 2500 * m * std::sin(a)));

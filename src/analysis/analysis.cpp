@@ -67,15 +67,16 @@ void draw2(Form1 &f)
     Drawing &c = f.chart();
     c.clear();
     f.drawChart();
-    if (const auto x = parseNumber(fields.text(Field::Label36)); x && (*x < -kAxisThreshold || *x > kAxisThreshold))
+    if (const auto x = parseNumber(fields.text(Field::TransformedReactance));
+        x && (*x < -kAxisThreshold || *x > kAxisThreshold))
         drawReactanceArc(c, *x, kTransformed);
-    if (const auto r = parseNumber(fields.text(Field::Label35)))
+    if (const auto r = parseNumber(fields.text(Field::TransformedResistance)))
         drawResistanceCircle(c, *r, kTransformed);
-    const auto m = fields.value(Field::Text5), theta = fields.value(Field::Text6);
+    const auto m = fields.value(Field::GammaModulus), theta = fields.value(Field::GammaAngle);
     if (m && theta)
         drawRadius(c, *m, *theta, colours::marker);
     if (m)
-        drawRadius(c, *m, f.lesson.fuj, kTransformedRadius);
+        drawRadius(c, *m, f.lesson.lastAngle, kTransformedRadius);
     drawAxis(c, colours::grid);
 }
 

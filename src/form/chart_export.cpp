@@ -87,19 +87,19 @@ std::vector<ChartValue> chartValues(const Form1 &f)
     // starts with hold no calculation's values, and a result of an earlier
     // point is not this one's.
     std::vector<ChartValue> v{
-        {ChartExport::tr("归一化阻抗值 z"), complexText(fields, Field::Text1, Field::Text2)},
+        {ChartExport::tr("归一化阻抗值 z"), complexText(fields, Field::Resistance, Field::Reactance)},
     };
-    if (fields.written(Field::Text3) && fields.written(Field::Text4))
-        v.push_back({ChartExport::tr("归一化导纳值 y"), complexText(fields, Field::Text3, Field::Text4)});
-    if (fields.written(Field::Text5))
-        v.push_back({ChartExport::tr("模 |Γ|"), valueText(fields, Field::Text5)});
-    if (fields.written(Field::Text6))
-        v.push_back({ChartExport::tr("幅角 ∠Γ"), valueText(fields, Field::Text6), QStringLiteral("rad")});
-    if (fields.current(Field::Label10))
-        v.push_back({ChartExport::tr("驻波系数 VSWR"), valueText(fields, Field::Label10)});
-    if (fields.current(Field::Label11) && fields.current(Field::Label29)) {
-        v.push_back({QStringLiteral("dmax"), valueText(fields, Field::Label11), QStringLiteral("λ")});
-        v.push_back({QStringLiteral("dmin"), valueText(fields, Field::Label29), QStringLiteral("λ")});
+    if (fields.written(Field::Conductance) && fields.written(Field::Susceptance))
+        v.push_back({ChartExport::tr("归一化导纳值 y"), complexText(fields, Field::Conductance, Field::Susceptance)});
+    if (fields.written(Field::GammaModulus))
+        v.push_back({ChartExport::tr("模 |Γ|"), valueText(fields, Field::GammaModulus)});
+    if (fields.written(Field::GammaAngle))
+        v.push_back({ChartExport::tr("幅角 ∠Γ"), valueText(fields, Field::GammaAngle), QStringLiteral("rad")});
+    if (fields.current(Field::Vswr))
+        v.push_back({ChartExport::tr("驻波系数 VSWR"), valueText(fields, Field::Vswr)});
+    if (fields.current(Field::MaximumDistance) && fields.current(Field::MinimumDistance)) {
+        v.push_back({QStringLiteral("dmax"), valueText(fields, Field::MaximumDistance), QStringLiteral("λ")});
+        v.push_back({QStringLiteral("dmin"), valueText(fields, Field::MinimumDistance), QStringLiteral("λ")});
     }
     // A panel's results: some computed, and every one computed for this point.
     const auto stubResults = [&fields](std::initializer_list<Field> captions) {
@@ -110,28 +110,31 @@ std::vector<ChartValue> chartValues(const Form1 &f)
     // Single stub: the lengths become buttons once a computation succeeded;
     // the reset writes "0" into all four and leaves them enabled.
     if (lesson.singleStub.lengthsShown()
-        && stubResults({Field::Label12, Field::Label14, Field::Label15, Field::Label16})) {
-        v.push_back({QStringLiteral("binA"), valueText(fields, Field::Label14)});
-        v.push_back({QStringLiteral("binB"), valueText(fields, Field::Label12)});
-        v.push_back({ChartExport::tr("lA归一化长度"), valueText(fields, Field::Label15), QStringLiteral("λ")});
-        v.push_back({ChartExport::tr("lB归一化长度"), valueText(fields, Field::Label16), QStringLiteral("λ")});
+        && stubResults({Field::SingleStubSusceptanceB, Field::SingleStubSusceptanceA, Field::SingleStubLengthA,
+            Field::SingleStubLengthB})) {
+        v.push_back({QStringLiteral("binA"), valueText(fields, Field::SingleStubSusceptanceA)});
+        v.push_back({QStringLiteral("binB"), valueText(fields, Field::SingleStubSusceptanceB)});
+        v.push_back(
+            {ChartExport::tr("lA归一化长度"), valueText(fields, Field::SingleStubLengthA), QStringLiteral("λ")});
+        v.push_back(
+            {ChartExport::tr("lB归一化长度"), valueText(fields, Field::SingleStubLengthB), QStringLiteral("λ")});
     }
     // Double stub: its susceptances once a pass has computed them.
-    if (stubResults({Field::Label17, Field::Label18, Field::Label19, Field::Label20})) {
-        v.push_back({ChartExport::tr("l归一化长度"), valueText(fields, Field::Text13), QStringLiteral("λ")});
-        v.push_back({ChartExport::tr("lAB归一化长度"), valueText(fields, Field::Text14), QStringLiteral("λ")});
-        v.push_back({QStringLiteral("bA1"), valueText(fields, Field::Label17)});
-        v.push_back({QStringLiteral("bB1"), valueText(fields, Field::Label18)});
-        v.push_back({QStringLiteral("bA2"), valueText(fields, Field::Label19)});
-        v.push_back({QStringLiteral("bB2"), valueText(fields, Field::Label20)});
+    if (stubResults({Field::DoubleStubA1, Field::DoubleStubB1, Field::DoubleStubA2, Field::DoubleStubB2})) {
+        v.push_back({ChartExport::tr("l归一化长度"), valueText(fields, Field::StubDistance), QStringLiteral("λ")});
+        v.push_back({ChartExport::tr("lAB归一化长度"), valueText(fields, Field::StubSpacing), QStringLiteral("λ")});
+        v.push_back({QStringLiteral("bA1"), valueText(fields, Field::DoubleStubA1)});
+        v.push_back({QStringLiteral("bB1"), valueText(fields, Field::DoubleStubB1)});
+        v.push_back({QStringLiteral("bA2"), valueText(fields, Field::DoubleStubA2)});
+        v.push_back({QStringLiteral("bB2"), valueText(fields, Field::DoubleStubB2)});
     }
     // Three-section line: while its procedure runs or its markers are on the
     // chart. The polarization is the window's choice, handed to each step.
-    if (lesson.layered.Cc != LayeredStep::Off || f.Label61->isVisibleTo(f.Picture1)) {
+    if (lesson.layered.lastStep != LayeredStep::Off || f.Label61->isVisibleTo(f.Picture1)) {
         v.push_back({QStringLiteral("TE / TM"), f.Option4->isChecked() ? QStringLiteral("TM") : QStringLiteral("TE")});
         const LayeredStep step = lesson.layered.headings();
-        v.push_back({layeredHeading(step, 0), valueText(fields, Field::Label57)});
-        v.push_back({layeredHeading(step, 1), valueText(fields, Field::Label58)});
+        v.push_back({layeredHeading(step, 0), valueText(fields, Field::LayeredLeft)});
+        v.push_back({layeredHeading(step, 1), valueText(fields, Field::LayeredRight)});
     }
     return v;
 }

@@ -69,8 +69,8 @@ Form1::Form1(Lesson &shown, QWidget *parent)
     // radius a press.
     Picture1->setKeyboardPointer(
         [this]() -> std::optional<QPointF> {
-            const std::optional<double> m = lesson.fields.value(Field::Text5),
-                                        theta = lesson.fields.value(Field::Text6);
+            const std::optional<double> m = lesson.fields.value(Field::GammaModulus),
+                                        theta = lesson.fields.value(Field::GammaAngle);
             if (!m || !theta)
                 return std::nullopt;
             const Point p = gammaPoint(*m, *theta);
@@ -223,17 +223,17 @@ void Form1::onText5Changed()
     // The modulus of Γ stays within [0, 1]. Empty text and "." are a number
     // being typed; other text that is not a number is left as typed and marked.
     const Fields &fields = lesson.fields;
-    const std::string &text = fields.text(Field::Text5);
+    const std::string &text = fields.text(Field::GammaModulus);
     if (text.empty() || text == ".")
         return;
-    auto v = fields.value(Field::Text5);
+    auto v = fields.value(Field::GammaModulus);
     if (!v) {
-        lesson.fields.markNotANumber(Field::Text5);
+        lesson.fields.markNotANumber(Field::GammaModulus);
         return;
     }
     if (*v > 1)
         Text5->setText(QStringLiteral("1"));
-    v = fields.value(Field::Text5);
+    v = fields.value(Field::GammaModulus);
     if (v && *v < 0)
         Text5->setText(QStringLiteral("0"));
 }
@@ -244,20 +244,20 @@ void Form1::storeLastPoint()
 {
     // Only numbers are stored: a field that does not hold one keeps the old value.
     const Fields &f = lesson.fields;
-    if (auto v = f.value(Field::Text1))
-        lesson.t1 = *v;
-    if (auto v = f.value(Field::Text2))
-        lesson.t2 = *v;
-    if (auto v = f.value(Field::Text5))
-        lesson.t3 = *v;
-    if (auto v = f.value(Field::Text6))
-        lesson.t4 = *v;
+    if (auto v = f.value(Field::Resistance))
+        lesson.drawnR = *v;
+    if (auto v = f.value(Field::Reactance))
+        lesson.drawnX = *v;
+    if (auto v = f.value(Field::GammaModulus))
+        lesson.drawnModulus = *v;
+    if (auto v = f.value(Field::GammaAngle))
+        lesson.drawnAngle = *v;
 }
 
 void Form1::activationRedraw()
 {
-    lesson.res = Construction::None;
-    if (lesson.layered.Cc == LayeredStep::Off) {
+    lesson.constructionState = Construction::None;
+    if (lesson.layered.lastStep == LayeredStep::Off) {
         drawChart();
         emit activated();
         return;
@@ -267,10 +267,10 @@ void Form1::activationRedraw()
     drawGrid(c);
     drawRim(c);
     constexpr Rgb lightBlue{100, 200, 250};
-    drawMarker(c, lesson.mo, lesson.fuj, 20, lightBlue);
-    drawRadius(c, lesson.mo, lesson.fuj, lightBlue);
-    if (kChartRadius * lesson.mo >= 0)
-        c.circle(kChartCentre, kChartCentre, float(kChartRadius * lesson.mo), Rgb{250, 250, 0});
+    drawMarker(c, lesson.lastModulus, lesson.lastAngle, 20, lightBlue);
+    drawRadius(c, lesson.lastModulus, lesson.lastAngle, lightBlue);
+    if (kChartRadius * lesson.lastModulus >= 0)
+        c.circle(kChartCentre, kChartCentre, float(kChartRadius * lesson.lastModulus), Rgb{250, 250, 0});
     emit activated();
 }
 

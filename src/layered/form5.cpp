@@ -47,12 +47,12 @@ void Form5::drawSketch(const layered::Sketch &s, const Lesson &lesson)
     Drawing &c = *Picture1;
     // Medium 1, from the interface to the left: one period is 1000 twips.
     for (int x = 3120; x >= 240; --x)
-        c.pset(x, 600 - 200 * std::sin(kPi * (3120 - x) / 500 + lesson.fuj), kWave);
+        c.pset(x, 600 - 200 * std::sin(kPi * (3120 - x) / 500 + lesson.lastAngle), kWave);
     Form1::put(Label2, s.rho);
     // Medium 2, from the interface to the right: one period is 1000·k1/k2
     // twips; it meets the wave of medium 1 on the interface.
     for (int x = 3120; x <= 6000; ++x) {
-        const double y = 600 - 200 * std::sin(lesson.fuj) + 200 * s.rho * std::sin(s.phi2)
+        const double y = 600 - 200 * std::sin(lesson.lastAngle) + 200 * s.rho * std::sin(s.phi2)
             - 200 * s.rho * std::sin(kPi * (x - 3120) * lesson.layered.k2 / (500 * lesson.layered.k1) + s.phi2);
         c.pset(x, y, kWave);
     }

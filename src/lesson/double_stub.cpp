@@ -49,7 +49,7 @@ DoubleStubStep next(DoubleStubStep s)
 
 DoubleStub::Caption DoubleStub::caption() const
 {
-    switch (ct) {
+    switch (lastStep) {
     case DoubleStubStep::Off:
         return Caption::Start;
     case DoubleStubStep::SecondMatch:
@@ -61,8 +61,8 @@ DoubleStub::Caption DoubleStub::caption() const
 
 void DoubleStub::stop(Lesson &lesson)
 {
-    ct = DoubleStubStep::Off;
-    for (const Field caption : {Field::Label19, Field::Label20, Field::Label17, Field::Label18})
+    lastStep = DoubleStubStep::Off;
+    for (const Field caption : {Field::DoubleStubA2, Field::DoubleStubB2, Field::DoubleStubA1, Field::DoubleStubB1})
         lesson.fields.setText(caption, "0");
 }
 
@@ -70,8 +70,8 @@ void DoubleStub::stop(Lesson &lesson)
 // shows the step that runs.
 void DoubleStub::begin(Lesson &lesson, DoubleStubStep step)
 {
-    lesson.res = Construction::Shown;
-    ct = step;
+    lesson.constructionState = Construction::Shown;
+    lastStep = step;
 }
 
 // The procedure ends without a match: the window warns while the drawing is
@@ -99,35 +99,35 @@ void DoubleStub::stepClear(Lesson &lesson, LessonWindow &window)
 // constant-conductance circle through it.
 bool DoubleStub::stepYA(Lesson &lesson, LessonWindow &window)
 {
-    const auto in = lesson.fields.readAll({Field::Text6, Field::Text13, Field::Text5});
+    const auto in = lesson.fields.readAll({Field::GammaAngle, Field::StubDistance, Field::GammaModulus});
     if (!in)
         return false;
     const double theta = (*in)[0], l = (*in)[1], m = (*in)[2];
-    const double fuj = theta - l * 4 * kPi;
-    const double x = m * std::cos(fuj), y = m * std::sin(fuj);
+    const double lastAngle = theta - l * 4 * kPi;
+    const double x = m * std::cos(lastAngle), y = m * std::sin(lastAngle);
     const double g = gridConductance(x, y);
-    const double b = (m == 0 || fuj == 0) ? 0 : gridSusceptance(x, y);
+    const double b = (m == 0 || lastAngle == 0) ? 0 : gridSusceptance(x, y);
     // YA at the open-circuit point Γ = 1 has no finite conductance and G1 no
     // finite circle: the step does not run.
-    if (!finite({fuj, g, b, kChartRadius / (g + 1), kChartRadius * g / (g + 1)}))
+    if (!finite({lastAngle, g, b, kChartRadius / (g + 1), kChartRadius * g / (g + 1)}))
         return false;
 
     begin(lesson, DoubleStubStep::LoadAndG1);
     window.showState();
-    lesson.fuj = fuj;
+    lesson.lastAngle = lastAngle;
     s1 = g;
     s2 = b;
     drawLoadAndG1(lesson, window.chart());
     drawUnitConductance(window.chart());
-    window.placeLabel(PointLabel::YA, m * kChartRadius * std::cos(fuj) + kChartCentre,
-        kChartCentre - m * kChartRadius * std::sin(fuj));
+    window.placeLabel(PointLabel::YA, m * kChartRadius * std::cos(lastAngle) + kChartCentre,
+        kChartCentre - m * kChartRadius * std::sin(lastAngle));
     return true;
 }
 
 // Step 2: G2, the g = 1 circle turned toward the load by lAB.
 bool DoubleStub::stepG2(Lesson &lesson, LessonWindow &window)
 {
-    const auto in = lesson.fields.readAll({Field::Text14});
+    const auto in = lesson.fields.readAll({Field::StubSpacing});
     if (!in)
         return false;
     const double lab = (*in)[0];
@@ -145,7 +145,7 @@ bool DoubleStub::stepG2(Lesson &lesson, LessonWindow &window)
 // the procedure.
 bool DoubleStub::stepBlindZone(Lesson &lesson, LessonWindow &window)
 {
-    const auto in = lesson.fields.readAll({Field::Text14});
+    const auto in = lesson.fields.readAll({Field::StubSpacing});
     if (!in)
         return false;
     const double c = std::cos(4 * kPi * (*in)[0]);
@@ -164,7 +164,7 @@ bool DoubleStub::stepBlindZone(Lesson &lesson, LessonWindow &window)
 bool DoubleStub::stepIntersections(Lesson &lesson, LessonWindow &window)
 {
     Fields &fields = lesson.fields;
-    const auto in = fields.readAll({Field::Text14});
+    const auto in = fields.readAll({Field::StubSpacing});
     if (!in)
         return false;
     const double lab = (*in)[0];
@@ -233,11 +233,11 @@ bool DoubleStub::stepIntersections(Lesson &lesson, LessonWindow &window)
     d.line(px1, py1, kChartCentre, kChartCentre, kFirstStub);
     d.line(px2, py2, kChartCentre, kChartCentre, kFirstStub);
 
-    lesson.mo = mo2; // the modulus of YA1, then of YA2
-    fields.put(Field::Label17, bA1);
-    fields.put(Field::Label19, bA2);
-    cutCaption(fields, Field::Label17);
-    cutCaption(fields, Field::Label19);
+    lesson.lastModulus = mo2; // the modulus of YA1, then of YA2
+    fields.put(Field::DoubleStubA1, bA1);
+    fields.put(Field::DoubleStubA2, bA2);
+    cutCaption(fields, Field::DoubleStubA1);
+    cutCaption(fields, Field::DoubleStubA2);
 
     window.placeLabel(PointLabel::YA1, s3 * kChartRadius / 2 + kChartCentre, kChartCentre - s5 * kChartRadius / 2);
     window.placeLabel(PointLabel::YA2, s4 * kChartRadius / 2 + kChartCentre, kChartCentre - s6 * kChartRadius / 2);
@@ -249,7 +249,7 @@ bool DoubleStub::stepIntersections(Lesson &lesson, LessonWindow &window)
 bool DoubleStub::stepSecondStub(Lesson &lesson, LessonWindow &window, bool first)
 {
     Fields &fields = lesson.fields;
-    const auto in = fields.readAll({Field::Text14});
+    const auto in = fields.readAll({Field::StubSpacing});
     if (!in)
         return false;
     const double lab = (*in)[0];
@@ -271,7 +271,7 @@ bool DoubleStub::stepSecondStub(Lesson &lesson, LessonWindow &window, bool first
     d.line(x, y, kChartCentre, kChartCentre, kSecondStub);
     if (!first)
         window.showState();
-    const Field result = first ? Field::Label18 : Field::Label20;
+    const Field result = first ? Field::DoubleStubB1 : Field::DoubleStubB2;
     fields.put(result, -s10);
     cutCaption(fields, result);
     window.placeLabel(first ? PointLabel::YB1 : PointLabel::YB2, s7 * kChartRadius * std::cos(s8) + kChartCentre,
@@ -285,12 +285,12 @@ void DoubleStub::drawLoadAndG1(Lesson &lesson, Drawing &d) const
     lesson.drawChart(d);
     d.circle(float(kChartCentre + kChartRadius * s1 / (s1 + 1)), kChartCentre, float(kChartRadius / (s1 + 1)),
         kConductanceCircle);
-    const auto m = lesson.fields.value(Field::Text5), theta = lesson.fields.value(Field::Text6);
+    const auto m = lesson.fields.value(Field::GammaModulus), theta = lesson.fields.value(Field::GammaAngle);
     if (m && theta) {
         d.line(kChartCentre, kChartCentre, float(kChartCentre + kChartRadius * *m * std::cos(*theta)),
             float(kChartCentre - kChartRadius * *m * std::sin(*theta)), kLoadRadius);
-        d.line(kChartCentre, kChartCentre, float(kChartCentre + kChartRadius * *m * std::cos(lesson.fuj)),
-            float(kChartCentre - kChartRadius * *m * std::sin(lesson.fuj)), kYaRadius);
+        d.line(kChartCentre, kChartCentre, float(kChartCentre + kChartRadius * *m * std::cos(lesson.lastAngle)),
+            float(kChartCentre - kChartRadius * *m * std::sin(lesson.lastAngle)), kYaRadius);
     }
     drawAxis(d, colours::grid);
 }
@@ -299,7 +299,7 @@ void DoubleStub::step(Lesson &lesson, LessonWindow &window)
 {
     if (!lesson.pointReady())
         return;
-    switch (next(ct)) {
+    switch (next(lastStep)) {
     case DoubleStubStep::Off:
         stepClear(lesson, window);
         return;

@@ -48,7 +48,7 @@ public:
     // drawing is still on the chart, before the procedure is stopped.
     std::function<void()> blindZone;
 
-    DoubleStubStep ct = DoubleStubStep::Off;
+    DoubleStubStep lastStep = DoubleStubStep::Off;
     double s1 = 0, s2 = 0;           // conductance and susceptance at YA
     double sx = 0, sy = 0;           // cos and sin of 4π·lAB
     double sr = 0;                   // the radius of G1, doubled

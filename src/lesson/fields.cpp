@@ -52,7 +52,7 @@ Refusal refusalOf(const std::string &text, double largest)
 Fields::Fields()
 {
     resetCaptions();
-    m_text[index(Field::Label57)] = m_text[index(Field::Label58)] = "0";
+    m_text[index(Field::LayeredLeft)] = m_text[index(Field::LayeredRight)] = "0";
     forgetPoints();
 }
 
@@ -129,9 +129,10 @@ void Fields::setMark(Field f, Refusal r)
 
 void Fields::resetCaptions()
 {
-    for (const Field f :
-        {Field::Label10, Field::Label11, Field::Label29, Field::Label35, Field::Label36, Field::Label12, Field::Label14,
-            Field::Label15, Field::Label16, Field::Label17, Field::Label18, Field::Label19, Field::Label20})
+    for (const Field f : {Field::Vswr, Field::MaximumDistance, Field::MinimumDistance, Field::TransformedResistance,
+             Field::TransformedReactance, Field::SingleStubSusceptanceB, Field::SingleStubSusceptanceA,
+             Field::SingleStubLengthA, Field::SingleStubLengthB, Field::DoubleStubA1, Field::DoubleStubB1,
+             Field::DoubleStubA2, Field::DoubleStubB2})
         setText(f, "0");
 }
 
@@ -139,7 +140,7 @@ void Fields::newPoint()
 {
     ++m_point;
     m_gamma.reset();
-    const auto m = value(Field::Text5), theta = value(Field::Text6);
+    const auto m = value(Field::GammaModulus), theta = value(Field::GammaAngle);
     if (m && theta)
         m_gamma = *m * std::exp(std::complex<double>(0, *theta));
 }
@@ -149,7 +150,7 @@ void Fields::pointSet()
     // Closer than this, two values of Γ are one point written twice (its
     // texts read back with a last digit of difference).
     constexpr double samePoint = 1e-9;
-    const auto m = value(Field::Text5), theta = value(Field::Text6);
+    const auto m = value(Field::GammaModulus), theta = value(Field::GammaAngle);
     if (m_gamma && m && theta && std::abs(*m * std::exp(std::complex<double>(0, *theta)) - *m_gamma) <= samePoint)
         return;
     newPoint();
@@ -188,7 +189,7 @@ const std::string &PendingTexts::text(Field f) const
 
 void PendingTexts::put(Field f, double v)
 {
-    if (f == Field::Text5 && v > 1) {
+    if (f == Field::GammaModulus && v > 1) {
         setText(f, "1");
         return;
     }
@@ -197,7 +198,7 @@ void PendingTexts::put(Field f, double v)
         m_ok = false;
         return;
     }
-    if (f == Field::Text5) {
+    if (f == Field::GammaModulus) {
         const auto back = parseNumber(*t);
         if (back && *back > 1) {
             setText(f, "1");

@@ -16,35 +16,49 @@
 
 namespace smith {
 
-// The texts the lesson keeps: the fields by the names of their controls, then
-// the result captions of the point, of the line transformation, of the two
-// stub panels and of the three-section line.
+// The texts the lesson keeps, by what they hold: the fields of the point, of
+// the line transformation, of the stub panels and of the three-section line,
+// then the result captions the program writes. fieldName() gives the name of
+// the control that shows each one, the name the window and the scenario
+// runner know it by.
 // clang-format off
 enum class Field {
-    Text1, Text2, Text3, Text4, Text5, Text6, Text7,
-    Text8, Text9, Text10, Text11, Text12, Text13, Text14,
-    Label10, // VSWR
-    Label11, // dmax, in wavelengths
-    Label29, // dmin
-    Label35, // the transformed resistance
-    Label36, // the transformed reactance
-    Label12, // single stub: the susceptance at B, binB
-    Label14, // single stub: the susceptance at A, binA
-    Label15, // single stub: the length to A, lA (a click shows the turn)
-    Label16, // single stub: the length to B, lB
-    Label17, // double stub: bA1
-    Label18, // double stub: bB1
-    Label19, // double stub: bA2
-    Label20, // double stub: bB2
-    Label57, // the three-section line's left result
-    Label58, // and its right one
+    Resistance,            // Text1: r of the normalized impedance z = r + jx
+    Reactance,             // Text2: x
+    Conductance,           // Text3: g of the normalized admittance y = g + jb
+    Susceptance,           // Text4: b
+    GammaModulus,          // Text5: |Γ|
+    GammaAngle,            // Text6: the angle of Γ, in radians
+    Permittivity1,         // Text7: εr of the first medium of the three-section line
+    LineLength,            // Text8: the line's length, in wavelengths
+    Permittivity2,         // Text9: εr of the slab
+    Permittivity3,         // Text10: εr of the third medium
+    IncidenceAngle,        // Text11: the angle of incidence in the first medium, radians
+    SlabPhase,             // Text12: the slab's phase length, radians
+    StubDistance,          // Text13: double stub, from the load to stub A, in wavelengths
+    StubSpacing,           // Text14: double stub, from stub A to stub B
+    Vswr,                  // Label10
+    MaximumDistance,       // Label11: dmax, in wavelengths
+    MinimumDistance,       // Label29: dmin
+    TransformedResistance, // Label35: the resistance the line transforms the point to
+    TransformedReactance,  // Label36: and its reactance
+    SingleStubSusceptanceB, // Label12: single stub, binB
+    SingleStubSusceptanceA, // Label14: binA
+    SingleStubLengthA,     // Label15: lA (a click shows the turn)
+    SingleStubLengthB,     // Label16: lB
+    DoubleStubA1,          // Label17: double stub, bA1
+    DoubleStubB1,          // Label18: bB1
+    DoubleStubA2,          // Label19: bA2
+    DoubleStubB2,          // Label20: bB2
+    LayeredLeft,           // Label57: the three-section line's left result (the resistance at A, or the step's modulus)
+    LayeredRight,          // Label58: and its right one (the reactance at A, or the angle)
 };
 // clang-format on
-constexpr std::size_t kFieldCount = std::size_t(Field::Label58) + 1;
+constexpr std::size_t kFieldCount = std::size_t(Field::LayeredRight) + 1;
 // The name of a field's control ("Text5", "Label11").
 const char *fieldName(Field f);
 // Whether the user types into the field (the captions are written by the program alone).
-constexpr bool isEditable(Field f) { return f <= Field::Text14; }
+constexpr bool isEditable(Field f) { return f <= Field::StubSpacing; }
 
 // Why a field's text is not taken as a number.
 enum class Refusal { None, NotANumber, TooLarge, TooLong };

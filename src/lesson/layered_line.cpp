@@ -44,14 +44,14 @@ LayeredStep next(LayeredStep s) { return s == LayeredStep::Back ? LayeredStep::O
 
 LayeredButton LayeredLine::button() const
 {
-    if (Cc == LayeredStep::Back || m_sketchOpen)
+    if (lastStep == LayeredStep::Back || m_sketchOpen)
         return LayeredButton::Done;
-    return Cc == LayeredStep::Off ? LayeredButton::Calculate : LayeredButton::Next;
+    return lastStep == LayeredStep::Off ? LayeredButton::Calculate : LayeredButton::Next;
 }
 
 void LayeredLine::reset()
 {
-    Cc = LayeredStep::Off;
+    lastStep = LayeredStep::Off;
     m_refusal = R::None;
     m_sketchOpen = false;
 }
@@ -85,18 +85,18 @@ LayeredRefusal LayeredLine::stepA(Lesson &lesson, LessonWindow &window, const do
     c.circle(a->ax, kChartCentre, 20, kConstruction);
     c.line(kChartCentre, kChartCentre, a->ax, kChartCentre, kConstruction);
     window.placeLabel(PointLabel::A, a->ax, kChartCentre);
-    lesson.mo = a->mo;
-    putCut(lesson.fields, Field::Label57, ra1 * z2);
-    lesson.fields.setText(Field::Label58, "0");
+    lesson.lastModulus = a->mo;
+    putCut(lesson.fields, Field::LayeredLeft, ra1 * z2);
+    lesson.fields.setText(Field::LayeredRight, "0");
     return R::None;
 }
 
 LayeredRefusal LayeredLine::stepB(Lesson &lesson, LessonWindow &window, double d)
 {
-    const auto b = layered::pointB(lesson.mo, ra1, d);
+    const auto b = layered::pointB(lesson.lastModulus, ra1, d);
     if (!b) {
         const double phi = (ra1 >= 1 ? 0 : kPi) - d;
-        return std::isfinite(phi) && 1 - lesson.mo * std::cos(phi) == 0 ? R::OpenCircuit : R::OutOfRange;
+        return std::isfinite(phi) && 1 - lesson.lastModulus * std::cos(phi) == 0 ? R::OpenCircuit : R::OutOfRange;
     }
     if (!showable(b->f1 * z2) || !showable(b->f2 * z2))
         return R::OutOfRange;
@@ -105,8 +105,8 @@ LayeredRefusal LayeredLine::stepB(Lesson &lesson, LessonWindow &window, double d
         return R::NotPassive;
     f1 = b->f1;
     f2 = b->f2;
-    putCut(lesson.fields, Field::Label57, f1 * z2);
-    putCut(lesson.fields, Field::Label58, f2 * z2);
+    putCut(lesson.fields, Field::LayeredLeft, f1 * z2);
+    putCut(lesson.fields, Field::LayeredRight, f2 * z2);
     Drawing &c = window.chart();
     const Point p = gammaPoint(b->m, b->phi);
     c.circle(p.x, p.y, 20, kConstruction);
@@ -119,24 +119,24 @@ LayeredRefusal LayeredLine::stepB(Lesson &lesson, LessonWindow &window, double d
 
 LayeredRefusal LayeredLine::stepC(Lesson &lesson, LessonWindow &window)
 {
-    const auto g = layered::pointC(f1, f2, z1, z2, lesson.fuj);
+    const auto g = layered::pointC(f1, f2, z1, z2, lesson.lastAngle);
     if (!g || !showable(g->mo) || !showable(g->fuj))
         return R::OutOfRange;
     if (!passive(g->mo))
         return R::NotPassive;
     f1 = g->f1;
     f2 = g->f2;
-    lesson.mo = g->mo;
-    lesson.fuj = g->fuj;
+    lesson.lastModulus = g->mo;
+    lesson.lastAngle = g->fuj;
     Drawing &c = window.chart();
-    const Point p = gammaPoint(lesson.mo, lesson.fuj);
+    const Point p = gammaPoint(lesson.lastModulus, lesson.lastAngle);
     c.circle(p.x, p.y, 20, kPointC);
     c.line(kChartCentre, kChartCentre, p.x, p.y, kPointC);
-    c.circle(kChartCentre, kChartCentre, kChartRadius * lesson.mo, Rgb{250, 250, 0});
+    c.circle(kChartCentre, kChartCentre, kChartRadius * lesson.lastModulus, Rgb{250, 250, 0});
     window.placeLabel(PointLabel::C, p.x, p.y);
     m_plusJ = false; // modulus and angle: no "+j" between them
-    putCut(lesson.fields, Field::Label57, lesson.mo);
-    putCut(lesson.fields, Field::Label58, lesson.fuj);
+    putCut(lesson.fields, Field::LayeredLeft, lesson.lastModulus);
+    putCut(lesson.fields, Field::LayeredRight, lesson.lastAngle);
     c.line(0, kChartCentre, p.x, p.y, Rgb{150, 100, 150});
     return R::None;
 }
@@ -152,8 +152,8 @@ LayeredRefusal LayeredLine::stepFront(Lesson &lesson)
     m_plusJ = true;
     ac = a;
     bc = b;
-    putCut(lesson.fields, Field::Label57, g->re);
-    putCut(lesson.fields, Field::Label58, g->im);
+    putCut(lesson.fields, Field::LayeredLeft, g->re);
+    putCut(lesson.fields, Field::LayeredRight, g->im);
     return R::None;
 }
 
@@ -164,8 +164,8 @@ LayeredRefusal LayeredLine::stepBack(Lesson &lesson)
         return R::OutOfRange;
     if (!passive(std::fabs(*g)))
         return R::NotPassive;
-    putCut(lesson.fields, Field::Label57, *g);
-    lesson.fields.setText(Field::Label58, "0");
+    putCut(lesson.fields, Field::LayeredLeft, *g);
+    lesson.fields.setText(Field::LayeredRight, "0");
     return R::None;
 }
 
@@ -174,24 +174,25 @@ void LayeredLine::stepClear(Lesson &lesson, LessonWindow &window)
     window.hideLayerLabels();
     window.chart().clear();
     lesson.drawChart(window.chart());
-    lesson.fields.setText(Field::Label57, "0");
-    lesson.fields.setText(Field::Label58, "0");
+    lesson.fields.setText(Field::LayeredLeft, "0");
+    lesson.fields.setText(Field::LayeredRight, "0");
 }
 
 void LayeredLine::click(Lesson &lesson, LessonWindow &window, Polarization p)
 {
-    if (lesson.doubleStub.ct != DoubleStubStep::Off)
+    if (lesson.doubleStub.lastStep != DoubleStubStep::Off)
         return;
-    const LayeredStep step = next(Cc);
+    const LayeredStep step = next(lastStep);
     // The step's inputs are read before anything changes: a field that does
     // not hold a number is marked and the click does nothing else.
     std::optional<std::vector<double>> in;
     if (step == LayeredStep::PointA) {
-        in = lesson.fields.readAll({Field::Text7, Field::Text9, Field::Text10, Field::Text11});
+        in = lesson.fields.readAll(
+            {Field::Permittivity1, Field::Permittivity2, Field::Permittivity3, Field::IncidenceAngle});
         if (!in)
             return;
     } else if (step == LayeredStep::PointB) {
-        in = lesson.fields.readAll({Field::Text12});
+        in = lesson.fields.readAll({Field::SlabPhase});
         if (!in)
             return;
     }
@@ -223,8 +224,8 @@ void LayeredLine::click(Lesson &lesson, LessonWindow &window, Polarization p)
     m_refusal = why;
     if (why == R::None) {
         window.hideStubLabels();
-        lesson.res = Construction::None;
-        Cc = step;
+        lesson.constructionState = Construction::None;
+        lastStep = step;
         m_named = step;
         // The headings of the last step shown stay over the cleared results.
         if (step != LayeredStep::Off)
@@ -235,12 +236,12 @@ void LayeredLine::click(Lesson &lesson, LessonWindow &window, Polarization p)
 
 std::optional<layered::Sketch> LayeredLine::openSketch(const Lesson &lesson)
 {
-    if (Cc != LayeredStep::Back)
+    if (lastStep != LayeredStep::Back)
         return std::nullopt;
-    const auto s = layered::sketch(z1, z2, f1, f2, lesson.mo, lesson.fuj);
+    const auto s = layered::sketch(z1, z2, f1, f2, lesson.lastModulus, lesson.lastAngle);
     if (!s)
         return std::nullopt;
-    Cc = LayeredStep::Off;
+    lastStep = LayeredStep::Off;
     m_sketchOpen = true;
     return s;
 }
@@ -249,8 +250,8 @@ void LayeredLine::closeSketch(Lesson &lesson, LessonWindow &window)
 {
     m_sketchOpen = false;
     window.hideLayerLabels();
-    lesson.fields.setText(Field::Label57, "0");
-    lesson.fields.setText(Field::Label58, "0");
+    lesson.fields.setText(Field::LayeredLeft, "0");
+    lesson.fields.setText(Field::LayeredRight, "0");
     m_named = LayeredStep::Off;
     window.showState();
 }

@@ -3,8 +3,8 @@
 // step: the load at the second interface (A), that load carried through the
 // slab (B), seen from medium 1 (C), the reflection in front of the first
 // interface and in front of the second; the sixth click clears. The inputs
-// are the fields Text7, Text9, Text10, Text11 and Text12, the results go to
-// the captions Label57 and Label58, cut to ten places.
+// are the fields Permittivity1, Permittivity2, Permittivity3, IncidenceAngle and SlabPhase, the results go to
+// the captions LayeredLeft and LayeredRight, cut to ten places.
 #pragma once
 
 #include "layered_math.h"
@@ -75,7 +75,7 @@ public:
     LayeredRefusal refusal() const { return m_refusal; }
 
     // The variables kept between the steps, by the names the lesson has always given them.
-    LayeredStep Cc = LayeredStep::Off;
+    LayeredStep lastStep = LayeredStep::Off;
     double k1 = 0, k2 = 0, k3 = 0;    // the wave numbers of the sections
     double kx = 0;                    // the common tangential wave number
     double kz1 = 0, kz2 = 0, kz3 = 0; // the normal wave numbers

@@ -7,11 +7,11 @@ namespace smith {
 
 void Lesson::reset()
 {
-    moud = PointState::Free;
-    res = Construction::None;
-    doubleStub.ct = DoubleStubStep::Off;
+    pointState = PointState::Free;
+    constructionState = Construction::None;
+    doubleStub.lastStep = DoubleStubStep::Off;
     layered.reset();
-    fuj = 0;
+    lastAngle = 0;
     // The fresh start's point, whose results are the zeros it shows.
     fields.newPoint();
     fields.resetCaptions();
@@ -19,15 +19,15 @@ void Lesson::reset()
 
 void Lesson::drawChart(Drawing &chart) const
 {
-    const FieldPoint current{
-        fields.value(Field::Text1), fields.value(Field::Text2), fields.value(Field::Text5), fields.value(Field::Text6)};
-    smith::drawChart(chart, current, ChartPoint{t1, t2, t3, t4});
+    const FieldPoint current{fields.value(Field::Resistance), fields.value(Field::Reactance),
+        fields.value(Field::GammaModulus), fields.value(Field::GammaAngle)};
+    smith::drawChart(chart, current, ChartPoint{drawnR, drawnX, drawnModulus, drawnAngle});
 }
 
 void Lesson::clearDown(LessonWindow &window, Markers markers)
 {
     window.chart().clear();
-    res = Construction::None;
+    constructionState = Construction::None;
     doubleStub.stop(*this);
     window.showState();
     if (markers == Markers::Before)
@@ -39,11 +39,11 @@ void Lesson::clearDown(LessonWindow &window, Markers markers)
 
 void Lesson::forgetLastPoint()
 {
-    t1 = 1;
-    t2 = t3 = t4 = 0;
+    drawnR = 1;
+    drawnX = drawnModulus = drawnAngle = 0;
 }
 
-void Lesson::togglePoint() { moud = pointPicked() ? PointState::Free : PointState::Picked; }
+void Lesson::togglePoint() { pointState = pointPicked() ? PointState::Free : PointState::Picked; }
 
 void Lesson::toggleTracking() { tracking = tracking == Tracking::On ? Tracking::Off : Tracking::On; }
 
@@ -52,15 +52,15 @@ std::vector<Lesson::Variable> Lesson::variables() const
     const DoubleStub &d = doubleStub;
     const LayeredLine &l = layered;
     return {
-        {"res", double(res)},
-        {"ct", double(d.ct)},
-        {"Cc", double(l.Cc)},
-        {"moud", double(moud)},
-        {"fuj", fuj},
-        {"t1", t1},
-        {"t2", t2},
-        {"t3", t3},
-        {"t4", t4},
+        {"res", double(constructionState)},
+        {"ct", double(d.lastStep)},
+        {"Cc", double(l.lastStep)},
+        {"moud", double(pointState)},
+        {"fuj", lastAngle},
+        {"t1", drawnR},
+        {"t2", drawnX},
+        {"t3", drawnModulus},
+        {"t4", drawnAngle},
         {"s1", d.s1},
         {"s2", d.s2},
         {"s3", d.s3},
@@ -96,7 +96,7 @@ std::vector<Lesson::Variable> Lesson::variables() const
         {"ra1", l.ra1},
         {"ac", l.ac},
         {"bc", l.bc},
-        {"mo", mo},
+        {"mo", lastModulus},
     };
 }
 

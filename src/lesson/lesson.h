@@ -43,17 +43,17 @@ public:
     void togglePoint();
     // The tracking switch: on becomes off, off on.
     void toggleTracking();
-    bool pointPicked() const { return moud == PointState::Picked; }
+    bool pointPicked() const { return pointState == PointState::Picked; }
     // The point may be matched or moved along a line: it is held and the
     // three-section line is not on the chart.
-    bool pointReady() const { return pointPicked() && layered.Cc == LayeredStep::Off; }
+    bool pointReady() const { return pointPicked() && layered.lastStep == LayeredStep::Off; }
     // The pointer may move the point: tracking is on, the point free and the
     // three-section line off.
     bool pointTracks() const
     {
-        return tracking == Tracking::On && moud == PointState::Free && layered.Cc == LayeredStep::Off;
+        return tracking == Tracking::On && pointState == PointState::Free && layered.lastStep == LayeredStep::Off;
     }
-    bool constructionShown() const { return res == Construction::Shown; }
+    bool constructionShown() const { return constructionState == Construction::Shown; }
 
     // The chart redraw: the grid, the last point drawn erased, the current
     // point's figures (a field without a number leaves its figures out).
@@ -74,16 +74,16 @@ public:
     // The fields of the current point and the results' captions, as text.
     Fields fields;
 
-    PointState moud = PointState::Free;
+    PointState pointState = PointState::Free;
     Tracking tracking = Tracking::On;
-    Construction res = Construction::None;
+    Construction constructionState = Construction::None;
     // The chart shown; a fresh start (复位) leaves it as it is.
     ChartMode chart = ChartMode::Impedance;
     bool impedanceChart() const { return chart == ChartMode::Impedance; }
     // The angle of Γ the last construction ended at, and the modulus it kept.
-    double fuj = 0, mo = 0;
+    double lastAngle = 0, lastModulus = 0;
     // The last point drawn: r, x, |Γ| and the angle of Γ.
-    double t1 = 0, t2 = 0, t3 = 0, t4 = 0;
+    double drawnR = 0, drawnX = 0, drawnModulus = 0, drawnAngle = 0;
 
     DoubleStub doubleStub;
     SingleStub singleStub;

@@ -10,76 +10,76 @@ namespace smith {
 
 namespace {
 
-// Admittance from impedance, read from Text1, Text2 and written to Text3, Text4:
+// Admittance from impedance, read from Resistance, Reactance and written to Conductance, Susceptance:
 // g = r/(r² + x²), b = −x/(r² + x²). At z = 0 there is no admittance and the
 // fields keep their text.
 void admittanceFromImpedance(PendingTexts &out)
 {
-    const auto r = out.read(Field::Text1), x = out.read(Field::Text2);
+    const auto r = out.read(Field::Resistance), x = out.read(Field::Reactance);
     if (!r || !x)
         return;
     if (const auto y = inverse(*r, *x)) {
-        out.put(Field::Text3, y->re);
-        out.put(Field::Text4, y->im);
+        out.put(Field::Conductance, y->re);
+        out.put(Field::Susceptance, y->im);
     }
 }
 
-// The VSWR from the modulus as it reads back from Text5; at |Γ| = 1 the caption stays.
+// The VSWR from the modulus as it reads back from GammaModulus; at |Γ| = 1 the caption stays.
 void vswrRule(PendingTexts &out)
 {
-    const auto m = out.read(Field::Text5);
+    const auto m = out.read(Field::GammaModulus);
     if (m && *m < 1)
-        out.put(Field::Label10, (1 + *m) / (1 - *m));
+        out.put(Field::Vswr, (1 + *m) / (1 - *m));
 }
 
 // Resistance and reactance of Γ = m·e^(jθ) through the radii of the grid
-// circles through it. Text1 keeps its text at the open-circuit point.
+// circles through it. Resistance keeps its text at the open-circuit point.
 void impedanceFromGamma(PendingTexts &out, double m, double theta, bool onRealAxis)
 {
     const double u = m * std::cos(theta);
     const Impedance z = gammaToImpedance(u, m * std::sin(theta));
     if (u != 1)
-        out.put(Field::Text1, z.r);
+        out.put(Field::Resistance, z.r);
     if (onRealAxis)
-        out.setText(Field::Text2, "0");
+        out.setText(Field::Reactance, "0");
     else
-        out.put(Field::Text2, z.x);
+        out.put(Field::Reactance, z.x);
 }
 
-// The standing-wave extremes: dmax into Label11 and dmin into Label29, cut to
-// `places` decimals; the Command6 member writes the normalized angle into Text6.
+// The standing-wave extremes: dmax into MaximumDistance and dmin into MinimumDistance, cut to
+// `places` decimals; the Command6 member writes the normalized angle into GammaAngle.
 void standingWaveExtremes(PendingTexts &out, ReflectionMember member, int places)
 {
-    const auto theta = out.read(Field::Text6);
+    const auto theta = out.read(Field::GammaAngle);
     if (!theta)
         return;
     const auto normal = normalizeAngle(*theta);
     if (member == ReflectionMember::Command6) {
         if (normal)
-            out.put(Field::Text6, *normal);
-        out.setText(Field::Label11, out.text(Field::Text6));
+            out.put(Field::GammaAngle, *normal);
+        out.setText(Field::MaximumDistance, out.text(Field::GammaAngle));
     } else if (normal) {
-        out.put(Field::Label11, *normal);
+        out.put(Field::MaximumDistance, *normal);
     } else {
-        out.setText(Field::Label11, out.text(Field::Text6));
+        out.setText(Field::MaximumDistance, out.text(Field::GammaAngle));
     }
-    const auto phi = out.value(Field::Label11);
+    const auto phi = out.value(Field::MaximumDistance);
     if (!phi)
         return;
-    out.put(Field::Label29, *phi >= kPi ? *phi - kPi : *phi + kPi);
-    const auto opposite = out.value(Field::Label29);
+    out.put(Field::MinimumDistance, *phi >= kPi ? *phi - kPi : *phi + kPi);
+    const auto opposite = out.value(Field::MinimumDistance);
     auto cut = [places](double v) { return places == 12 ? cut12(v) : cut10(v); };
     if (opposite)
-        out.put(Field::Label29, cut(*opposite / kPi / 4));
-    out.put(Field::Label11, cut(*phi / kPi / 4));
+        out.put(Field::MinimumDistance, cut(*opposite / kPi / 4));
+    out.put(Field::MaximumDistance, cut(*phi / kPi / 4));
 }
 
 } // namespace
 
 std::optional<PendingTexts> conversion(Fields &fields, bool fromImpedance)
 {
-    const auto in
-        = fromImpedance ? fields.readAll({Field::Text1, Field::Text2}) : fields.readAll({Field::Text3, Field::Text4});
+    const auto in = fromImpedance ? fields.readAll({Field::Resistance, Field::Reactance})
+                                  : fields.readAll({Field::Conductance, Field::Susceptance});
     if (!in)
         return std::nullopt;
     // z = 0 (or y = 0) has no finite counterpart: nothing changes.
@@ -88,16 +88,16 @@ std::optional<PendingTexts> conversion(Fields &fields, bool fromImpedance)
         return std::nullopt;
 
     PendingTexts out(fields);
-    out.put(fromImpedance ? Field::Text3 : Field::Text1, other->re);
-    out.put(fromImpedance ? Field::Text4 : Field::Text2, other->im);
-    const auto r = out.read(Field::Text1), x = out.read(Field::Text2);
+    out.put(fromImpedance ? Field::Conductance : Field::Resistance, other->re);
+    out.put(fromImpedance ? Field::Susceptance : Field::Reactance, other->im);
+    const auto r = out.read(Field::Resistance), x = out.read(Field::Reactance);
     if (!r || !x)
         return std::nullopt;
     // The modulus clamp acts before the angle is computed.
-    out.put(Field::Text5, modulusFromImpedance(*r, *x));
-    // On r² + x² = 1 the angle has no value and Text6 keeps its text.
+    out.put(Field::GammaModulus, modulusFromImpedance(*r, *x));
+    // On r² + x² = 1 the angle has no value and GammaAngle keeps its text.
     if (auto theta = angleFromImpedance(*r, *x))
-        out.put(Field::Text6, *theta);
+        out.put(Field::GammaAngle, *theta);
     vswrRule(out);
     if (!out.ok())
         return std::nullopt;
@@ -106,9 +106,9 @@ std::optional<PendingTexts> conversion(Fields &fields, bool fromImpedance)
 
 std::optional<PendingTexts> reflectionUpdate(Lesson &lesson, ReflectionMember member)
 {
-    if (member == ReflectionMember::Command2 && lesson.layered.Cc != LayeredStep::Off)
+    if (member == ReflectionMember::Command2 && lesson.layered.lastStep != LayeredStep::Off)
         return std::nullopt;
-    const auto in = lesson.fields.readAll({Field::Text5, Field::Text6});
+    const auto in = lesson.fields.readAll({Field::GammaModulus, Field::GammaAngle});
     if (!in)
         return std::nullopt;
     const double m = (*in)[0], theta = (*in)[1];
@@ -129,28 +129,28 @@ std::optional<PendingTexts> trackedPoint(Lesson &lesson, double X, double Y)
     if (!lesson.pointTracks() || !(d2 > 0) || !(d2 <= kChartRadius * kChartRadius))
         return std::nullopt;
     // On the vertical through the centre the angle is not written and the one
-    // already in Text6 is used, with the reactance already in Text2: both must
+    // already in GammaAngle is used, with the reactance already in Reactance: both must
     // hold numbers.
-    if (X == kChartCentre && !lesson.fields.readAll({Field::Text6, Field::Text2}))
+    if (X == kChartCentre && !lesson.fields.readAll({Field::GammaAngle, Field::Reactance}))
         return std::nullopt;
 
     PendingTexts out(lesson.fields);
-    out.put(Field::Text5, std::sqrt(d2) / kChartRadius);
+    out.put(Field::GammaModulus, std::sqrt(d2) / kChartRadius);
     if (X > kChartCentre)
-        out.put(Field::Text6, std::atan(-(Y - kChartCentre) / (X - kChartCentre)));
+        out.put(Field::GammaAngle, std::atan(-(Y - kChartCentre) / (X - kChartCentre)));
     else if (X < kChartCentre)
-        out.put(Field::Text6, std::atan(-(Y - kChartCentre) / (X - kChartCentre)) + kPi);
-    const auto m = out.read(Field::Text5), theta = out.read(Field::Text6);
+        out.put(Field::GammaAngle, std::atan(-(Y - kChartCentre) / (X - kChartCentre)) + kPi);
+    const auto m = out.read(Field::GammaModulus), theta = out.read(Field::GammaAngle);
     if (!m || !theta)
         return std::nullopt;
     const double u = *m * std::cos(*theta);
     const Impedance z = gammaToImpedance(u, *m * std::sin(*theta));
     if (u != 1)
-        out.put(Field::Text1, z.r);
+        out.put(Field::Resistance, z.r);
     if (Y == kChartCentre)
-        out.setText(Field::Text2, "0");
+        out.setText(Field::Reactance, "0");
     else if (X != kChartCentre)
-        out.put(Field::Text2, z.x);
+        out.put(Field::Reactance, z.x);
     admittanceFromImpedance(out);
     vswrRule(out);
     if (!out.ok())
@@ -161,7 +161,7 @@ std::optional<PendingTexts> trackedPoint(Lesson &lesson, double X, double Y)
 Transformation lineTransformation(Lesson &lesson)
 {
     Fields &fields = lesson.fields;
-    const auto in = fields.readAll({Field::Text8, Field::Text6, Field::Text5});
+    const auto in = fields.readAll({Field::LineLength, Field::GammaAngle, Field::GammaModulus});
     if (!in)
         return Transformation::Unread;
     const double l = (*in)[0], theta = (*in)[1], m = (*in)[2];
@@ -175,13 +175,13 @@ Transformation lineTransformation(Lesson &lesson)
     // the results stay as they were.
     if (D == 0 || !std::isfinite(turned) || !std::isfinite(cut10(r)) || !std::isfinite(cut10(x)))
         return Transformation::Unchanged;
-    lesson.fuj = turned;
-    lesson.res = Construction::Shown;
-    fields.put(Field::Label35, cut10(r));
+    lesson.lastAngle = turned;
+    lesson.constructionState = Construction::Shown;
+    fields.put(Field::TransformedResistance, cut10(r));
     if (hasV)
-        fields.put(Field::Label36, cut10(x));
+        fields.put(Field::TransformedReactance, cut10(x));
     else
-        fields.setText(Field::Label36, "0");
+        fields.setText(Field::TransformedReactance, "0");
     return Transformation::Moved;
 }
 

@@ -12,7 +12,7 @@
 namespace smith {
 
 // Impedance and admittance conversion ("计算" of the first panel), from the
-// impedance (Text1, Text2) or from the admittance (Text3, Text4).
+// impedance (Resistance, Reactance) or from the admittance (Conductance, Susceptance).
 std::optional<PendingTexts> conversion(Fields &fields, bool fromImpedance);
 
 // The reflection-coefficient update, shared by three buttons that differ in
@@ -26,8 +26,8 @@ std::optional<PendingTexts> reflectionUpdate(Lesson &lesson, ReflectionMember me
 // if the point tracks and (X, Y) lies on the chart.
 std::optional<PendingTexts> trackedPoint(Lesson &lesson, double X, double Y);
 
-// The picked point moved toward the generator by Text8 wavelengths: the
-// transformed resistance and reactance into Label35 and Label36, the angle
+// The picked point moved toward the generator by LineLength wavelengths: the
+// transformed resistance and reactance into TransformedResistance and TransformedReactance, the angle
 // reached into `fuj`, the construction shown.
 enum class Transformation {
     Unread,    // a field did not hold a number (and is marked)

@@ -70,7 +70,7 @@ void SingleStub::calculate(Lesson &lesson, LessonWindow &window, bool impedanceC
         return;
     }
     Fields &fields = lesson.fields;
-    const auto in = fields.readAll({Field::Text5, Field::Text6, Field::Text1, Field::Text2});
+    const auto in = fields.readAll({Field::GammaModulus, Field::GammaAngle, Field::Resistance, Field::Reactance});
     if (!in)
         return;
     const double m = (*in)[0], theta = (*in)[1], r = (*in)[2], x = (*in)[3];
@@ -78,14 +78,14 @@ void SingleStub::calculate(Lesson &lesson, LessonWindow &window, bool impedanceC
     window.hideStubLabels();
     if (lesson.constructionShown())
         lesson.clearDown(window, Lesson::Markers::Skip); // abandons a double-stub procedure under way
-    lesson.res = Construction::Shown;
+    lesson.constructionState = Construction::Shown;
     // A load on the rim has no finite solution: nothing is computed.
     if (!(m >= 0 && m < 1))
         return;
 
     // bA is read back from its caption: the figures and the lengths use the digits it shows.
-    fields.put(Field::Label14, 2 * m / std::sqrt(1 - m * m));
-    const double bA = parseNumber(fields.text(Field::Label14)).value_or(0);
+    fields.put(Field::SingleStubSusceptanceA, 2 * m / std::sqrt(1 - m * m));
+    const double bA = parseNumber(fields.text(Field::SingleStubSusceptanceA)).value_or(0);
     Drawing &c = window.chart();
     if (bA > kTiny) {
         const float radius = float(kChartRadius / std::fabs(bA));
@@ -96,7 +96,7 @@ void SingleStub::calculate(Lesson &lesson, LessonWindow &window, bool impedanceC
     }
     if (bA > -kTiny && bA < kTiny)
         drawAxis(c, colours::pointCircle);
-    fields.put(Field::Label12, -bA);
+    fields.put(Field::SingleStubSusceptanceB, -bA);
 
     // A matched load (bA = 0) has no solution angle: its lengths stay as they
     // were and the length captions are not enabled.
@@ -105,13 +105,13 @@ void SingleStub::calculate(Lesson &lesson, LessonWindow &window, bool impedanceC
         s14 = lengths->s14;
         s13 = lengths->s13;
         if (lengths->theta.changed)
-            fields.put(Field::Text6, lengths->theta.value);
+            fields.put(Field::GammaAngle, lengths->theta.value);
     }
-    cutCaption(fields, Field::Label12);
-    cutCaption(fields, Field::Label14);
+    cutCaption(fields, Field::SingleStubSusceptanceB);
+    cutCaption(fields, Field::SingleStubSusceptanceA);
     if (lengths) {
-        fields.put(Field::Label15, lengths->lA);
-        fields.put(Field::Label16, lengths->lB);
+        fields.put(Field::SingleStubLengthA, lengths->lA);
+        fields.put(Field::SingleStubLengthB, lengths->lB);
         m_lengthsShown = true;
         window.showState();
     }
@@ -123,29 +123,29 @@ void SingleStub::showSolution(Lesson &lesson, LessonWindow &window, Solution whi
     if (!impedanceChart)
         return;
     Fields &fields = lesson.fields;
-    const auto in = fields.readAll({Field::Text5, Field::Text6, Field::Text1, Field::Text2});
+    const auto in = fields.readAll({Field::GammaModulus, Field::GammaAngle, Field::Resistance, Field::Reactance});
     if (!in)
         return;
     const double m = (*in)[0], r = (*in)[2], x = (*in)[3];
     const bool a = which == Solution::A;
-    const auto l = parseNumber(fields.text(a ? Field::Label15 : Field::Label16));
+    const auto l = parseNumber(fields.text(a ? Field::SingleStubLengthA : Field::SingleStubLengthB));
     if (!l)
         return;
 
     Drawing &c = window.chart();
     if (lesson.constructionShown()) {
         c.clear();
-        lesson.res = Construction::None;
+        lesson.constructionState = Construction::None;
         lesson.drawChart(c);
     }
-    lesson.res = Construction::Shown;
+    lesson.constructionState = Construction::Shown;
     c.circle(kChartCentre, kChartCentre, float(m * kChartRadius), kModulusCircle);
 
     // The arc from the solution point counterclockwise back to the load: the
     // path of the load turning toward the generator.
     if (const auto angle = normalizeInField((*in)[1])) {
         if (angle->changed)
-            fields.put(Field::Text6, angle->value);
+            fields.put(Field::GammaAngle, angle->value);
         const double theta = angle->value;
         const double turned = theta - 4 * kPi * *l;
         double start = turned;
@@ -160,7 +160,7 @@ void SingleStub::showSolution(Lesson &lesson, LessonWindow &window, Solution whi
             if (a)
                 radius = m * kChartRadius + 2;
         }
-        // Text6 edited since the lengths were computed can put the start
+        // GammaAngle edited since the lengths were computed can put the start
         // outside one turn: it is brought back into [0, 2π). Angles that no
         // turn brings there (a field holding a huge angle) draw no arc.
         if (start < 0 || start > kTwoPi)
@@ -176,7 +176,8 @@ void SingleStub::showSolution(Lesson &lesson, LessonWindow &window, Solution whi
 
 void SingleStub::clear(Lesson &lesson, LessonWindow &window)
 {
-    for (const Field caption : {Field::Label12, Field::Label14, Field::Label15, Field::Label16})
+    for (const Field caption : {Field::SingleStubSusceptanceB, Field::SingleStubSusceptanceA, Field::SingleStubLengthA,
+             Field::SingleStubLengthB})
         lesson.fields.setText(caption, "0");
     m_lengthsShown = false;
     window.showState();

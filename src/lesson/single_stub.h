@@ -11,8 +11,8 @@ class LessonWindow;
 class SingleStub
 {
 public:
-    // "计算": the susceptances at A and B (Label14, Label12) and the lengths
-    // to them (Label15, Label16), for a picked point in the impedance chart.
+    // "计算": the susceptances at A and B (SingleStubSusceptanceA, SingleStubSusceptanceB) and the lengths
+    // to them (SingleStubLengthA, SingleStubLengthB), for a picked point in the impedance chart.
     void calculate(Lesson &lesson, LessonWindow &window, bool impedanceChart);
 
     // A click on a length: the |Γ| circle, the turn from that solution back

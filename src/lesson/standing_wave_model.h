@@ -13,8 +13,8 @@ struct StandingWave {
     double m, dmax, dmin;
 };
 
-// The wave of the modulus in Text5 and the extremes in the captions Label11
-// and Label29. The point's update keeps them within [0, 1] and [0, 0.5];
+// The wave of the modulus in GammaModulus and the extremes in the captions MaximumDistance
+// and MinimumDistance. The point's update keeps them within [0, 1] and [0, 0.5];
 // anything else is not a wave to draw.
 std::optional<StandingWave> standingWave(const Fields &fields);
 

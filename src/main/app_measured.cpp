@@ -45,7 +45,7 @@ QString App::sendToForm1(double r, double x)
         f.Picture1->deliverPress(at, Qt::LeftButton);
         f.Picture1->deliverRelease(at, Qt::LeftButton);
     }
-    f.lesson.fields.clearResults({Field::Label11, Field::Label29});
+    f.lesson.fields.clearResults({Field::MaximumDistance, Field::MinimumDistance});
     f.show();
     f.raise();
     f.activateWindow();

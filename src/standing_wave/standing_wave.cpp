@@ -16,7 +16,7 @@ void command6(Form1 &f)
     auto *w = new Form2(f);
     w->open();
     w->drawCurve(Rgb{255, 255, 0});
-    f.lesson.res = Construction::Shown;
+    f.lesson.constructionState = Construction::Shown;
 }
 
 } // namespace

@@ -62,7 +62,7 @@ void pickThree(Form1 &f)
     f.Text2->setText("0");
     f.Text5->setText("0.5");
     f.Text6->setText("0");
-    f.lesson.moud = PointState::Picked;
+    f.lesson.pointState = PointState::Picked;
 }
 
 // Single-stub matching for that point, and the construction of solution A.

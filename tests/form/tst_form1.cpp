@@ -87,11 +87,11 @@ private slots:
     void lessonOutlivesTheWindow()
     {
         form->Text1->setText(QStringLiteral("2"));
-        QCOMPARE(lesson->fields.text(Field::Text1), std::string("2"));
+        QCOMPARE(lesson->fields.text(Field::Resistance), std::string("2"));
         form.reset();
-        lesson->fields.put(Field::Text1, 3);
-        lesson->fields.markNotANumber(Field::Text2);
-        QCOMPARE(lesson->fields.text(Field::Text1), std::string("3"));
+        lesson->fields.put(Field::Resistance, 3);
+        lesson->fields.markNotANumber(Field::Reactance);
+        QCOMPARE(lesson->fields.text(Field::Resistance), std::string("3"));
         QVERIFY(!lesson->doubleStub.blindZone);
     }
 
@@ -108,7 +108,7 @@ private slots:
         int steps = 0;
         QPointer<Probe> probe = new Probe(*form, &steps);
         // A procedure drawing on the canvas, flagged by res.
-        form->lesson.res = Construction::Shown;
+        form->lesson.constructionState = Construction::Shown;
         form->Picture1->line(0, 0, 5000, 5000, Qt::red);
         probe->open();
         QVERIFY(probe->isVisible());
@@ -131,7 +131,7 @@ private slots:
         QVERIFY(probe.isNull());
         QVERIFY(form->isEnabled());
         QCOMPARE(steps, 1);
-        QCOMPARE(form->lesson.res, Construction::None);
+        QCOMPARE(form->lesson.constructionState, Construction::None);
         QVERIFY(form->secondary() == nullptr);
         // The drawing is gone: the chart was drawn anew after a clear.
         for (const CanvasOp &op : form->Picture1->ops())

@@ -1501,14 +1501,15 @@ private:
         if (f.isEnabled() != open.isEmpty())
             return fail(open.isEmpty() ? "Form1 is disabled with no secondary window open"
                                        : "Form1 is enabled while " + describe(open.first()) + " is open");
-        if (int(f.lesson.doubleStub.ct) < 0 || int(f.lesson.doubleStub.ct) > 6 || int(f.lesson.layered.Cc) < 0
-            || int(f.lesson.layered.Cc) > 5 || (int(f.lesson.moud) != 0 && int(f.lesson.moud) != 1)
-            || (int(f.lesson.res) != 0 && int(f.lesson.res) != 1))
+        if (int(f.lesson.doubleStub.lastStep) < 0 || int(f.lesson.doubleStub.lastStep) > 6
+            || int(f.lesson.layered.lastStep) < 0 || int(f.lesson.layered.lastStep) > 5
+            || (int(f.lesson.pointState) != 0 && int(f.lesson.pointState) != 1)
+            || (int(f.lesson.constructionState) != 0 && int(f.lesson.constructionState) != 1))
             return fail(QString("state out of range: ct %1, Cc %2, moud %3, res %4")
-                            .arg(int(f.lesson.doubleStub.ct))
-                            .arg(int(f.lesson.layered.Cc))
-                            .arg(int(f.lesson.moud))
-                            .arg(int(f.lesson.res)));
+                            .arg(int(f.lesson.doubleStub.lastStep))
+                            .arg(int(f.lesson.layered.lastStep))
+                            .arg(int(f.lesson.pointState))
+                            .arg(int(f.lesson.constructionState)));
         for (Canvas *c : canvases())
             if (!recordKept(c))
                 return false;

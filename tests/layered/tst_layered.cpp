@@ -74,9 +74,10 @@ public:
             s << l->text();
         for (const QLabel *l : {f.Label61, f.Label62, f.Label63, f.Label64})
             s << QString::number(l->isVisible());
-        s << f.Command14->text() << QString::number(int(f.lesson.layered.Cc)) << QString::number(int(f.lesson.res))
-          << QString::number(int(f.lesson.doubleStub.ct)) << QString::number(f.Picture1->ops().size())
-          << QString::number(f.lesson.mo, 'g', 17) << QString::number(f.lesson.fuj, 'g', 17);
+        s << f.Command14->text() << QString::number(int(f.lesson.layered.lastStep))
+          << QString::number(int(f.lesson.constructionState)) << QString::number(int(f.lesson.doubleStub.lastStep))
+          << QString::number(f.Picture1->ops().size()) << QString::number(f.lesson.lastModulus, 'g', 17)
+          << QString::number(f.lesson.lastAngle, 'g', 17);
         return s;
     }
 
@@ -129,7 +130,7 @@ private slots:
         QCOMPARE(grey[1].kind, CanvasOp::Line);
 
         m.next(); // B on the circle of |ΓA|, with the line from the left end of the axis
-        const double mA = m.f.lesson.mo;
+        const double mA = m.f.lesson.lastModulus;
         grey = opsOf(c, QColor(200, 200, 200));
         QCOMPARE(grey.size(), size_t(4));
         const CanvasOp b = grey[2];
@@ -148,8 +149,8 @@ private slots:
         m.next(); // C, its |Γ| circle, and the line from the left end of the axis drawn last
         auto blue = opsOf(c, QColor(100, 200, 250));
         QCOMPARE(blue.size(), size_t(2));
-        const float cx = float(2500 + 2500 * m.f.lesson.mo * std::cos(m.f.lesson.fuj));
-        const float cy = float(2500 - 2500 * m.f.lesson.mo * std::sin(m.f.lesson.fuj));
+        const float cx = float(2500 + 2500 * m.f.lesson.lastModulus * std::cos(m.f.lesson.lastAngle));
+        const float cy = float(2500 - 2500 * m.f.lesson.lastModulus * std::sin(m.f.lesson.lastAngle));
         QCOMPARE(blue[0].a, cx);
         QCOMPARE(blue[0].b, cy);
         QCOMPARE(opsOf(c, QColor(250, 250, 0)).size(), size_t(1));
@@ -181,10 +182,10 @@ private slots:
         QCOMPARE(figures(c).size(), size_t(5 + 1 + 16 + 5 + 3));
         auto blue = opsOf(c, QColor(100, 200, 250));
         QCOMPARE(blue.size(), size_t(2));
-        QCOMPARE(blue[0].a, float(2500 + 2500 * m.f.lesson.mo * std::cos(m.f.lesson.fuj)));
+        QCOMPARE(blue[0].a, float(2500 + 2500 * m.f.lesson.lastModulus * std::cos(m.f.lesson.lastAngle)));
         QCOMPARE(opsOf(c, QColor(250, 250, 0)).size(), size_t(1));
         QVERIFY(opsOf(c, QColor(0, 255, 0)).empty());
-        QCOMPARE(m.f.lesson.layered.Cc, LayeredStep::PointC);
+        QCOMPARE(m.f.lesson.layered.lastStep, LayeredStep::PointC);
     }
 
     void silentWhileTheDoubleStubProcedureRuns_data()
@@ -199,8 +200,8 @@ private slots:
         QFETCH(int, steps);
         Main m;
         m.next(steps);
-        m.f.lesson.doubleStub.ct = DoubleStubStep::G2;
-        m.f.lesson.res = Construction::Shown;
+        m.f.lesson.doubleStub.lastStep = DoubleStubStep::G2;
+        m.f.lesson.constructionState = Construction::Shown;
         m.f.placeLabel(PointLabel::YA, 100, 100);
         const QStringList before = m.state();
         m.next();
@@ -240,7 +241,7 @@ private slots:
         edit->setText(field == "Text12" ? "1.0472" : field == "Text11" ? "0.5236" : field == "Text9" ? "4" : "1");
         QVERIFY(!Form1::isMarked(edit));
         m.next();
-        QCOMPARE(int(m.f.lesson.layered.Cc), steps + 1);
+        QCOMPARE(int(m.f.lesson.layered.lastStep), steps + 1);
     }
 
     void textOfAFieldNotReadByTheStepDoesNotStopIt()
@@ -249,12 +250,12 @@ private slots:
         Main m;
         m.f.Text12->setText("x");
         m.next();
-        QCOMPARE(m.f.lesson.layered.Cc, LayeredStep::PointA);
+        QCOMPARE(m.f.lesson.layered.lastStep, LayeredStep::PointA);
         m.f.Text12->setText("1.0472");
         m.next(2);
         m.f.Text7->setText("x");
         m.next(2);
-        QCOMPARE(m.f.lesson.layered.Cc, LayeredStep::Back);
+        QCOMPARE(m.f.lesson.layered.lastStep, LayeredStep::Back);
         QVERIFY(!Form1::isMarked(m.f.Text7));
     }
 
@@ -281,7 +282,7 @@ private slots:
         Main m;
         m.set(in);
         m.next(refusedStep - 1);
-        QCOMPARE(int(m.f.lesson.layered.Cc), refusedStep - 1);
+        QCOMPARE(int(m.f.lesson.layered.lastStep), refusedStep - 1);
         const QStringList before = m.state();
         m.next();
         QCOMPARE(m.state(), before);
@@ -290,7 +291,7 @@ private slots:
         // A sound slab thickness or angle lets the procedure go on.
         m.set(Inputs{"1", "4", "1", "0.5236", "1.0472", in.tm});
         m.next();
-        QCOMPARE(int(m.f.lesson.layered.Cc), refusedStep);
+        QCOMPARE(int(m.f.lesson.layered.lastStep), refusedStep);
     }
 
     void noTextOfTheFrameIsEverNotANumber_data()
@@ -312,7 +313,7 @@ private slots:
         m.set(in);
         for (int step = 1; step <= 5; ++step) {
             m.next();
-            QCOMPARE(int(m.f.lesson.layered.Cc), step);
+            QCOMPARE(int(m.f.lesson.layered.lastStep), step);
             for (const QLabel *l : {m.f.Label57, m.f.Label58})
                 QVERIFY2(Form1::value(l).has_value(), qPrintable(l->text()));
         }
@@ -337,12 +338,12 @@ private slots:
     {
         // Equal permittivities: ΓC = 0 has no angle; fuj keeps what it held.
         Main m;
-        m.f.lesson.fuj = 1.25;
+        m.f.lesson.lastAngle = 1.25;
         m.set(Inputs{"3", "3", "3", "0.5236", "1.0472", false});
         m.next(3);
         QCOMPARE(m.f.Label57->text(), QString("0"));
         QCOMPARE(m.f.Label58->text(), QString("1.25"));
-        QCOMPARE(m.f.lesson.fuj, 1.25);
+        QCOMPARE(m.f.lesson.lastAngle, 1.25);
     }
 
     // Independent check against the lossless line: the slab of impedance z2
@@ -389,7 +390,7 @@ private slots:
         QVERIFY2(shows(m.f.Label58, zin.imag(), std::abs(zin)), qPrintable(m.f.Label58->text()));
         m.next();
         QVERIFY(shows(m.f.Label57, std::abs(front), 1));
-        QVERIFY(near(std::remainder(m.f.lesson.fuj - std::arg(front), 2 * M_PI), 0, 1e-9));
+        QVERIFY(near(std::remainder(m.f.lesson.lastAngle - std::arg(front), 2 * M_PI), 0, 1e-9));
         m.next();
         QVERIFY2(shows(m.f.Label57, front.real(), 1), qPrintable(m.f.Label57->text()));
         QVERIFY2(shows(m.f.Label58, front.imag(), 1), qPrintable(m.f.Label58->text()));
@@ -442,7 +443,7 @@ private slots:
         Form5 *w = Main::form5();
         QVERIFY(w);
         QVERIFY(!m.f.isEnabled());
-        QCOMPARE(m.f.lesson.layered.Cc, LayeredStep::Off);
+        QCOMPARE(m.f.lesson.layered.lastStep, LayeredStep::Off);
         QCOMPARE(m.f.Command14->text(), QString("完成"));
         QCOMPARE(w->windowTitle(), QString("波形示意图"));
         QCOMPARE(w->Label1->text(), QString("v2/v1="));
@@ -560,7 +561,7 @@ private slots:
         // The normal chart is back and the next click starts at point A.
         QVERIFY(!opsOf(*m.f.Picture1, QColor(0, 255, 0)).empty());
         m.next();
-        QCOMPARE(m.f.lesson.layered.Cc, LayeredStep::PointA);
+        QCOMPARE(m.f.lesson.layered.lastStep, LayeredStep::PointA);
         QCOMPARE(m.f.Label59->text(), QString("A点电阻"));
         // A second sketch opens a fresh window.
         m.next(4);

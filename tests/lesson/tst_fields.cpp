@@ -70,12 +70,12 @@ private slots:
         QFETCH(Refusal, expected);
         QCOMPARE(refusalOf(text, largest), expected);
         Fields f;
-        f.setLargestMagnitude(Field::Text6, largest);
-        f.edited(Field::Text6, text);
-        QCOMPARE(f.value(Field::Text6).has_value(), expected == Refusal::None);
-        QCOMPARE(f.mark(Field::Text6), Refusal::None); // value() only looks
-        QCOMPARE(f.read(Field::Text6).has_value(), expected == Refusal::None);
-        QCOMPARE(f.mark(Field::Text6), expected);
+        f.setLargestMagnitude(Field::GammaAngle, largest);
+        f.edited(Field::GammaAngle, text);
+        QCOMPARE(f.value(Field::GammaAngle).has_value(), expected == Refusal::None);
+        QCOMPARE(f.mark(Field::GammaAngle), Refusal::None); // value() only looks
+        QCOMPARE(f.read(Field::GammaAngle).has_value(), expected == Refusal::None);
+        QCOMPARE(f.mark(Field::GammaAngle), expected);
     }
 
     // A read marks every refused field, not only the first; an edit unmarks
@@ -84,29 +84,29 @@ private slots:
     {
         Fields f;
         Listener seen(f);
-        f.edited(Field::Text5, "abc");
-        f.edited(Field::Text6, "1");
-        f.edited(Field::Text1, "x");
-        QVERIFY(!f.readAll({Field::Text5, Field::Text6, Field::Text1}));
-        QCOMPARE(f.mark(Field::Text5), Refusal::NotANumber);
-        QCOMPARE(f.mark(Field::Text6), Refusal::None);
-        QCOMPARE(f.mark(Field::Text1), Refusal::NotANumber);
-        QCOMPARE(seen.marks, (std::vector<Field>{Field::Text5, Field::Text1}));
+        f.edited(Field::GammaModulus, "abc");
+        f.edited(Field::GammaAngle, "1");
+        f.edited(Field::Resistance, "x");
+        QVERIFY(!f.readAll({Field::GammaModulus, Field::GammaAngle, Field::Resistance}));
+        QCOMPARE(f.mark(Field::GammaModulus), Refusal::NotANumber);
+        QCOMPARE(f.mark(Field::GammaAngle), Refusal::None);
+        QCOMPARE(f.mark(Field::Resistance), Refusal::NotANumber);
+        QCOMPARE(seen.marks, (std::vector<Field>{Field::GammaModulus, Field::Resistance}));
 
-        f.setText(Field::Text1, "x");
-        QCOMPARE(f.mark(Field::Text1), Refusal::NotANumber);
-        f.setText(Field::Text3, "y");
-        QVERIFY(!f.read(Field::Text3));
-        f.setText(Field::Text3, "2");
-        QCOMPARE(f.mark(Field::Text3), Refusal::None);
-        f.edited(Field::Text5, "0.5");
-        QCOMPARE(f.mark(Field::Text5), Refusal::None);
-        QCOMPARE(f.mark(Field::Text1), Refusal::NotANumber);
+        f.setText(Field::Resistance, "x");
+        QCOMPARE(f.mark(Field::Resistance), Refusal::NotANumber);
+        f.setText(Field::Conductance, "y");
+        QVERIFY(!f.read(Field::Conductance));
+        f.setText(Field::Conductance, "2");
+        QCOMPARE(f.mark(Field::Conductance), Refusal::None);
+        f.edited(Field::GammaModulus, "0.5");
+        QCOMPARE(f.mark(Field::GammaModulus), Refusal::None);
+        QCOMPARE(f.mark(Field::Resistance), Refusal::NotANumber);
         // A second read of a marked field changes nothing the window must show.
         seen.marks.clear();
-        QVERIFY(!f.read(Field::Text1));
+        QVERIFY(!f.read(Field::Resistance));
         QVERIFY(seen.marks.empty());
-        QCOMPARE(*f.readAll({Field::Text5, Field::Text6}), (std::vector<double>{0.5, 1}));
+        QCOMPARE(*f.readAll({Field::GammaModulus, Field::GammaAngle}), (std::vector<double>{0.5, 1}));
     }
 
     void pendingModulus_data()
@@ -126,11 +126,11 @@ private slots:
         QFETCH(std::string, text);
         Fields f;
         PendingTexts out(f);
-        out.put(Field::Text5, v);
+        out.put(Field::GammaModulus, v);
         QVERIFY(out.ok());
-        QCOMPARE(out.text(Field::Text5), text);
+        QCOMPARE(out.text(Field::GammaModulus), text);
         out.commit();
-        QCOMPARE(f.text(Field::Text5), text);
+        QCOMPARE(f.text(Field::GammaModulus), text);
     }
 
     // Nothing reaches the fields before the commit; a later step reads an
@@ -138,29 +138,29 @@ private slots:
     void pendingCommit()
     {
         Fields f;
-        f.edited(Field::Text1, "1");
+        f.edited(Field::Resistance, "1");
         Listener seen(f);
         PendingTexts out(f);
-        out.put(Field::Label10, 1.0 / 3);
-        out.put(Field::Text1, 2.0);
-        out.setText(Field::Label10, "7");
-        QCOMPARE(*out.value(Field::Label10), 7.0);
-        QCOMPARE(*out.read(Field::Text1), 2.0);
-        QCOMPARE(f.text(Field::Text1), std::string("1"));
+        out.put(Field::Vswr, 1.0 / 3);
+        out.put(Field::Resistance, 2.0);
+        out.setText(Field::Vswr, "7");
+        QCOMPARE(*out.value(Field::Vswr), 7.0);
+        QCOMPARE(*out.read(Field::Resistance), 2.0);
+        QCOMPARE(f.text(Field::Resistance), std::string("1"));
         QVERIFY(seen.written.empty());
         out.commit();
         // In the order first set, each written once.
-        QCOMPARE(seen.written, (std::vector<Field>{Field::Label10, Field::Text1}));
-        QCOMPARE(f.text(Field::Label10), std::string("7"));
+        QCOMPARE(seen.written, (std::vector<Field>{Field::Vswr, Field::Resistance}));
+        QCOMPARE(f.text(Field::Vswr), std::string("7"));
 
         PendingTexts spoiled(f);
-        spoiled.put(Field::Text2, std::nan(""));
+        spoiled.put(Field::Reactance, std::nan(""));
         QVERIFY(!spoiled.ok());
         PendingTexts unread(f);
-        f.edited(Field::Text3, "?");
-        QVERIFY(!unread.read(Field::Text3));
+        f.edited(Field::Conductance, "?");
+        QVERIFY(!unread.read(Field::Conductance));
         QVERIFY(!unread.ok());
-        QCOMPARE(f.mark(Field::Text3), Refusal::NotANumber);
+        QCOMPARE(f.mark(Field::Conductance), Refusal::NotANumber);
     }
 
     // A result belongs to the point it was written for: setting the point
@@ -188,26 +188,26 @@ private slots:
         QFETCH(bool, kept);
         Fields f;
         f.forgetPoints();
-        QVERIFY(!f.written(Field::Text5));
-        QVERIFY(!f.current(Field::Label11));
+        QVERIFY(!f.written(Field::GammaModulus));
+        QVERIFY(!f.current(Field::MaximumDistance));
         PendingTexts first(f);
-        first.setText(Field::Text5, "0.39624156292022");
-        first.setText(Field::Text6, "0.381494031112213");
-        first.setText(Field::Label10, "2.31258310802822");
+        first.setText(Field::GammaModulus, "0.39624156292022");
+        first.setText(Field::GammaAngle, "0.381494031112213");
+        first.setText(Field::Vswr, "2.31258310802822");
         first.commitPoint();
-        f.setText(Field::Label11, "0.0303583304");
-        QVERIFY(f.written(Field::Text5) && f.current(Field::Label10) && f.current(Field::Label11));
+        f.setText(Field::MaximumDistance, "0.0303583304");
+        QVERIFY(f.written(Field::GammaModulus) && f.current(Field::Vswr) && f.current(Field::MaximumDistance));
 
         PendingTexts again(f);
-        again.setText(Field::Text5, modulus.toStdString());
-        again.setText(Field::Text6, angle.toStdString());
+        again.setText(Field::GammaModulus, modulus.toStdString());
+        again.setText(Field::GammaAngle, angle.toStdString());
         again.commitPoint();
-        QCOMPARE(f.current(Field::Label11), kept);
+        QCOMPARE(f.current(Field::MaximumDistance), kept);
         // What the setting wrote is the point's either way.
-        QVERIFY(f.current(Field::Text5) && f.current(Field::Text6));
+        QVERIFY(f.current(Field::GammaModulus) && f.current(Field::GammaAngle));
         // A caption cleared belongs to no point.
-        f.clearResults({Field::Label11});
-        QVERIFY(!f.current(Field::Label11) && !f.written(Field::Label11));
+        f.clearResults({Field::MaximumDistance});
+        QVERIFY(!f.current(Field::MaximumDistance) && !f.written(Field::MaximumDistance));
     }
 
     void standingWave_data()
@@ -236,9 +236,9 @@ private slots:
         QFETCH(std::string, dmin);
         QFETCH(bool, drawn);
         Fields f;
-        f.edited(Field::Text5, m);
-        f.setText(Field::Label11, dmax);
-        f.setText(Field::Label29, dmin);
+        f.edited(Field::GammaModulus, m);
+        f.setText(Field::MaximumDistance, dmax);
+        f.setText(Field::MinimumDistance, dmin);
         const auto w = smith::standingWave(f);
         QCOMPARE(w.has_value(), drawn);
         if (drawn) {
@@ -246,7 +246,7 @@ private slots:
             QCOMPARE(w->dmax, std::stod(dmax));
             QCOMPARE(w->dmin, std::stod(dmin));
         }
-        QCOMPARE(f.mark(Field::Text5), Refusal::None);
+        QCOMPARE(f.mark(Field::GammaModulus), Refusal::None);
     }
 };
 

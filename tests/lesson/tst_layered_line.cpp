@@ -39,11 +39,11 @@ public:
     explicit Line(const Inputs &in = kDefaults) { set(in); }
     void set(const Inputs &in)
     {
-        lesson.fields.edited(Field::Text7, in.er1);
-        lesson.fields.edited(Field::Text9, in.er2);
-        lesson.fields.edited(Field::Text10, in.er3);
-        lesson.fields.edited(Field::Text11, in.theta);
-        lesson.fields.edited(Field::Text12, in.d);
+        lesson.fields.edited(Field::Permittivity1, in.er1);
+        lesson.fields.edited(Field::Permittivity2, in.er2);
+        lesson.fields.edited(Field::Permittivity3, in.er3);
+        lesson.fields.edited(Field::IncidenceAngle, in.theta);
+        lesson.fields.edited(Field::SlabPhase, in.d);
         p = in.tm ? Polarization::TM : Polarization::TE;
     }
     void click(int times = 1)
@@ -58,10 +58,11 @@ public:
     {
         const LayeredLine &l = lesson.layered;
         QStringList s;
-        s << text(Field::Label57).c_str() << text(Field::Label58).c_str();
-        s << QString::number(int(l.Cc)) << QString::number(int(l.button())) << QString::number(int(l.headings()))
-          << QString::number(l.plusJ()) << QString::number(int(l.named())) << QString::number(int(lesson.res));
-        s << QString::number(lesson.mo, 'g', 17) << QString::number(lesson.fuj, 'g', 17);
+        s << text(Field::LayeredLeft).c_str() << text(Field::LayeredRight).c_str();
+        s << QString::number(int(l.lastStep)) << QString::number(int(l.button())) << QString::number(int(l.headings()))
+          << QString::number(l.plusJ()) << QString::number(int(l.named()))
+          << QString::number(int(lesson.constructionState));
+        s << QString::number(lesson.lastModulus, 'g', 17) << QString::number(lesson.lastAngle, 'g', 17);
         s << QString::number(window.drawing.figures.size()) << QString::number(window.shown.size());
         return s;
     }
@@ -133,10 +134,10 @@ private slots:
         const size_t before = l.window.drawing.figures.size();
         const int statesBefore = l.window.statesShown;
         l.click();
-        QCOMPARE(QString::fromStdString(l.text(Field::Label57)), left);
-        QCOMPARE(QString::fromStdString(l.text(Field::Label58)), right);
+        QCOMPARE(QString::fromStdString(l.text(Field::LayeredLeft)), left);
+        QCOMPARE(QString::fromStdString(l.text(Field::LayeredRight)), right);
         const LayeredLine &line = l.lesson.layered;
-        QCOMPARE(int(line.Cc), clicks);
+        QCOMPARE(int(line.lastStep), clicks);
         QCOMPARE(line.button(), button);
         QCOMPARE(line.headings(), LayeredStep(clicks));
         QCOMPARE(line.named(), LayeredStep(clicks));
@@ -208,25 +209,25 @@ private slots:
     void sixthClickClears()
     {
         Line l;
-        l.lesson.fields.edited(Field::Text1, "2");
-        l.lesson.fields.edited(Field::Text2, "1");
+        l.lesson.fields.edited(Field::Resistance, "2");
+        l.lesson.fields.edited(Field::Reactance, "1");
         l.click(6);
         const LayeredLine &line = l.lesson.layered;
-        QCOMPARE(line.Cc, LayeredStep::Off);
+        QCOMPARE(line.lastStep, LayeredStep::Off);
         QCOMPARE(line.button(), LayeredButton::Calculate);
         QCOMPARE(line.headings(), LayeredStep::Back);
         QVERIFY(line.plusJ());
         QCOMPARE(line.named(), LayeredStep::Off);
-        QCOMPARE(l.text(Field::Label57), std::string("0"));
-        QCOMPARE(l.text(Field::Label58), std::string("0"));
+        QCOMPARE(l.text(Field::LayeredLeft), std::string("0"));
+        QCOMPARE(l.text(Field::LayeredRight), std::string("0"));
         QVERIFY(l.window.shown.empty());
         const RecordedDrawing &d = l.window.drawing;
         QCOMPARE(d.kindsIn(Rgb{200, 200, 200}), std::string());
         QVERIFY(!d.kindsIn(colours::pointCircle).empty()); // the current point, r = 2 and x = 1
         // The next click starts again at A.
         l.click();
-        QCOMPARE(line.Cc, LayeredStep::PointA);
-        QCOMPARE(l.text(Field::Label57), std::string("435.3224107024"));
+        QCOMPARE(line.lastStep, LayeredStep::PointA);
+        QCOMPARE(l.text(Field::LayeredLeft), std::string("435.3224107024"));
     }
 
     // A step with no value changes nothing but the reason told, which stays
@@ -259,14 +260,15 @@ private slots:
         l.click();
         QCOMPARE(l.state(), before);
         QCOMPARE(l.lesson.layered.refusal(), why);
-        for (Field f : {Field::Text7, Field::Text9, Field::Text10, Field::Text11, Field::Text12})
+        for (Field f :
+            {Field::Permittivity1, Field::Permittivity2, Field::Permittivity3, Field::IncidenceAngle, Field::SlabPhase})
             QCOMPARE(l.lesson.fields.mark(f), Refusal::None);
         // Told again on another refused click; gone once a step is taken.
         l.click();
         QCOMPARE(l.lesson.layered.refusal(), why);
         l.set(Inputs{"1", "4", "1", "0.5236", "1.0472", in.tm});
         l.click();
-        QCOMPARE(int(l.lesson.layered.Cc), refusedStep);
+        QCOMPARE(int(l.lesson.layered.lastStep), refusedStep);
         QCOMPARE(l.lesson.layered.refusal(), LayeredRefusal::None);
     }
 
@@ -279,13 +281,13 @@ private slots:
         QTest::addColumn<int>("clicks");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("stops");
-        QTest::newRow("εr1 empty") << Field::Text7 << 0 << "" << true;
-        QTest::newRow("εr2 a word") << Field::Text9 << 0 << "four" << true;
-        QTest::newRow("εr3 two points") << Field::Text10 << 0 << "1.2.3" << true;
-        QTest::newRow("θ a lone sign") << Field::Text11 << 0 << "-" << true;
-        QTest::newRow("d at point B") << Field::Text12 << 1 << "1,5" << true;
-        QTest::newRow("d is not read at point A") << Field::Text12 << 0 << "x" << false;
-        QTest::newRow("εr1 is not read at point C") << Field::Text7 << 2 << "x" << false;
+        QTest::newRow("εr1 empty") << Field::Permittivity1 << 0 << "" << true;
+        QTest::newRow("εr2 a word") << Field::Permittivity2 << 0 << "four" << true;
+        QTest::newRow("εr3 two points") << Field::Permittivity3 << 0 << "1.2.3" << true;
+        QTest::newRow("θ a lone sign") << Field::IncidenceAngle << 0 << "-" << true;
+        QTest::newRow("d at point B") << Field::SlabPhase << 1 << "1,5" << true;
+        QTest::newRow("d is not read at point A") << Field::SlabPhase << 0 << "x" << false;
+        QTest::newRow("εr1 is not read at point C") << Field::Permittivity1 << 2 << "x" << false;
     }
     void fieldWithoutNumber()
     {
@@ -305,7 +307,7 @@ private slots:
         const QStringList before = l.state();
         l.click();
         if (!stops) {
-            QCOMPARE(int(l.lesson.layered.Cc), clicks + 1);
+            QCOMPARE(int(l.lesson.layered.lastStep), clicks + 1);
             QCOMPARE(l.lesson.fields.mark(field), Refusal::None);
             return;
         }
@@ -320,7 +322,7 @@ private slots:
     {
         Line l;
         l.click(2);
-        l.lesson.doubleStub.ct = DoubleStubStep::LoadAndG1;
+        l.lesson.doubleStub.lastStep = DoubleStubStep::LoadAndG1;
         const QStringList before = l.state();
         const int states = l.window.statesShown;
         l.click();
@@ -363,7 +365,7 @@ private slots:
         QVERIFY(s);
         QCOMPARE(QString::fromStdString(formatNumber(s->rho).value_or("")), ratio);
         const LayeredLine &line = l.lesson.layered;
-        QCOMPARE(line.Cc, LayeredStep::Off);
+        QCOMPARE(line.lastStep, LayeredStep::Off);
         QCOMPARE(line.button(), LayeredButton::Done); // until the sketch closes
         QCOMPARE(line.named(), LayeredStep::Back);
         QVERIFY(!l.lesson.layered.openSketch(l.lesson)); // one sketch per procedure
@@ -374,8 +376,8 @@ private slots:
         QCOMPARE(line.button(), LayeredButton::Calculate);
         QCOMPARE(line.named(), LayeredStep::Off);
         QCOMPARE(line.headings(), LayeredStep::Back);
-        QCOMPARE(l.text(Field::Label57), std::string("0"));
-        QCOMPARE(l.text(Field::Label58), std::string("0"));
+        QCOMPARE(l.text(Field::LayeredLeft), std::string("0"));
+        QCOMPARE(l.text(Field::LayeredRight), std::string("0"));
         QVERIFY(l.window.shown.empty());
     }
 
@@ -387,11 +389,11 @@ private slots:
         l.click(2);
         l.lesson.reset();
         const LayeredLine &line = l.lesson.layered;
-        QCOMPARE(line.Cc, LayeredStep::Off);
+        QCOMPARE(line.lastStep, LayeredStep::Off);
         QCOMPARE(line.button(), LayeredButton::Calculate);
         QCOMPARE(line.headings(), LayeredStep::PointB);
         QCOMPARE(line.named(), LayeredStep::PointB);
-        QCOMPARE(l.text(Field::Label57), std::string("217.6605898853"));
+        QCOMPARE(l.text(Field::LayeredLeft), std::string("217.6605898853"));
         l.set(kNoWave);
         l.click();
         QCOMPARE(line.refusal(), LayeredRefusal::NoWave);

@@ -19,16 +19,16 @@ using Setter = std::function<void(Lesson &, double)>;
 const std::map<std::string, Setter> &namedVariables()
 {
     static const std::map<std::string, Setter> m = {
-        {"res", [](Lesson &l, double v) { l.res = Construction(int(v)); }},
-        {"ct", [](Lesson &l, double v) { l.doubleStub.ct = DoubleStubStep(int(v)); }},
-        {"Cc", [](Lesson &l, double v) { l.layered.Cc = LayeredStep(int(v)); }},
-        {"moud", [](Lesson &l, double v) { l.moud = PointState(int(v)); }},
-        {"fuj", [](Lesson &l, double v) { l.fuj = v; }},
-        {"mo", [](Lesson &l, double v) { l.mo = v; }},
-        {"t1", [](Lesson &l, double v) { l.t1 = v; }},
-        {"t2", [](Lesson &l, double v) { l.t2 = v; }},
-        {"t3", [](Lesson &l, double v) { l.t3 = v; }},
-        {"t4", [](Lesson &l, double v) { l.t4 = v; }},
+        {"res", [](Lesson &l, double v) { l.constructionState = Construction(int(v)); }},
+        {"ct", [](Lesson &l, double v) { l.doubleStub.lastStep = DoubleStubStep(int(v)); }},
+        {"Cc", [](Lesson &l, double v) { l.layered.lastStep = LayeredStep(int(v)); }},
+        {"moud", [](Lesson &l, double v) { l.pointState = PointState(int(v)); }},
+        {"fuj", [](Lesson &l, double v) { l.lastAngle = v; }},
+        {"mo", [](Lesson &l, double v) { l.lastModulus = v; }},
+        {"t1", [](Lesson &l, double v) { l.drawnR = v; }},
+        {"t2", [](Lesson &l, double v) { l.drawnX = v; }},
+        {"t3", [](Lesson &l, double v) { l.drawnModulus = v; }},
+        {"t4", [](Lesson &l, double v) { l.drawnAngle = v; }},
         {"s1", [](Lesson &l, double v) { l.doubleStub.s1 = v; }},
         {"s2", [](Lesson &l, double v) { l.doubleStub.s2 = v; }},
         {"s3", [](Lesson &l, double v) { l.doubleStub.s3 = v; }},
@@ -81,15 +81,15 @@ std::map<std::string, double> byName(const Lesson &l)
 Lesson midProcedure()
 {
     Lesson l;
-    l.moud = PointState::Picked;
-    l.res = Construction::Shown;
-    l.doubleStub.ct = DoubleStubStep::Intersections;
-    l.fuj = 2.5;
-    l.mo = 0.4;
-    l.t1 = 3;
-    l.t2 = -1;
-    l.t3 = 0.6;
-    l.t4 = 0.2;
+    l.pointState = PointState::Picked;
+    l.constructionState = Construction::Shown;
+    l.doubleStub.lastStep = DoubleStubStep::Intersections;
+    l.lastAngle = 2.5;
+    l.lastModulus = 0.4;
+    l.drawnR = 3;
+    l.drawnX = -1;
+    l.drawnModulus = 0.6;
+    l.drawnAngle = 0.2;
     return l;
 }
 
@@ -172,7 +172,7 @@ private slots:
             l.togglePoint();
         if (trackingOff)
             l.toggleTracking();
-        l.layered.Cc = LayeredStep(layeredStep);
+        l.layered.lastStep = LayeredStep(layeredStep);
         QCOMPARE(l.pointTracks(), tracks);
         QCOMPARE(l.pointReady(), ready);
         QCOMPARE(l.pointPicked(), clicks % 2 == 1);

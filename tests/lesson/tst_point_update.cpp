@@ -22,8 +22,8 @@ namespace {
 Lesson startLesson()
 {
     Lesson l;
-    const Texts start = {{Field::Text1, "1"}, {Field::Text2, "0"}, {Field::Text3, "1"}, {Field::Text4, "0"},
-        {Field::Text5, "0"}, {Field::Text6, "0"}, {Field::Text8, "0.125"}};
+    const Texts start = {{Field::Resistance, "1"}, {Field::Reactance, "0"}, {Field::Conductance, "1"},
+        {Field::Susceptance, "0"}, {Field::GammaModulus, "0"}, {Field::GammaAngle, "0"}, {Field::LineLength, "0.125"}};
     for (const auto &[f, t] : start)
         l.fields.edited(f, t);
     return l;
@@ -64,22 +64,23 @@ private slots:
         QTest::addColumn<bool>("fromImpedance");
         QTest::addColumn<Texts>("in");
         QTest::addColumn<Texts>("out"); // empty: nothing is written
-        QTest::newRow("z = 1 + j1") << true << Texts{{Field::Text1, "1"}, {Field::Text2, "1"}}
-                                    << Texts{{Field::Text3, "=0.5"}, {Field::Text4, "=-0.5"},
-                                           {Field::Text5, "0.447213595499958"}, {Field::Text6, "1.10714871779409"},
-                                           {Field::Label10, "2.61803398874989"}};
+        QTest::newRow("z = 1 + j1") << true << Texts{{Field::Resistance, "1"}, {Field::Reactance, "1"}}
+                                    << Texts{{Field::Conductance, "=0.5"}, {Field::Susceptance, "=-0.5"},
+                                           {Field::GammaModulus, "0.447213595499958"},
+                                           {Field::GammaAngle, "1.10714871779409"}, {Field::Vswr, "2.61803398874989"}};
         QTest::newRow("y = 0.5 - j0.5, the same point")
-            << false << Texts{{Field::Text3, "0.5"}, {Field::Text4, "-0.5"}}
-            << Texts{{Field::Text1, "=1"}, {Field::Text2, "=1"}, {Field::Text5, "0.447213595499958"},
-                   {Field::Text6, "1.10714871779409"}, {Field::Label10, "2.61803398874989"}};
+            << false << Texts{{Field::Conductance, "0.5"}, {Field::Susceptance, "-0.5"}}
+            << Texts{{Field::Resistance, "=1"}, {Field::Reactance, "=1"}, {Field::GammaModulus, "0.447213595499958"},
+                   {Field::GammaAngle, "1.10714871779409"}, {Field::Vswr, "2.61803398874989"}};
         // On r² + x² = 1 the angle has no value: Text6 keeps its text.
         QTest::newRow("matched load keeps the angle's text")
-            << true << Texts{{Field::Text1, "1"}, {Field::Text2, "0"}, {Field::Text6, "x"}}
-            << Texts{{Field::Text3, "=1"}, {Field::Text4, "=0"}, {Field::Text5, "=0"}, {Field::Text6, "=x"},
-                   {Field::Label10, "=1"}};
+            << true << Texts{{Field::Resistance, "1"}, {Field::Reactance, "0"}, {Field::GammaAngle, "x"}}
+            << Texts{{Field::Conductance, "=1"}, {Field::Susceptance, "=0"}, {Field::GammaModulus, "=0"},
+                   {Field::GammaAngle, "=x"}, {Field::Vswr, "=1"}};
         QTest::newRow("short circuit has no admittance")
-            << true << Texts{{Field::Text1, "0"}, {Field::Text2, "0"}} << Texts{};
-        QTest::newRow("reactance not a number") << true << Texts{{Field::Text1, "1"}, {Field::Text2, "j"}} << Texts{};
+            << true << Texts{{Field::Resistance, "0"}, {Field::Reactance, "0"}} << Texts{};
+        QTest::newRow("reactance not a number")
+            << true << Texts{{Field::Resistance, "1"}, {Field::Reactance, "j"}} << Texts{};
     }
     void conversion()
     {
@@ -92,12 +93,12 @@ private slots:
         QCOMPARE(pending.has_value(), !out.empty());
         if (!pending) {
             // A refused field is marked; the others keep no mark.
-            const Field reactance = fromImpedance ? Field::Text2 : Field::Text4;
+            const Field reactance = fromImpedance ? Field::Reactance : Field::Susceptance;
             QCOMPARE(l.fields.mark(reactance) == Refusal::NotANumber, in.at(reactance) == "j");
             return;
         }
         // Nothing is written before the window commits.
-        QCOMPARE(l.fields.text(Field::Label10), std::string("0"));
+        QCOMPARE(l.fields.text(Field::Vswr), std::string("0"));
         pending->commit();
         expectTexts(l.fields, out);
     }
@@ -108,10 +109,11 @@ private slots:
         QTest::addColumn<bool>("layeredOn");
         QTest::addColumn<Texts>("in");
         QTest::addColumn<Texts>("out");
-        const Texts half{{Field::Text5, "0.5"}, {Field::Text6, "0"}};
+        const Texts half{{Field::GammaModulus, "0.5"}, {Field::GammaAngle, "0"}};
         // Γ = 0.5: z = 3, on the real axis, the maximum at the load.
-        const Texts three{{Field::Text1, "=3"}, {Field::Text2, "=0"}, {Field::Text3, "0.333333333333333"},
-            {Field::Text4, "=0"}, {Field::Label10, "=3"}, {Field::Label11, "=0"}, {Field::Label29, "0.25"}};
+        const Texts three{{Field::Resistance, "=3"}, {Field::Reactance, "=0"},
+            {Field::Conductance, "0.333333333333333"}, {Field::Susceptance, "=0"}, {Field::Vswr, "=3"},
+            {Field::MaximumDistance, "=0"}, {Field::MinimumDistance, "0.25"}};
         QTest::newRow("modulus and angle") << ReflectionMember::Command2 << false << half << three;
         QTest::newRow("result button") << ReflectionMember::Command11 << false << half << three;
         QTest::newRow("the three-section line holds the modulus button")
@@ -120,12 +122,14 @@ private slots:
         // Γ = 0.5∠−90°: z = 0.6 − j0.8; the wave button writes the angle
         // within one turn and reads the extremes from that.
         QTest::newRow("wave button turns the angle")
-            << ReflectionMember::Command6 << false << Texts{{Field::Text5, "0.5"}, {Field::Text6, "-1.5707963267949"}}
-            << Texts{{Field::Text1, "0.6"}, {Field::Text2, "-0.8"}, {Field::Text3, "0.6"}, {Field::Text4, "0.8"},
-                   {Field::Text6, "4.71238898038469"}, {Field::Label10, "3"}, {Field::Label11, "0.375"},
-                   {Field::Label29, "0.125"}};
+            << ReflectionMember::Command6 << false
+            << Texts{{Field::GammaModulus, "0.5"}, {Field::GammaAngle, "-1.5707963267949"}}
+            << Texts{{Field::Resistance, "0.6"}, {Field::Reactance, "-0.8"}, {Field::Conductance, "0.6"},
+                   {Field::Susceptance, "0.8"}, {Field::GammaAngle, "4.71238898038469"}, {Field::Vswr, "3"},
+                   {Field::MaximumDistance, "0.375"}, {Field::MinimumDistance, "0.125"}};
         QTest::newRow("angle not a number")
-            << ReflectionMember::Command11 << false << Texts{{Field::Text5, "0.5"}, {Field::Text6, "--1"}} << Texts{};
+            << ReflectionMember::Command11 << false << Texts{{Field::GammaModulus, "0.5"}, {Field::GammaAngle, "--1"}}
+            << Texts{};
     }
     void reflection()
     {
@@ -134,7 +138,7 @@ private slots:
         QFETCH(Texts, in);
         QFETCH(Texts, out);
         Lesson l = startLesson();
-        l.layered.Cc = layeredOn ? LayeredStep::PointA : LayeredStep::Off;
+        l.layered.lastStep = layeredOn ? LayeredStep::PointA : LayeredStep::Off;
         enter(l, in);
         auto pending = reflectionUpdate(l, member);
         QCOMPARE(pending.has_value(), !out.empty());
@@ -152,12 +156,13 @@ private slots:
         QTest::addColumn<Texts>("out");
         QTest::newRow("halfway to the right")
             << 0.5 << 0.0 << false
-            << Texts{{Field::Text5, "=0.5"}, {Field::Text6, "=0"}, {Field::Text1, "=3"}, {Field::Text2, "=0"},
-                   {Field::Label10, "=3"}};
+            << Texts{{Field::GammaModulus, "=0.5"}, {Field::GammaAngle, "=0"}, {Field::Resistance, "=3"},
+                   {Field::Reactance, "=0"}, {Field::Vswr, "=3"}};
         // On the vertical through the centre the angle shown (0 here) stays.
         QTest::newRow("halfway down keeps the angle shown")
             << 0.0 << -0.5 << false
-            << Texts{{Field::Text5, "=0.5"}, {Field::Text6, "=0"}, {Field::Text1, "=3"}, {Field::Label10, "=3"}};
+            << Texts{{Field::GammaModulus, "=0.5"}, {Field::GammaAngle, "=0"}, {Field::Resistance, "=3"},
+                   {Field::Vswr, "=3"}};
         QTest::newRow("held point does not follow") << 0.5 << 0.0 << true << Texts{};
         QTest::newRow("the centre itself") << 0.0 << 0.0 << false << Texts{};
         QTest::newRow("beyond the rim") << 0.8 << 0.8 << false << Texts{};
@@ -187,16 +192,20 @@ private slots:
         QTest::addColumn<double>("fuj");
         // An eighth of a wavelength turns Γ = 0.5 by −90°: z = 0.6 − j0.8.
         QTest::newRow("an eighth of a wavelength")
-            << Texts{{Field::Text5, "0.5"}, {Field::Text6, "0"}, {Field::Text8, "0.125"}} << int(Transformation::Moved)
-            << Texts{{Field::Label35, "0.6"}, {Field::Label36, "-0.8"}} << -kPi / 2;
+            << Texts{{Field::GammaModulus, "0.5"}, {Field::GammaAngle, "0"}, {Field::LineLength, "0.125"}}
+            << int(Transformation::Moved)
+            << Texts{{Field::TransformedResistance, "0.6"}, {Field::TransformedReactance, "-0.8"}} << -kPi / 2;
         QTest::newRow("the centre stays on the axis")
-            << Texts{{Field::Text5, "0"}, {Field::Text6, "1"}, {Field::Text8, "0.3"}} << int(Transformation::Moved)
-            << Texts{{Field::Label35, "=1"}, {Field::Label36, "=0"}} << 1 - 0.3 * 4 * kPi;
+            << Texts{{Field::GammaModulus, "0"}, {Field::GammaAngle, "1"}, {Field::LineLength, "0.3"}}
+            << int(Transformation::Moved)
+            << Texts{{Field::TransformedResistance, "=1"}, {Field::TransformedReactance, "=0"}} << 1 - 0.3 * 4 * kPi;
         QTest::newRow("the open circuit has no impedance")
-            << Texts{{Field::Text5, "1"}, {Field::Text6, "0"}, {Field::Text8, "0"}} << int(Transformation::Unchanged)
-            << Texts{{Field::Label35, "=0"}, {Field::Label36, "=0"}} << 0.0;
-        QTest::newRow("length not a number") << Texts{{Field::Text8, "1/8"}} << int(Transformation::Unread)
-                                             << Texts{{Field::Label35, "=0"}, {Field::Label36, "=0"}} << 0.0;
+            << Texts{{Field::GammaModulus, "1"}, {Field::GammaAngle, "0"}, {Field::LineLength, "0"}}
+            << int(Transformation::Unchanged)
+            << Texts{{Field::TransformedResistance, "=0"}, {Field::TransformedReactance, "=0"}} << 0.0;
+        QTest::newRow("length not a number")
+            << Texts{{Field::LineLength, "1/8"}} << int(Transformation::Unread)
+            << Texts{{Field::TransformedResistance, "=0"}, {Field::TransformedReactance, "=0"}} << 0.0;
     }
     void lineTransformation()
     {
@@ -208,9 +217,9 @@ private slots:
         enter(l, in);
         QCOMPARE(int(smith::lineTransformation(l)), result);
         expectTexts(l.fields, out);
-        QCOMPARE(l.fuj, fuj);
+        QCOMPARE(l.lastAngle, fuj);
         QCOMPARE(l.constructionShown(), result == int(Transformation::Moved));
-        QCOMPARE(l.fields.mark(Field::Text8) == Refusal::NotANumber, result == int(Transformation::Unread));
+        QCOMPARE(l.fields.mark(Field::LineLength) == Refusal::NotANumber, result == int(Transformation::Unread));
     }
 };
 

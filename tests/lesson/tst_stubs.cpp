@@ -38,11 +38,11 @@ void pickLoad(Lesson &l, double g, double b)
     const std::complex<double> y(g, b);
     const std::complex<double> gamma = (y - 1.0) / (y + 1.0);
     const std::pair<Field, QString> texts[]
-        = {{Field::Text1, text(g)}, {Field::Text2, text(b)}, {Field::Text5, text(std::abs(gamma))},
-            {Field::Text6, text(std::arg(gamma))}, {Field::Text13, "0.25"}, {Field::Text14, "0.125"}};
+        = {{Field::Resistance, text(g)}, {Field::Reactance, text(b)}, {Field::GammaModulus, text(std::abs(gamma))},
+            {Field::GammaAngle, text(std::arg(gamma))}, {Field::StubDistance, "0.25"}, {Field::StubSpacing, "0.125"}};
     for (const auto &[f, t] : texts)
         l.fields.edited(f, t.toStdString());
-    l.moud = PointState::Picked;
+    l.pointState = PointState::Picked;
 }
 
 double number(const Lesson &l, Field f) { return parseNumber(l.fields.text(f)).value_or(NAN); }
@@ -57,7 +57,7 @@ QStringList texts(const Lesson &l, std::initializer_list<Field> fields)
 
 QStringList doubleStubResults(const Lesson &l)
 {
-    return texts(l, {Field::Label17, Field::Label18, Field::Label19, Field::Label20});
+    return texts(l, {Field::DoubleStubA1, Field::DoubleStubB1, Field::DoubleStubA2, Field::DoubleStubB2});
 }
 
 bool onUnitConductanceCircle(double x, double y) { return std::fabs(std::hypot(x - 3750, y - 2500) - 1250) < 0.01; }
@@ -95,18 +95,18 @@ private slots:
         RecordingWindow w;
         pickLoad(l, g, b);
         l.singleStub.calculate(l, w, true);
-        QVERIFY(std::fabs(number(l, Field::Label14) - bA) < 1.5e-7);
-        QVERIFY(std::fabs(number(l, Field::Label12) + bA) < 1.5e-7);
-        QVERIFY(std::fabs(number(l, Field::Label15) - lA) < 1.5e-7);
-        QVERIFY(std::fabs(number(l, Field::Label16) - lB) < 1.5e-7);
+        QVERIFY(std::fabs(number(l, Field::SingleStubSusceptanceA) - bA) < 1.5e-7);
+        QVERIFY(std::fabs(number(l, Field::SingleStubSusceptanceB) + bA) < 1.5e-7);
+        QVERIFY(std::fabs(number(l, Field::SingleStubLengthA) - lA) < 1.5e-7);
+        QVERIFY(std::fabs(number(l, Field::SingleStubLengthB) - lB) < 1.5e-7);
         QVERIFY(l.singleStub.lengthsShown());
         QVERIFY(w.statesShown > 0);
         QVERIFY(l.constructionShown());
         // The angle of Γ is shown within one turn.
-        const double theta = number(l, Field::Text6);
+        const double theta = number(l, Field::GammaAngle);
         QVERIFY(theta >= 0 && theta < 2 * kPi);
         // Both solutions lie on the g = 1 circle, on the load's |Γ| circle.
-        const double m = number(l, Field::Text5);
+        const double m = number(l, Field::GammaModulus);
         for (const double angle : {l.singleStub.s13, l.singleStub.s14})
             QVERIFY(onUnitConductanceCircle(2500 + 2500 * m * std::cos(angle), 2500 + 2500 * m * std::sin(angle)));
         QCOMPARE(w.drawing.of('a', kSusceptanceArc).size(), size_t(2));
@@ -130,12 +130,15 @@ private slots:
         QFETCH(bool, axis);
         Lesson l;
         RecordingWindow w;
-        const Field fields[] = {Field::Text1, Field::Text2, Field::Text5, Field::Text6};
+        const Field fields[] = {Field::Resistance, Field::Reactance, Field::GammaModulus, Field::GammaAngle};
         for (int i = 0; i < 4; ++i)
             l.fields.edited(fields[i], point[i].toStdString());
-        l.moud = PointState::Picked;
+        l.pointState = PointState::Picked;
         l.singleStub.calculate(l, w, true);
-        QCOMPARE(texts(l, {Field::Label14, Field::Label12, Field::Label15, Field::Label16}), captions);
+        QCOMPARE(texts(l,
+                     {Field::SingleStubSusceptanceA, Field::SingleStubSusceptanceB, Field::SingleStubLengthA,
+                         Field::SingleStubLengthB}),
+            captions);
         QVERIFY(!l.singleStub.lengthsShown());
         QVERIFY(l.constructionShown());
         QCOMPARE(!w.drawing.of('l', kPointAxis).empty(), axis);
@@ -162,13 +165,17 @@ private slots:
         Lesson l;
         RecordingWindow w;
         pickLoad(l, 2, 0.7);
-        l.fields.edited(Field::Text1, text1.toStdString());
-        l.moud = picked ? PointState::Picked : PointState::Free;
-        const QStringList before
-            = texts(l, {Field::Label12, Field::Label14, Field::Label15, Field::Label16, Field::Text6});
+        l.fields.edited(Field::Resistance, text1.toStdString());
+        l.pointState = picked ? PointState::Picked : PointState::Free;
+        const QStringList before = texts(l,
+            {Field::SingleStubSusceptanceB, Field::SingleStubSusceptanceA, Field::SingleStubLengthA,
+                Field::SingleStubLengthB, Field::GammaAngle});
         l.singleStub.calculate(l, w, impedanceChart);
-        QCOMPARE(texts(l, {Field::Label12, Field::Label14, Field::Label15, Field::Label16, Field::Text6}), before);
-        QCOMPARE(l.fields.mark(Field::Text1) != Refusal::None, marked);
+        QCOMPARE(texts(l,
+                     {Field::SingleStubSusceptanceB, Field::SingleStubSusceptanceA, Field::SingleStubLengthA,
+                         Field::SingleStubLengthB, Field::GammaAngle}),
+            before);
+        QCOMPARE(l.fields.mark(Field::Resistance) != Refusal::None, marked);
         QVERIFY(!l.constructionShown());
         QVERIFY(!l.singleStub.lengthsShown());
         QVERIFY(w.drawing.figures.empty());
@@ -200,7 +207,7 @@ private slots:
         // The calculation's figures go first.
         QCOMPARE(w.drawing.clears, clears + 1);
         QVERIFY(w.drawing.of('a', kSusceptanceArc).empty());
-        const double m = number(l, Field::Text5), theta = number(l, Field::Text6);
+        const double m = number(l, Field::GammaModulus), theta = number(l, Field::GammaAngle);
         const auto modulus = w.drawing.of('c', kModulusCircle);
         QCOMPARE(modulus.size(), size_t(1));
         QVERIFY(std::fabs(modulus[0].r - 2500 * m) < 0.01);
@@ -208,7 +215,7 @@ private slots:
         QCOMPARE(turn.size(), size_t(1));
         QVERIFY(std::fabs(turn[0].end - theta) < 1e-6);
         // The arc is the turn of the length shown, toward the generator.
-        const double l0 = number(l, solutionA ? Field::Label15 : Field::Label16);
+        const double l0 = number(l, solutionA ? Field::SingleStubLengthA : Field::SingleStubLengthB);
         const double swept = std::remainder(turn[0].end - turn[0].start - 4 * kPi * l0, 2 * kPi);
         QVERIFY2(std::fabs(swept) < 1e-5, qPrintable(QString::number(swept)));
         // The solution's mark comes last.
@@ -229,7 +236,9 @@ private slots:
         QVERIFY(l.singleStub.lengthsShown());
         const int shown = w.statesShown;
         l.singleStub.clear(l, w);
-        QCOMPARE(texts(l, {Field::Label12, Field::Label14, Field::Label15, Field::Label16}),
+        QCOMPARE(texts(l,
+                     {Field::SingleStubSusceptanceB, Field::SingleStubSusceptanceA, Field::SingleStubLengthA,
+                         Field::SingleStubLengthB}),
             QStringList({"0", "0", "0", "0"}));
         QVERIFY(!l.singleStub.lengthsShown());
         QVERIFY(w.statesShown > shown);
@@ -274,7 +283,7 @@ private slots:
         pickLoad(l, 1.5, 1.0);
         for (int i = 0; i < clicks; ++i)
             l.doubleStub.step(l, w);
-        QCOMPARE(int(l.doubleStub.ct), ct);
+        QCOMPARE(int(l.doubleStub.lastStep), ct);
         QCOMPARE(l.doubleStub.caption(), caption);
         QCOMPARE(warnings, 0);
         QVERIFY(l.constructionShown());
@@ -310,13 +319,13 @@ private slots:
         l.doubleStub.blindZone = [&] {
             ++warnings;
             boundaryWhenWarned = w.drawing.of('c', kBoundary).size();
-            QCOMPARE(l.doubleStub.ct, DoubleStubStep::BlindZone);
+            QCOMPARE(l.doubleStub.lastStep, DoubleStubStep::BlindZone);
         };
         for (int i = 0; i < 3; ++i)
             l.doubleStub.step(l, w);
         QCOMPARE(warnings, 1);
         QCOMPARE(boundaryWhenWarned, size_t(1));
-        QCOMPARE(l.doubleStub.ct, DoubleStubStep::Off);
+        QCOMPARE(l.doubleStub.lastStep, DoubleStubStep::Off);
         QCOMPARE(l.doubleStub.caption(), DoubleStub::Caption::Start);
         QCOMPARE(doubleStubResults(l), QStringList({"0", "0", "0", "0"}));
         QVERIFY(w.shown.empty());
@@ -345,14 +354,14 @@ private slots:
         int warnings = 0;
         l.doubleStub.blindZone = [&warnings] { ++warnings; };
         pickLoad(l, g, 0);
-        l.fields.edited(Field::Text14, lab.toStdString());
+        l.fields.edited(Field::StubSpacing, lab.toStdString());
         for (int i = 0; i < 3; ++i)
             l.doubleStub.step(l, w);
-        QCOMPARE(l.doubleStub.ct, DoubleStubStep::BlindZone);
-        l.fields.edited(Field::Text14, labAtStepFour.toStdString());
+        QCOMPARE(l.doubleStub.lastStep, DoubleStubStep::BlindZone);
+        l.fields.edited(Field::StubSpacing, labAtStepFour.toStdString());
         l.doubleStub.step(l, w);
         QCOMPARE(warnings, 1);
-        QCOMPARE(l.doubleStub.ct, DoubleStubStep::Off);
+        QCOMPARE(l.doubleStub.lastStep, DoubleStubStep::Off);
         QCOMPARE(doubleStubResults(l), QStringList({"0", "0", "0", "0"}));
         QVERIFY(w.shown.empty());
     }
@@ -365,15 +374,15 @@ private slots:
         RecordingWindow w;
         pickLoad(l, 1.5, 1.0);
         l.doubleStub.step(l, w);
-        l.fields.edited(Field::Text14, "0.1.2");
+        l.fields.edited(Field::StubSpacing, "0.1.2");
         const size_t figures = w.drawing.figures.size();
         l.doubleStub.step(l, w);
-        QCOMPARE(l.doubleStub.ct, DoubleStubStep::LoadAndG1);
-        QCOMPARE(l.fields.mark(Field::Text14), Refusal::NotANumber);
+        QCOMPARE(l.doubleStub.lastStep, DoubleStubStep::LoadAndG1);
+        QCOMPARE(l.fields.mark(Field::StubSpacing), Refusal::NotANumber);
         QCOMPARE(w.drawing.figures.size(), figures);
-        l.fields.edited(Field::Text14, "0.125");
+        l.fields.edited(Field::StubSpacing, "0.125");
         l.doubleStub.step(l, w);
-        QCOMPARE(l.doubleStub.ct, DoubleStubStep::G2);
+        QCOMPARE(l.doubleStub.lastStep, DoubleStubStep::G2);
     }
 
     // The single stub's calculation abandons a double-stub procedure under way.
@@ -386,7 +395,7 @@ private slots:
             l.doubleStub.step(l, w);
         QVERIFY(doubleStubResults(l) != QStringList({"0", "0", "0", "0"}));
         l.singleStub.calculate(l, w, true);
-        QCOMPARE(l.doubleStub.ct, DoubleStubStep::Off);
+        QCOMPARE(l.doubleStub.lastStep, DoubleStubStep::Off);
         QCOMPARE(l.doubleStub.caption(), DoubleStub::Caption::Start);
         QCOMPARE(doubleStubResults(l), QStringList({"0", "0", "0", "0"}));
         QVERIFY(w.shown.empty());

@@ -98,7 +98,7 @@ private slots:
         const QStringList got = {f.Text1->text(), f.Text2->text(), f.Text3->text(), f.Text4->text(), f.Text5->text(),
             f.Text6->text(), f.Label10->text()};
         QCOMPARE(got, fields);
-        QCOMPARE(f.lesson.moud, PointState::Picked);
+        QCOMPARE(f.lesson.pointState, PointState::Picked);
         // The single-stub procedure runs on it.
         f.Command7->click();
         QVERIFY(f.Label15->isEnabled());

@@ -175,7 +175,7 @@ private slots:
         f->Picture1->deliverPress(z3, Qt::LeftButton);
         f->Picture1->deliverRelease(z3, Qt::LeftButton);
         QTest::mouseClick(f->Command5, Qt::LeftButton);
-        QCOMPARE(f->lesson.res, Construction::Shown);
+        QCOMPARE(f->lesson.constructionState, Construction::Shown);
 
         f->findChild<QAction *>(action)->trigger();
         QWidget *w = shownWindow(window);
@@ -192,7 +192,7 @@ private slots:
         QVERIFY(!shownWindow(window));
         QVERIFY(f->isEnabled());
         QVERIFY(f->menuBar->isEnabled());
-        QCOMPARE(f->lesson.res, Construction::None); // the activation redraw ran
+        QCOMPARE(f->lesson.constructionState, Construction::None); // the activation redraw ran
     }
 
     // While a secondary window is open the menu's keys do nothing either, even

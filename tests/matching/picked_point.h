@@ -53,7 +53,7 @@ inline void pickLoad(smith::Form1 &f, double g, double b)
     f.Text2->setText(text(b));
     f.Text5->setText(text(std::abs(gamma)));
     f.Text6->setText(text(std::arg(gamma)));
-    f.lesson.moud = smith::PointState::Picked;
+    f.lesson.pointState = smith::PointState::Picked;
 }
 
 inline double number(const QLabel *l) { return l->text().toDouble(); }

@@ -68,8 +68,8 @@ private slots:
         for (int i = 0; i < captions.size(); ++i) {
             f.Command8->click();
             QCOMPARE(f.Command8->text(), captions[i]);
-            QCOMPARE(int(f.lesson.doubleStub.ct), (i + 1) % 7);
-            QCOMPARE(f.lesson.res, Construction::Shown);
+            QCOMPARE(int(f.lesson.doubleStub.lastStep), (i + 1) % 7);
+            QCOMPARE(f.lesson.constructionState, Construction::Shown);
         }
     }
 
@@ -189,7 +189,7 @@ private slots:
         Form1 &f = *w;
         pickLoad(f, 1.5, 1.0);
         steps(f, 7);
-        QCOMPARE(f.lesson.doubleStub.ct, DoubleStubStep::Off);
+        QCOMPARE(f.lesson.doubleStub.lastStep, DoubleStubStep::Off);
         QCOMPARE(f.Command8->text(), QString("开始"));
         QCOMPARE(shownResults(f), QStringList({"0", "0", "0", "0"}));
         for (QLabel *l : markers(f))
@@ -197,7 +197,7 @@ private slots:
         for (QRgb c : {kConductanceCircle, kBoundary, kFirstStub, kSecondStub})
             QVERIFY(opsOfColour(*f.Picture1, CanvasOp::Circle, c).empty());
         f.Command8->click();
-        QCOMPARE(f.lesson.doubleStub.ct, DoubleStubStep::LoadAndG1);
+        QCOMPARE(f.lesson.doubleStub.lastStep, DoubleStubStep::LoadAndG1);
         QVERIFY(f.Label64->isVisible());
     }
 
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(message->font().pixelSize(), pointsToPixels(15.75));
         QCOMPARE(warning->findChildren<QLabel *>().size(), 1);
         QVERIFY(!f.isEnabled());
-        QCOMPARE(f.lesson.doubleStub.ct, DoubleStubStep::Off);
+        QCOMPARE(f.lesson.doubleStub.lastStep, DoubleStubStep::Off);
         QCOMPARE(f.Command8->text(), QString("开始"));
         QCOMPARE(shownResults(f), QStringList({"0", "0", "0", "0"}));
         for (QLabel *l : markers(f))
@@ -230,15 +230,15 @@ private slots:
         // The drawing stays until the warning is closed; the main window takes no clicks.
         QCOMPARE(opsOfColour(*f.Picture1, CanvasOp::Circle, kBoundary).size(), size_t(1));
         f.Command8->click();
-        QCOMPARE(f.lesson.doubleStub.ct, DoubleStubStep::Off);
+        QCOMPARE(f.lesson.doubleStub.lastStep, DoubleStubStep::Off);
         warning->close();
         settle();
         QVERIFY(f.isEnabled());
         QVERIFY(!openWindow("Form3"));
-        QCOMPARE(f.lesson.res, Construction::None);
+        QCOMPARE(f.lesson.constructionState, Construction::None);
         QVERIFY(opsOfColour(*f.Picture1, CanvasOp::Circle, kBoundary).empty());
         f.Command8->click();
-        QCOMPARE(f.lesson.doubleStub.ct, DoubleStubStep::LoadAndG1);
+        QCOMPARE(f.lesson.doubleStub.lastStep, DoubleStubStep::LoadAndG1);
     }
 
     // The boundary circle for two spacings the panel names.
@@ -266,7 +266,7 @@ private slots:
         QVERIFY(std::fabs(boundary[0].c - radius) < 0.01);
         QVERIFY(std::fabs(boundary[0].a + boundary[0].c - 5000) < 0.01);
         QCOMPARE(openWindow("Form3") != nullptr, blind);
-        QCOMPARE(int(f.lesson.doubleStub.ct), blind ? 0 : 3);
+        QCOMPARE(int(f.lesson.doubleStub.lastStep), blind ? 0 : 3);
     }
 
     // Spacings with no finite intersection of G1 and G2 at the fourth click:
@@ -298,12 +298,12 @@ private slots:
         f.Text14->setText(lab);
         pickLoad(f, g, 0);
         steps(f, 3);
-        QCOMPARE(f.lesson.doubleStub.ct, DoubleStubStep::BlindZone);
+        QCOMPARE(f.lesson.doubleStub.lastStep, DoubleStubStep::BlindZone);
         f.Text14->setText(labAtStepFour);
         f.Command8->click();
         QVERIFY(openWindow("Form3"));
         QVERIFY(!f.isEnabled());
-        QCOMPARE(f.lesson.doubleStub.ct, DoubleStubStep::Off);
+        QCOMPARE(f.lesson.doubleStub.lastStep, DoubleStubStep::Off);
         QCOMPARE(f.Command8->text(), QString("开始"));
         QCOMPARE(shownResults(f), QStringList({"0", "0", "0", "0"}));
     }
@@ -339,13 +339,13 @@ private slots:
         Form1 &f = *w;
         pickLoad(f, 1.5, 1.0);
         steps(f, 2);
-        f.lesson.moud = PointState(moud);
-        f.lesson.layered.Cc = LayeredStep(Cc);
+        f.lesson.pointState = PointState(moud);
+        f.lesson.layered.lastStep = LayeredStep(Cc);
         const size_t ops = f.Picture1->ops().size();
-        f.lesson.res = Construction::None;
+        f.lesson.constructionState = Construction::None;
         f.Command8->click();
-        QCOMPARE(f.lesson.doubleStub.ct, DoubleStubStep::G2);
-        QCOMPARE(f.lesson.res, Construction::None);
+        QCOMPARE(f.lesson.doubleStub.lastStep, DoubleStubStep::G2);
+        QCOMPARE(f.lesson.constructionState, Construction::None);
         QCOMPARE(f.Command8->text(), QString("下一步"));
         QCOMPARE(f.Picture1->ops().size(), ops);
     }
@@ -378,16 +378,16 @@ private slots:
         const QStringList before = shownResults(f);
         const QString caption = f.Command8->text();
         const size_t ops = f.Picture1->ops().size();
-        const double s7 = f.lesson.doubleStub.s7, fuj = f.lesson.fuj;
-        f.lesson.res = Construction::None;
+        const double s7 = f.lesson.doubleStub.s7, fuj = f.lesson.lastAngle;
+        f.lesson.constructionState = Construction::None;
         f.Command8->click();
-        QCOMPARE(int(f.lesson.doubleStub.ct), done);
-        QCOMPARE(f.lesson.res, Construction::None);
+        QCOMPARE(int(f.lesson.doubleStub.lastStep), done);
+        QCOMPARE(f.lesson.constructionState, Construction::None);
         QCOMPARE(shownResults(f), before);
         QCOMPARE(f.Command8->text(), caption);
         QCOMPARE(f.Picture1->ops().size(), ops);
         QCOMPARE(f.lesson.doubleStub.s7, s7);
-        QCOMPARE(f.lesson.fuj, fuj);
+        QCOMPARE(f.lesson.lastAngle, fuj);
         QVERIFY(Form1::isMarked(edit));
     }
 
@@ -399,10 +399,10 @@ private slots:
         f.Text5->setText("1");
         f.Text6->setText("0");
         f.Text13->setText("0");
-        f.lesson.moud = PointState::Picked;
+        f.lesson.pointState = PointState::Picked;
         const size_t ops = f.Picture1->ops().size();
         f.Command8->click();
-        QCOMPARE(f.lesson.doubleStub.ct, DoubleStubStep::Off);
+        QCOMPARE(f.lesson.doubleStub.lastStep, DoubleStubStep::Off);
         QCOMPARE(f.Command8->text(), QString("开始"));
         QCOMPARE(f.Picture1->ops().size(), ops);
         QVERIFY(f.Label64->isHidden());
@@ -429,7 +429,7 @@ private slots:
         steps(f, done);
         qobject_cast<QLineEdit *>(f.control(field))->setText("1.7E+308");
         f.Command8->click();
-        QCOMPARE(int(f.lesson.doubleStub.ct), done);
+        QCOMPARE(int(f.lesson.doubleStub.lastStep), done);
         for (QLabel *l : {f.Label17, f.Label18, f.Label19, f.Label20})
             QVERIFY2(Form1::value(l).has_value(), qPrintable(l->text()));
     }
@@ -443,13 +443,13 @@ private slots:
         pickLoad(f, 1.5, 1.0);
         steps(f, 4);
         f.Command7->click();
-        QCOMPARE(f.lesson.doubleStub.ct, DoubleStubStep::Off);
+        QCOMPARE(f.lesson.doubleStub.lastStep, DoubleStubStep::Off);
         QCOMPARE(f.Command8->text(), QString("开始"));
         QCOMPARE(shownResults(f), QStringList({"0", "0", "0", "0"}));
         for (QLabel *l : markers(f))
             QVERIFY(l->isHidden());
         f.Command8->click();
-        QCOMPARE(f.lesson.doubleStub.ct, DoubleStubStep::LoadAndG1);
+        QCOMPARE(f.lesson.doubleStub.lastStep, DoubleStubStep::LoadAndG1);
     }
 };
 

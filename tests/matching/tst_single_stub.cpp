@@ -22,7 +22,7 @@ void setPoint(Form1 &f, const QStringList &t)
     f.Text2->setText(t[1]);
     f.Text5->setText(t[2]);
     f.Text6->setText(t[3]);
-    f.lesson.moud = PointState::Picked;
+    f.lesson.pointState = PointState::Picked;
 }
 
 struct Snapshot {
@@ -36,8 +36,9 @@ struct Snapshot {
     {
         return {{f.Label12->text(), f.Label14->text(), f.Label15->text(), f.Label16->text(), f.Command8->text(),
                     f.Label17->text()},
-            f.Text6->text(), int(f.lesson.res), int(f.lesson.doubleStub.ct), f.Picture1->ops().size(),
-            f.Label15->isEnabled(), f.Label16->isEnabled(), f.lesson.singleStub.s13, f.lesson.singleStub.s14};
+            f.Text6->text(), int(f.lesson.constructionState), int(f.lesson.doubleStub.lastStep),
+            f.Picture1->ops().size(), f.Label15->isEnabled(), f.Label16->isEnabled(), f.lesson.singleStub.s13,
+            f.lesson.singleStub.s14};
     }
     bool operator==(const Snapshot &o) const
     {
@@ -91,7 +92,7 @@ private slots:
         for (QLabel *l : {f.Label12, f.Label14, f.Label15, f.Label16})
             QVERIFY2(tenPlaces(l->text()), qPrintable(l->text()));
         QVERIFY(f.Label15->isEnabled() && f.Label16->isEnabled());
-        QCOMPARE(f.lesson.res, Construction::Shown);
+        QCOMPARE(f.lesson.constructionState, Construction::Shown);
         // The construction ends with the g = 1 circle.
         const CanvasOp last = f.Picture1->ops().back();
         QCOMPARE(int(last.kind), int(CanvasOp::Circle));
@@ -184,12 +185,12 @@ private slots:
         Window w;
         Form1 &f = *w;
         setPoint(f, {"2", "0.7", "0.4", "0.38"});
-        f.lesson.moud = PointState(moud);
-        f.lesson.layered.Cc = LayeredStep(Cc);
+        f.lesson.pointState = PointState(moud);
+        f.lesson.layered.lastStep = LayeredStep(Cc);
         if (admittance)
             f.Option2->click();
-        f.lesson.res = Construction::Shown;
-        f.lesson.doubleStub.ct = DoubleStubStep::BlindZone;
+        f.lesson.constructionState = Construction::Shown;
+        f.lesson.doubleStub.lastStep = DoubleStubStep::BlindZone;
         f.Command8->setText("下一步");
         f.placeLabel(PointLabel::YA, 1000, 1000);
         f.placeLabel(PointLabel::YA1, 1200, 1000);
@@ -207,14 +208,14 @@ private slots:
         f.Command7->click();
         const QStringList first = {f.Label12->text(), f.Label14->text(), f.Label15->text(), f.Label16->text()};
         // A double-stub procedure under way.
-        f.lesson.doubleStub.ct = DoubleStubStep::Intersections;
+        f.lesson.doubleStub.lastStep = DoubleStubStep::Intersections;
         f.Command8->setText("下一步");
-        f.lesson.fields.setText(Field::Label17, "2.1");
-        f.lesson.fields.setText(Field::Label19, "0.4");
+        f.lesson.fields.setText(Field::DoubleStubA1, "2.1");
+        f.lesson.fields.setText(Field::DoubleStubA2, "0.4");
         f.placeLabel(PointLabel::YA2, 2000, 2000);
         f.Command7->click();
-        QCOMPARE(f.lesson.doubleStub.ct, DoubleStubStep::Off);
-        QCOMPARE(f.lesson.res, Construction::Shown);
+        QCOMPARE(f.lesson.doubleStub.lastStep, DoubleStubStep::Off);
+        QCOMPARE(f.lesson.constructionState, Construction::Shown);
         QCOMPARE(f.Command8->text(), QString("开始"));
         for (QLabel *l : {f.Label17, f.Label18, f.Label19, f.Label20})
             QCOMPARE(l->text(), QString("0"));
@@ -230,7 +231,7 @@ private slots:
         Window w;
         Form1 &f = *w;
         setPoint(f, {"1", "0", "0", "1"});
-        f.lesson.fields.setText(Field::Label15, "0");
+        f.lesson.fields.setText(Field::SingleStubLengthA, "0");
         f.Command7->click();
         QCOMPARE(f.Label14->text(), QString("0"));
         QCOMPARE(f.Label12->text(), QString("0"));
@@ -249,7 +250,7 @@ private slots:
         Window w;
         Form1 &f = *w;
         setPoint(f, {"0", "2", "1", "0.927295218001612"});
-        f.lesson.fields.setText(Field::Label14, "0");
+        f.lesson.fields.setText(Field::SingleStubSusceptanceA, "0");
         f.Command7->click();
         for (QLabel *l : {f.Label12, f.Label14, f.Label15, f.Label16})
             QCOMPARE(l->text(), QString("0"));
@@ -273,7 +274,7 @@ private slots:
         setPoint(f, {"2", "0.7", "0.4", "0.38"});
         QLineEdit *fields[] = {f.Text1, f.Text2, f.Text5, f.Text6};
         fields[field]->setText("1,5");
-        f.lesson.res = Construction::Shown;
+        f.lesson.constructionState = Construction::Shown;
         f.placeLabel(PointLabel::YA, 1000, 1000);
         const Snapshot before = Snapshot::of(f);
         f.Command7->click();
@@ -384,7 +385,7 @@ private slots:
         const double sign = solutionA ? -1 : 1; // A lies in the upper half: smaller canvas y
         QVERIFY(std::fabs(mark.a - (2500 + 2500 * m * std::cos(s14))) < 0.01);
         QVERIFY(std::fabs(mark.b - (2500 + sign * 2500 * m * std::sin(s14))) < 0.01);
-        QCOMPARE(f.lesson.res, Construction::Shown);
+        QCOMPARE(f.lesson.constructionState, Construction::Shown);
     }
 
     void secondLabelReplacesFirst()
@@ -409,7 +410,7 @@ private slots:
         clickLabel(f.Label15);
         clickLabel(f.Label16);
         QCOMPARE(f.Picture1->ops().size(), ops);
-        QCOMPARE(f.lesson.res, Construction::None);
+        QCOMPARE(f.lesson.constructionState, Construction::None);
     }
 
     void admittanceChartIgnoresLabels()
@@ -477,7 +478,7 @@ private slots:
         pickLoad(f, 2, 0.7);
         f.Command7->click();
         setPoint(f, {"1", "0", "0", "0"});
-        f.lesson.fields.setText(Field::Label15, "0");
+        f.lesson.fields.setText(Field::SingleStubLengthA, "0");
         clickLabel(f.Label15);
         const auto arcs = opsOfColour(*f.Picture1, CanvasOp::Arc, kTurnArc);
         QCOMPARE(arcs.size(), size_t(1));

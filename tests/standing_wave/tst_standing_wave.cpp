@@ -170,7 +170,7 @@ private slots:
         w.f.Command6->click();
         Form2 *f2 = Main::form2();
         QVERIFY(f2);
-        QCOMPARE(w.f.lesson.res, Construction::Shown);
+        QCOMPARE(w.f.lesson.constructionState, Construction::Shown);
         const Canvas &c = *f2->Pic1;
         const auto curve = opsOf(c, CanvasOp::Pset, kYellow);
         QCOMPARE(int(curve.size()), points);
@@ -296,7 +296,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!Main::form2());
         QVERIFY(w.f.isEnabled());
-        QCOMPARE(w.f.lesson.res, Construction::None);
+        QCOMPARE(w.f.lesson.constructionState, Construction::None);
         // The chart is drawn anew with the point that was shown.
         QVERIFY(!opsOf(*w.f.Picture1, CanvasOp::Circle, QColor(255, 255, 255)).empty());
     }
@@ -309,9 +309,9 @@ private slots:
         w.point(0.5, 1);
         w.f.Picture1->deliverPress(QPointF(2500, 1250), Qt::LeftButton);
         w.f.Picture1->deliverRelease(QPointF(2500, 1250), Qt::LeftButton);
-        QCOMPARE(w.f.lesson.moud, PointState::Picked);
+        QCOMPARE(w.f.lesson.pointState, PointState::Picked);
         w.f.Command5->click();
-        QCOMPARE(w.f.lesson.res, Construction::Shown);
+        QCOMPARE(w.f.lesson.constructionState, Construction::Shown);
         auto transformed = [&] {
             size_t n = 0;
             for (const CanvasOp &op : w.f.Picture1->ops())
@@ -323,11 +323,11 @@ private slots:
         w.point(0.2, 2);
         w.f.Command11->click();
         QCOMPARE(transformed(), before);
-        QCOMPARE(w.f.lesson.res, Construction::Shown);
+        QCOMPARE(w.f.lesson.constructionState, Construction::Shown);
         QCOMPARE(w.f.Text1->text(), QString("0.795717227993946"));
         w.f.Command2->click();
         QCOMPARE(transformed(), size_t(0));
-        QCOMPARE(w.f.lesson.res, Construction::None);
+        QCOMPARE(w.f.lesson.constructionState, Construction::None);
     }
 };
 
