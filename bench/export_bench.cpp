@@ -6,12 +6,12 @@
 //       single-stub construction; each format written R times: the median
 //       wall time and the file's size, and the number of figures the record
 //       holds against the number the picture draws
-#include "analysis.h"
+#include "point_panels.h"
 #include "canvas.h"
 #include "chart_export.h"
 #include "form1.h"
 #include "layout.h"
-#include "matching.h"
+#include "stub_panels.h"
 #include "quiet_qt.h"
 
 #include <QApplication>

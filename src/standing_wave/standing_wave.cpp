@@ -1,6 +1,6 @@
 #include "standing_wave.h"
 
-#include "analysis.h"
+#include "point_panels.h"
 #include "form1.h"
 #include "form2.h"
 

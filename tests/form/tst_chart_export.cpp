@@ -1,13 +1,13 @@
 // The chart outside the window: the values block, the files (PNG, SVG, PDF)
 // written from the canvas's record, refused writes, the clipboard, and the
 // export and print dialogs with their remembered choices.
-#include "analysis.h"
+#include "point_panels.h"
 #include "canvas.h"
 #include "chart_export.h"
 #include "identity.h"
 #include "form1.h"
 #include "layered.h"
-#include "matching.h"
+#include "stub_panels.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 // Standing-wave extremes and the voltage waveform window on a real main
 // window: the physics of dmax and dmin, the drawing in Form2 and its marks.
-#include "analysis.h"
+#include "point_panels.h"
 #include "canvas.h"
 #include "form1.h"
 #include "form2.h"

@@ -1,4 +1,4 @@
-#include "analysis.h"
+#include "point_panels.h"
 
 #include "chart.h"
 #include "constants.h"

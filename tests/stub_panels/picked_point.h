@@ -4,7 +4,7 @@
 
 #include "canvas.h"
 #include "form1.h"
-#include "matching.h"
+#include "stub_panels.h"
 
 #include <QLabel>
 #include <QLineEdit>

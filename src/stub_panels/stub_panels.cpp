@@ -1,4 +1,4 @@
-#include "matching.h"
+#include "stub_panels.h"
 
 #include "form1.h"
 #include "form3.h"
