@@ -613,6 +613,9 @@ E["smith::DesignWindow"].update({
 E["smith::App"].update({"练习(&P)…": "&Practice…"})
 E["smith::PracticeChart"] = {"练习圆图": "Practice chart"}
 E["smith::PracticeWindow"] = {
+    "全部题型": "all topics",
+    "、": ", ",
+    "Smith 圆图练习：%1（种子 %2）": "Smith chart practice: %1 (seed %2)",
     "练习": "Practice",
     "练习 — %1": "Practice — %1",
     "文件(&F)": "&File",

@@ -1866,6 +1866,18 @@ Contact: through your course teacher.</translation>
         <source>PDF (*.pdf)</source>
         <translation>PDF (*.pdf)</translation>
     </message>
+    <message>
+        <source>全部题型</source>
+        <translation>all topics</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>Smith 圆图练习：%1（种子 %2）</source>
+        <translation>Smith chart practice: %1 (seed %2)</translation>
+    </message>
 </context>
 <context>
     <name>smith::ReaderMessage</name>

@@ -360,6 +360,8 @@ bool PracticeWindow::drawSet(const std::vector<Topic> &topics, int count, std::u
     if (topics.empty() || count < 1 || count > practice::maxProblems)
         return false;
     setSet(practice::drawProblemSet(topics, count, seed));
+    m_drawn = Drawn{topics, seed};
+    refreshProblem();
     return true;
 }
 
@@ -393,6 +395,7 @@ bool PracticeWindow::openSet(const QString &path)
 void PracticeWindow::setSet(practice::ProblemSet set)
 {
     m_set = std::move(set);
+    m_drawn.reset();
     m_work.assign(m_set.problems.size(), Work{});
     m_current = 0;
     m_unsaved = false;
@@ -678,10 +681,25 @@ QString PracticeWindow::feedbackText(const Work &w) const
 
 // ---------------------------------------------------------------- showing
 
+QString PracticeWindow::setTitle() const
+{
+    // A drawn set's title in the language shown; an opened one's as its file has it.
+    if (!m_drawn || shownLanguage() == practice::Language::English)
+        return fromUtf8(m_set.title);
+    QStringList names;
+    for (const Topic t : m_drawn->topics) {
+        const QString name = QString::fromUtf8(practice::topicTitle(t, practice::Language::Chinese));
+        if (!names.contains(name))
+            names << name;
+    }
+    const QString which = names.size() == int(practice::allTopics().size()) ? tr("全部题型") : names.join(tr("、"));
+    return tr("Smith 圆图练习：%1（种子 %2）").arg(which).arg(m_drawn->seed);
+}
+
 void PracticeWindow::refreshProblem()
 {
     const int n = int(m_set.problems.size());
-    QString title = fromUtf8(m_set.title);
+    const QString title = setTitle();
     m_title->setText(title);
     setWindowTitle(title.isEmpty() ? tr("练习") : tr("练习 — %1").arg(title));
     if (n == 0)
@@ -820,7 +838,7 @@ bool PracticeWindow::exportReportTo(const QString &path)
     int right = 0;
     for (const Work &w : m_work)
         right += w.verdict && w.verdict->correct ? 1 : 0;
-    QString html = QStringLiteral("<h2>%1</h2>").arg(fromUtf8(m_set.title).toHtmlEscaped());
+    QString html = QStringLiteral("<h2>%1</h2>").arg(setTitle().toHtmlEscaped());
     html += QStringLiteral("<p>%1</p>").arg(tr("得分：%1 / %2").arg(right).arg(m_work.size()).toHtmlEscaped());
     html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\"><tr>");
     for (const QString &head : {tr("题"), tr("题型"), tr("已知"), tr("你的答案"), tr("结果")})

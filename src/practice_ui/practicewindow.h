@@ -106,6 +106,13 @@ private:
 
     Prompter *m_prompter = nullptr;
     practice::ProblemSet m_set;
+    // What a drawn set was drawn from, so that its title is said in the language shown.
+    struct Drawn {
+        std::vector<practice::Topic> topics;
+        std::uint64_t seed = 0;
+    };
+    std::optional<Drawn> m_drawn;
+    QString setTitle() const;
     std::vector<Work> m_work;
     int m_current = 0;
     bool m_unsaved = false;
