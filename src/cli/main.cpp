@@ -205,8 +205,7 @@ int runSweep(const std::vector<std::string> &args)
 
 int runMatch(const std::vector<std::string> &args)
 {
-    Args a = parseArgs(
-        "match", args,
+    Args a = parseArgs("match", args,
         {{"-m", "--method", "a method"}, {"", "--spacing", "a number"}, {"", "--vswr", "a number"},
             {"", "--sections", "a number"}, {"", "--ripple", "a number"}, {"", "--q", "a number"},
             {"", "--series", "a series"}});
@@ -293,8 +292,8 @@ int runMatch(const std::vector<std::string> &args)
             Json ripple;
             if (d.elements.size() + lines < states.size()) {
                 const NodeState &at = states[d.elements.size() + lines];
-                if (auto b = transformerBand(*method, (at.v / at.i).real(), d.z0, d.f0, options.sections,
-                        options.ripple))
+                if (auto b
+                    = transformerBand(*method, (at.v / at.i).real(), d.z0, d.f0, options.sections, options.ripple))
                     ripple = Json::array({b->low, b->high});
             }
             line["ripple_band"] = std::move(ripple);

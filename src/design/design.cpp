@@ -77,7 +77,8 @@ bool Element::operator==(const Element &o) const
         return false;
     if (isLumped())
         return value == o.value && q == o.q;
-    return lossDb == o.lossDb && z0 == o.z0 && length == o.length && unit == o.unit && (unit != LengthUnit::Metre || velocity == o.velocity);
+    return lossDb == o.lossDb && z0 == o.z0 && length == o.length && unit == o.unit
+        && (unit != LengthUnit::Metre || velocity == o.velocity);
 }
 
 double Sweep::frequency(int i) const

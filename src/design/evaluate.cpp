@@ -90,8 +90,8 @@ NodeState line(const NodeState &s, double zc, double theta, double z0, double at
     if (attenuation > 0) { // (V cosh γl + Zc I sinh γl, V sinh γl / Zc + I cosh γl)
         Complex ch, sh;
         lossyCoshSinh(attenuation, theta, ch, sh);
-        return scaled({mul(s.v, ch) + mul(s.i, sh) * zc, mul(s.v, sh) / zc + mul(s.i, ch)}, z0,
-            NodeState::openCircuit());
+        return scaled(
+            {mul(s.v, ch) + mul(s.i, sh) * zc, mul(s.v, sh) / zc + mul(s.i, ch)}, z0, NodeState::openCircuit());
     }
     double c, sn;
     sinCos(theta, sn, c);
@@ -175,7 +175,7 @@ NodeState circuitState(const CircuitLoad &c, double f)
     case LoadModel::SeriesRL: // Z = r + jωL
         s = {c.r + jwl, 1.0};
         break;
-    case LoadModel::SeriesRC: // Z = (1 + jωC·r)/(jωC)
+    case LoadModel::SeriesRC:  // Z = (1 + jωC·r)/(jωC)
     case LoadModel::SeriesRLC: // Z = (1 + jωC·(r + jωL))/(jωC)
         s = {1.0 + jwc * (c.r + jwl), jwc};
         break;

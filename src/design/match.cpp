@@ -277,8 +277,8 @@ double chebyshevSecant(double lnRatio, int n, double ripple)
 
 bool validTransformer(MatchMethod method, double r, double z0, int sections, double ripple)
 {
-    return (method == MatchMethod::Binomial || method == MatchMethod::Chebyshev) && r > 0 && z0 > 0
-        && std::isfinite(r) && sections >= minSections && sections <= maxSections && ripple > 0 && ripple < 1;
+    return (method == MatchMethod::Binomial || method == MatchMethod::Chebyshev) && r > 0 && z0 > 0 && std::isfinite(r)
+        && sections >= minSections && sections <= maxSections && ripple > 0 && ripple < 1;
 }
 
 } // namespace

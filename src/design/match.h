@@ -82,8 +82,8 @@ struct RippleBand {
     double low = 0;
     double high = 0;
 };
-std::optional<RippleBand> transformerBand(MatchMethod method, double r, double z0, double f0, int sections,
-    double ripple);
+std::optional<RippleBand> transformerBand(
+    MatchMethod method, double r, double z0, double f0, int sections, double ripple);
 
 // The characteristic impedances of a multi-section transformer from z0 (the
 // source) to the real r, counted from the source: Z1 … ZN.

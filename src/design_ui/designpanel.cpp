@@ -209,8 +209,7 @@ NetworkText networkText(const DesignDocument &document)
         if (c->hasC())
             parts += QStringLiteral("，") + qs(formatEngineering(c->c, "F"));
         t.lines << DesignText::tr("负载：%1（%2）").arg(QString::fromLatin1(loadModelName(c->model)), parts);
-    }
-    else if (const auto *m = std::get_if<MeasuredLoad>(&d.load))
+    } else if (const auto *m = std::get_if<MeasuredLoad>(&d.load))
         t.lines << DesignText::tr("负载：测量数据 %1，S%2%2")
                        .arg(QFileInfo(QFile::decodeName(m->path.c_str())).fileName())
                        .arg(m->port);
@@ -429,9 +428,15 @@ void DesignPanel::retranslate()
     m_textsStale = true;
     setNodeHeader();
     // The kinds' names in the chain follow the language.
-    for (int r = 0; r < m_chain->rowCount(); ++r)
+    for (int r = 0; r < m_chain->rowCount(); ++r) {
         if (QTableWidgetItem *item = m_chain->item(r, 0))
             item->setText(kindCaption(ElementKind(item->data(Qt::UserRole).toInt())));
+        if (auto *extra = qobject_cast<EngineeringSpinBox *>(m_chain->cellWidget(r, 5))) {
+            extra->setSpecialValueText(DesignText::tr("理想"));
+            extra->setToolTip(extra->unit().isEmpty() ? DesignText::tr("品质因数 Q，0 为理想元件")
+                                                      : DesignText::tr("f0 处的总损耗 (dB)，0 为无损"));
+        }
+    }
     refresh();
 }
 
@@ -567,8 +572,10 @@ void DesignPanel::makeRowWidgets(int r, const Element &e)
         extra->setUnit(e.isLumped() ? QString() : QStringLiteral("dB"), false);
         extra->setZeroStep(e.isLumped() ? 10.0 : 0.1);
         extra->setSpecialValueText(DesignText::tr("理想"));
-        extra->setToolTip(e.isLumped() ? DesignText::tr("品质因数 Q，0 为理想元件")
-                                       : DesignText::tr("f0 处的总损耗 (dB)，0 为无损"));
+        // Reached by a click: Tab keeps going from a row's value to the next row's boxes.
+        extra->setFocusPolicy(Qt::ClickFocus);
+        extra->setToolTip(
+            e.isLumped() ? DesignText::tr("品质因数 Q，0 为理想元件") : DesignText::tr("f0 处的总损耗 (dB)，0 为无损"));
         m_chain->setCellWidget(r, 5, extra);
         connect(extra, &QDoubleSpinBox::valueChanged, this, [this, r] { elementEdited(r); });
     }
@@ -652,7 +659,8 @@ void DesignPanel::showRowText(int r, const Element &e, double designZ0)
     setCellText(m_chain, r, 2, EngineeringSpinBox::format(lineImpedance(e, designZ0), QStringLiteral("Ω"), true));
     setCellText(m_chain, r, 3, unitCaption(e.unit));
     setCellText(m_chain, r, 4, EngineeringSpinBox::format(e.velocity, QString(), false));
-    setCellText(m_chain, r, 5, e.lossDb ? EngineeringSpinBox::format(*e.lossDb, QStringLiteral("dB"), false) : QString());
+    setCellText(
+        m_chain, r, 5, e.lossDb ? EngineeringSpinBox::format(*e.lossDb, QStringLiteral("dB"), false) : QString());
 }
 
 void DesignPanel::updateLiveRows(const std::vector<Element> &elements, double designZ0)

@@ -53,18 +53,17 @@ Element real(ElementKind k, double value, double q)
     return e;
 }
 
-bool near(Complex a, Complex b, double tolerance)
-{
-    return std::abs(a - b) <= tolerance * std::max(1.0, std::abs(b));
-}
+bool near(Complex a, Complex b, double tolerance) { return std::abs(a - b) <= tolerance * std::max(1.0, std::abs(b)); }
 
 // A design file with the load and the one element given as JSON text.
 std::string designText(const std::string &load, const std::string &element)
 {
     return R"({"format": "smithchart-design", "version": 1, "z0": 50,
  "frequency": {"design": 1e8, "start": 5e7, "stop": 1.5e8, "points": 201},
- "load": )" + load + R"(,
- "elements": [)" + element + "]}\n";
+ "load": )"
+        + load + R"(,
+ "elements": [)"
+        + element + "]}\n";
 }
 
 } // namespace
@@ -299,24 +298,25 @@ private slots:
     // page as the program writes it.
     void oldFilesUnchanged()
     {
-        const std::string old = "{\n"
-                                "    \"format\": \"smithchart-design\",\n"
-                                "    \"version\": 1,\n"
-                                "    \"z0\": 50,\n"
-                                "    \"frequency\": {\"design\": 100000000, \"start\": 50000000, \"stop\": "
-                                "150000000, \"points\": 201},\n"
-                                "    \"load\": {\"r\": 25, \"x\": -30},\n"
-                                "    \"elements\": [\n"
-                                "        {\"kind\": \"series-l\", \"value\": 1.2e-08},\n"
-                                "        {\"kind\": \"shunt-c\", \"value\": 4.6999999999999998e-12},\n"
-                                "        {\"kind\": \"line\", \"z0\": 50, \"length\": 0.125, \"unit\": "
-                                "\"wavelength\"},\n"
-                                "        {\"kind\": \"short-stub\", \"z0\": 50, \"length\": 30, \"unit\": "
-                                "\"degree\"},\n"
-                                "        {\"kind\": \"line\", \"z0\": 75, \"length\": 0.20000000000000001, \"unit\": \"m\", "
-                                "\"velocity\": 0.66000000000000003}\n"
-                                "    ]\n"
-                                "}\n";
+        const std::string old
+            = "{\n"
+              "    \"format\": \"smithchart-design\",\n"
+              "    \"version\": 1,\n"
+              "    \"z0\": 50,\n"
+              "    \"frequency\": {\"design\": 100000000, \"start\": 50000000, \"stop\": "
+              "150000000, \"points\": 201},\n"
+              "    \"load\": {\"r\": 25, \"x\": -30},\n"
+              "    \"elements\": [\n"
+              "        {\"kind\": \"series-l\", \"value\": 1.2e-08},\n"
+              "        {\"kind\": \"shunt-c\", \"value\": 4.6999999999999998e-12},\n"
+              "        {\"kind\": \"line\", \"z0\": 50, \"length\": 0.125, \"unit\": "
+              "\"wavelength\"},\n"
+              "        {\"kind\": \"short-stub\", \"z0\": 50, \"length\": 30, \"unit\": "
+              "\"degree\"},\n"
+              "        {\"kind\": \"line\", \"z0\": 75, \"length\": 0.20000000000000001, \"unit\": \"m\", "
+              "\"velocity\": 0.66000000000000003}\n"
+              "    ]\n"
+              "}\n";
         DesignReadResult r = parseDesign(old, "old.json");
         QVERIFY2(r.ok, r.error.c_str());
         QCOMPARE(QString::fromStdString(designToJson(r.design)), QString::fromStdString(old));

@@ -56,7 +56,8 @@ double reflectionAt(const Design &d, double f)
 
 double chebyshev(int n, double x)
 {
-    return std::abs(x) <= 1 ? std::cos(n * std::acos(x)) : std::cosh(n * std::acosh(std::abs(x))) * (x < 0 && n % 2 ? -1 : 1);
+    return std::abs(x) <= 1 ? std::cos(n * std::acos(x))
+                            : std::cosh(n * std::acosh(std::abs(x))) * (x < 0 && n % 2 ? -1 : 1);
 }
 
 // The E24 values of one decade as issued, written out here on their own.
@@ -131,8 +132,8 @@ private slots:
         QCOMPARE(int(z.size()), n);
         double previous = z0, c = 1;
         for (int k = 0; k < n; ++k) {
-            QVERIFY(std::abs(std::log(z[std::size_t(k)] / previous) - c / std::pow(2.0, n) * std::log(load / z0))
-                < 1e-13);
+            QVERIFY(
+                std::abs(std::log(z[std::size_t(k)] / previous) - c / std::pow(2.0, n) * std::log(load / z0)) < 1e-13);
             previous = z[std::size_t(k)];
             c = c * (n - k) / (k + 1);
         }
@@ -315,8 +316,8 @@ private slots:
             e12values.push_back(e24[k]);
         for (std::size_t k = 0; k < 24; k += 4)
             e6values.push_back(e24[k]);
-        const std::pair<ESeries, std::vector<double> *> tables[] = {
-            {ESeries::E6, &e6values}, {ESeries::E12, &e12values}, {ESeries::E24, &e24values}};
+        const std::pair<ESeries, std::vector<double> *> tables[]
+            = {{ESeries::E6, &e6values}, {ESeries::E12, &e12values}, {ESeries::E24, &e24values}};
         for (const auto &[series, table] : tables) {
             for (double v = 1.7e-13; v < 1e-3; v *= 1.0371) {
                 const double r = roundToSeries(v, series);
@@ -349,8 +350,9 @@ private slots:
     // Rounding leaves lines, stubs and resistors as they are.
     void roundingKeepsLines()
     {
-        std::vector<Element> e = {Element::lumped(ElementKind::SeriesR, 33.3), Element::lumped(ElementKind::ShuntC, 3.16e-12),
-            Element::line(ElementKind::Line, 0.123, LengthUnit::Wavelength, 61.3)};
+        std::vector<Element> e
+            = {Element::lumped(ElementKind::SeriesR, 33.3), Element::lumped(ElementKind::ShuntC, 3.16e-12),
+                Element::line(ElementKind::Line, 0.123, LengthUnit::Wavelength, 61.3)};
         std::vector<Element> r = roundedElements(e, ESeries::E12);
         QVERIFY(r[0] == e[0]);
         QVERIFY(r[2] == e[2]);
