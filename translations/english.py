@@ -701,3 +701,29 @@ E["smith::PracticeWindow"] = {
     "导出报告": "Export Report",
     "PDF (*.pdf)": "PDF (*.pdf)",
 }
+
+# The design window's fields of real parts: circuit loads, a line's loss, a component's Q.
+E["smith::DesignWindow"].update({
+    "损耗 dB / Q": "Loss dB / Q",
+    "理想": "ideal",
+    "品质因数 Q，0 为理想元件": "Quality factor Q; 0 for an ideal part",
+    "f0 处的总损耗 (dB)，0 为无损": "Total loss at f0 (dB); 0 for a lossless line",
+    "负载：%1（%2）": "Load: %1 (%2)",
+})
+
+# The match panel's multi-section transformers, Pi and T networks and standard series.
+E["smith::MatchPanel"].update({
+    "二项式多节变换": "Binomial transformer",
+    "切比雪夫多节变换": "Chebyshev transformer",
+    "π 网络": "Pi network",
+    "T 网络": "T network",
+    "切比雪夫变换通带内的最大 |Γ|": "The largest |Γ| in the Chebyshev transformer's band",
+    "纹波 Γm": "Ripple Γm",
+    "节数 N": "Sections N",
+    "π、T 网络的有载 Q：节点 Q 的最大值": "The loaded Q of the Pi and T networks: their largest node Q",
+    "有载 Q": "Loaded Q",
+    "不取整": "Exact values",
+    "把解中的电感、电容取整到标准系列值": "Round the solutions' inductors and capacitors to a standard series",
+    "标称值系列": "Standard series",
+    "|Γ(f0)|：%1（取整后 %2）": "|Γ(f0)|: %1 (rounded: %2)",
+})

@@ -1376,6 +1376,26 @@ Contact: through your course teacher.</translation>
         <source>已送到主窗口，供支节匹配：负载导纳 y = %1 作为阻抗圆图上的点（%2）</source>
         <translation>Sent to the main window for the stubs: the load&apos;s admittance y = %1 as a point of the impedance grid (%2)</translation>
     </message>
+    <message>
+        <source>负载：%1（%2）</source>
+        <translation>Load: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>损耗 dB / Q</source>
+        <translation>Loss dB / Q</translation>
+    </message>
+    <message>
+        <source>理想</source>
+        <translation>ideal</translation>
+    </message>
+    <message>
+        <source>品质因数 Q，0 为理想元件</source>
+        <translation>Quality factor Q; 0 for an ideal part</translation>
+    </message>
+    <message>
+        <source>f0 处的总损耗 (dB)，0 为无损</source>
+        <translation>Total loss at f0 (dB); 0 for a lossless line</translation>
+    </message>
 </context>
 <context>
     <name>smith::Form1</name>
@@ -1587,6 +1607,58 @@ Contact: through your course teacher.</translation>
     <message>
         <source>元件（链末端 → 信号源）</source>
         <translation>Elements (chain end → source)</translation>
+    </message>
+    <message>
+        <source>二项式多节变换</source>
+        <translation>Binomial transformer</translation>
+    </message>
+    <message>
+        <source>切比雪夫多节变换</source>
+        <translation>Chebyshev transformer</translation>
+    </message>
+    <message>
+        <source>π 网络</source>
+        <translation>Pi network</translation>
+    </message>
+    <message>
+        <source>T 网络</source>
+        <translation>T network</translation>
+    </message>
+    <message>
+        <source>切比雪夫变换通带内的最大 |Γ|</source>
+        <translation>The largest |Γ| in the Chebyshev transformer&apos;s band</translation>
+    </message>
+    <message>
+        <source>纹波 Γm</source>
+        <translation>Ripple Γm</translation>
+    </message>
+    <message>
+        <source>节数 N</source>
+        <translation>Sections N</translation>
+    </message>
+    <message>
+        <source>π、T 网络的有载 Q：节点 Q 的最大值</source>
+        <translation>The loaded Q of the Pi and T networks: their largest node Q</translation>
+    </message>
+    <message>
+        <source>有载 Q</source>
+        <translation>Loaded Q</translation>
+    </message>
+    <message>
+        <source>不取整</source>
+        <translation>Exact values</translation>
+    </message>
+    <message>
+        <source>把解中的电感、电容取整到标准系列值</source>
+        <translation>Round the solutions&apos; inductors and capacitors to a standard series</translation>
+    </message>
+    <message>
+        <source>标称值系列</source>
+        <translation>Standard series</translation>
+    </message>
+    <message>
+        <source>|Γ(f0)|：%1（取整后 %2）</source>
+        <translation>|Γ(f0)|: %1 (rounded: %2)</translation>
     </message>
 </context>
 <context>

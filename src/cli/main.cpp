@@ -9,6 +9,7 @@
 #include "cascade.h"
 #include "design_file.h"
 #include "device.h"
+#include "eseries.h"
 #include "evaluate.h"
 #include "json.h"
 #include "match.h"
@@ -204,8 +205,10 @@ int runSweep(const std::vector<std::string> &args)
 
 int runMatch(const std::vector<std::string> &args)
 {
-    Args a = parseArgs(
-        "match", args, {{"-m", "--method", "a method"}, {"", "--spacing", "a number"}, {"", "--vswr", "a number"}});
+    Args a = parseArgs("match", args,
+        {{"-m", "--method", "a method"}, {"", "--spacing", "a number"}, {"", "--vswr", "a number"},
+            {"", "--sections", "a number"}, {"", "--ripple", "a number"}, {"", "--q", "a number"},
+            {"", "--series", "a series"}});
     if (a.error.empty() && !a.values.count("--method"))
         a.error = "match: --method is missing (l, stub, double-stub or quarter-wave)";
     std::optional<MatchMethod> method = methodFromName(a.value("--method"));
@@ -220,6 +223,37 @@ int runMatch(const std::vector<std::string> &args)
     double vswr = 2.0;
     if (a.error.empty() && a.values.count("--vswr") && !(numberOption(a.value("--vswr"), vswr) && vswr > 1))
         a.error = "match: --vswr must be a number above 1, not " + cutForMessage(a.value("--vswr"));
+    const bool transformer = method == MatchMethod::Binomial || method == MatchMethod::Chebyshev;
+    const bool threeElements = method == MatchMethod::Pi || method == MatchMethod::Tee;
+    if (a.error.empty() && a.values.count("--sections")) {
+        const std::string &text = a.value("--sections");
+        auto r = std::from_chars(text.data(), text.data() + text.size(), options.sections);
+        if (!transformer)
+            a.error = "match: --sections belongs only to --method binomial and chebyshev";
+        else if (!(r.ec == std::errc() && r.ptr == text.data() + text.size() && options.sections >= minSections
+                     && options.sections <= maxSections))
+            a.error = "match: --sections must be a whole number from 1 to 6, not " + cutForMessage(text);
+    }
+    if (a.error.empty() && a.values.count("--ripple")) {
+        if (!transformer)
+            a.error = "match: --ripple belongs only to --method binomial and chebyshev";
+        else if (!(numberOption(a.value("--ripple"), options.ripple) && options.ripple > 0 && options.ripple < 1))
+            a.error = "match: --ripple must be a number above 0 and below 1, not " + cutForMessage(a.value("--ripple"));
+    }
+    if (a.error.empty() && threeElements && !a.values.count("--q"))
+        a.error = std::string("match: --q is missing (the loaded Q of the ") + methodName(*method) + " network)";
+    if (a.error.empty() && a.values.count("--q")) {
+        if (!threeElements)
+            a.error = "match: --q belongs only to --method pi and tee";
+        else if (!(numberOption(a.value("--q"), options.q) && options.q > 0))
+            a.error = "match: --q must be a positive number, not " + cutForMessage(a.value("--q"));
+    }
+    std::optional<ESeries> series;
+    if (a.error.empty() && a.values.count("--series")) {
+        series = seriesFromName(a.value("--series"));
+        if (!series)
+            a.error = "match: --series " + cutForMessage(a.value("--series")) + " is not one of E6, E12, E24, E48, E96";
+    }
     if (!a.error.empty())
         return fail(a.error + " (see smithchart-design match --help)");
     Design d;
@@ -248,6 +282,32 @@ int runMatch(const std::vector<std::string> &args)
         line["elements"] = std::move(elements);
         line["bandwidth"] = std::move(band);
         line["bandwidth_clipped"] = std::move(clipped);
+        if (transformer) {
+            // The band of the ripple: where the sections' small-reflection response
+            // stays at or below it, from the real R the first line gives.
+            std::size_t lines = 0;
+            while (lines < s.elements.size() && !s.elements[lines].z0)
+                ++lines;
+            std::vector<NodeState> states = chainStates(withSolution(d, s), d.f0);
+            Json ripple;
+            if (d.elements.size() + lines < states.size()) {
+                const NodeState &at = states[d.elements.size() + lines];
+                if (auto b
+                    = transformerBand(*method, (at.v / at.i).real(), d.z0, d.f0, options.sections, options.ripple))
+                    ripple = Json::array({b->low, b->high});
+            }
+            line["ripple_band"] = std::move(ripple);
+        }
+        if (series) {
+            const MatchSolution rounded{roundedElements(s.elements, *series)};
+            Json roundedJson = Json::array();
+            for (const Element &e : rounded.elements)
+                roundedJson.push_back(elementToJson(e));
+            std::vector<NodeState> states = chainStates(withSolution(d, rounded), d.f0);
+            line["series"] = seriesName(*series);
+            line["rounded_elements"] = std::move(roundedJson);
+            line["rounded_reflection"] = states.empty() ? Json() : Json(std::abs(states.back().reflection(d.z0)));
+        }
         text += writeJson(line, true) + "\n";
     }
     return emit("", text);
@@ -460,9 +520,22 @@ const Command commands[] = {
         "  -m, --method M   l (L-networks, both topologies), stub (a line and an open\n"
         "                   or short stub), double-stub (two short stubs a spacing\n"
         "                   apart), quarter-wave (a line to a voltage maximum or\n"
-        "                   minimum, then a quarter-wave transformer)\n"
+        "                   minimum, then a quarter-wave transformer), binomial and\n"
+        "                   chebyshev (the same line, then N quarter-wave sections,\n"
+        "                   the one next to the load first), pi (shunt, series,\n"
+        "                   shunt from the load) and tee (series, shunt, series) of\n"
+        "                   a loaded Q\n"
         "  --spacing S      the double stub's spacing in wavelengths (0.125)\n"
         "  --vswr T         the VSWR that bounds the band (2)\n"
+        "  --sections N     binomial, chebyshev: the number of sections, 1 to 6 (3)\n"
+        "  --ripple G       binomial, chebyshev: the largest |G| in the band (0.05);\n"
+        "                   \"ripple_band\": [f_low, f_high] is where the response\n"
+        "                   stays at or below it\n"
+        "  --q Q            pi, tee: the loaded Q, the largest Q of the network's\n"
+        "                   nodes (no default); none below sqrt(Rmax/Rmin - 1)\n"
+        "  --series E       E6, E12, E24, E48 or E96: every L and C rounded to the\n"
+        "                   series as well, \"rounded_elements\" and \"rounded_reflection\"\n"
+        "                   (|G| at f0 after rounding) added to each line\n"
         "\n"
         "A load that no network of the method matches: exit status 1, the reason on\n"
         "standard error, nothing on standard output.\n",

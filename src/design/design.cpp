@@ -1,6 +1,7 @@
 #include "design.h"
 #include "text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -23,6 +24,20 @@ const KindName kindNames[] = {
     {ElementKind::Line, "line"},
     {ElementKind::OpenStub, "open-stub"},
     {ElementKind::ShortStub, "short-stub"},
+};
+
+struct ModelName {
+    LoadModel model;
+    const char *name;
+};
+
+const ModelName modelNames[] = {
+    {LoadModel::SeriesRL, "series-rl"},
+    {LoadModel::SeriesRC, "series-rc"},
+    {LoadModel::SeriesRLC, "series-rlc"},
+    {LoadModel::ParallelRL, "parallel-rl"},
+    {LoadModel::ParallelRC, "parallel-rc"},
+    {LoadModel::ParallelRLC, "parallel-rlc"},
 };
 
 std::string quoted(const char *field) { return std::string("\"") + field + "\""; }
@@ -61,8 +76,9 @@ bool Element::operator==(const Element &o) const
     if (kind != o.kind)
         return false;
     if (isLumped())
-        return value == o.value;
-    return z0 == o.z0 && length == o.length && unit == o.unit && (unit != LengthUnit::Metre || velocity == o.velocity);
+        return value == o.value && q == o.q;
+    return lossDb == o.lossDb && z0 == o.z0 && length == o.length && unit == o.unit
+        && (unit != LengthUnit::Metre || velocity == o.velocity);
 }
 
 double Sweep::frequency(int i) const
@@ -117,6 +133,22 @@ const char *unitName(LengthUnit unit)
     return "?";
 }
 
+const char *loadModelName(LoadModel model)
+{
+    for (const ModelName &m : modelNames)
+        if (m.model == model)
+            return m.name;
+    return "?";
+}
+
+std::optional<LoadModel> loadModelFromName(const std::string &name)
+{
+    for (const ModelName &m : modelNames)
+        if (name == m.name)
+            return m.model;
+    return std::nullopt;
+}
+
 std::optional<LengthUnit> unitFromName(const std::string &name)
 {
     for (LengthUnit u : {LengthUnit::Wavelength, LengthUnit::Degree, LengthUnit::Metre})
@@ -140,6 +172,16 @@ double electricalLength(const Element &e, double f, double f0)
     return 0.0;
 }
 
+double lineAttenuation(const Element &e, double f, double f0)
+{
+    if (!e.lossDb || !(*e.lossDb > 0))
+        return 0.0;
+    // dB to nepers: A·ln(10)/20. Beyond 1e6 nepers nothing gets through
+    // (e^−2αl is 0): kept there, so that a fraction of it is never inf × 0.
+    const double a = *e.lossDb * (std::log(10.0) / 20.0) * std::sqrt(f / f0);
+    return std::isfinite(a) ? std::min(a, 1e6) : 1e6;
+}
+
 std::optional<Problem> elementProblem(const Element &e)
 {
     if (e.isLumped()) {
@@ -148,6 +190,8 @@ std::optional<Problem> elementProblem(const Element &e)
             return Problem{quoted("value"), "must be a number of 0 or more"};
         if (!resistance && !positive(e.value))
             return Problem{quoted("value"), "must be a positive number"};
+        if (e.q && !positive(*e.q))
+            return Problem{quoted("q"), "must be a positive number"};
         return std::nullopt;
     }
     if (e.z0 && !positive(*e.z0))
@@ -156,6 +200,8 @@ std::optional<Problem> elementProblem(const Element &e)
         return Problem{quoted("length"), "must be a number of 0 or more"};
     if (e.unit == LengthUnit::Metre && !(std::isfinite(e.velocity) && e.velocity > 0 && e.velocity <= 1))
         return Problem{quoted("velocity"), "must be a number above 0 and at most 1"};
+    if (e.lossDb && !(std::isfinite(*e.lossDb) && *e.lossDb >= 0))
+        return Problem{quoted("loss_db"), "must be a number of 0 or more"};
     return std::nullopt;
 }
 
@@ -186,6 +232,13 @@ std::optional<Problem> designProblem(const Design &d)
             return Problem{"\"load\", \"r\"", "must be a number of 0 or more"};
         if (!std::isfinite(z->x))
             return Problem{"\"load\", \"x\"", "must be a finite number"};
+    } else if (const auto *c = std::get_if<CircuitLoad>(&d.load)) {
+        if (!(std::isfinite(c->r) && c->r >= 0))
+            return Problem{"\"load\", \"r\"", "must be a number of 0 or more"};
+        if (c->hasL() && !positive(c->l))
+            return Problem{"\"load\", \"l\"", "must be a positive number"};
+        if (c->hasC() && !positive(c->c))
+            return Problem{"\"load\", \"c\"", "must be a positive number"};
     } else if (const auto *m = std::get_if<MeasuredLoad>(&d.load)) {
         if (m->path.empty())
             return Problem{"\"load\", \"touchstone\"", "must name a file"};

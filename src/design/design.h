@@ -61,7 +61,30 @@ struct MeasuredLoad {
     bool operator==(const MeasuredLoad &o) const { return path == o.path && port == o.port; }
 };
 
-using Load = std::variant<ImpedanceLoad, MeasuredLoad>;
+// The load as a circuit of a resistor, an inductor and a capacitor, all in
+// series or all in parallel, evaluated at every frequency. Values in Ω, H, F;
+// only the fields the model has are used (and written): r ≥ 0, l and c > 0.
+enum class LoadModel { SeriesRL, SeriesRC, SeriesRLC, ParallelRL, ParallelRC, ParallelRLC };
+
+struct CircuitLoad {
+    LoadModel model = LoadModel::SeriesRC;
+    double r = 50.0;
+    double l = 1e-9;
+    double c = 1e-12;
+    bool hasL() const { return model != LoadModel::SeriesRC && model != LoadModel::ParallelRC; }
+    bool hasC() const { return model != LoadModel::SeriesRL && model != LoadModel::ParallelRL; }
+    bool isParallel() const { return model >= LoadModel::ParallelRL; }
+    bool operator==(const CircuitLoad &o) const
+    {
+        return model == o.model && r == o.r && (!hasL() || l == o.l) && (!hasC() || c == o.c);
+    }
+};
+
+// "series-rl", "parallel-rlc", ...
+const char *loadModelName(LoadModel model);
+std::optional<LoadModel> loadModelFromName(const std::string &name);
+
+using Load = std::variant<ImpedanceLoad, MeasuredLoad, CircuitLoad>;
 
 enum class ElementKind { SeriesR, SeriesL, SeriesC, ShuntR, ShuntL, ShuntC, Line, OpenStub, ShortStub };
 
@@ -71,8 +94,12 @@ enum class LengthUnit { Wavelength, Degree, Metre };
 
 // One element of the chain. Lumped kinds use `value` (Ω for R, H for L, F for C);
 // lines and stubs use `z0` (empty: the design's Z0), `length` in `unit`, and
-// `velocity` (only for metres). Lines and stubs are lossless and scale their
-// electrical length with f/f0.
+// `velocity` (only for metres). Lines and stubs scale their electrical length
+// with f/f0. Optional, and absent from the file when empty:
+// - `lossDb` (lines and stubs): the total attenuation in dB at f0, growing with
+//   √(f/f0); the characteristic impedance stays real;
+// - `q` (inductors and capacitors): the component's quality factor, the same at
+//   every frequency: a resistance ωL/Q or 1/(ωCQ) in series with the reactance.
 struct Element {
     ElementKind kind = ElementKind::SeriesR;
     double value = 0.0;
@@ -80,6 +107,8 @@ struct Element {
     double length = 0.0;
     LengthUnit unit = LengthUnit::Wavelength;
     double velocity = 1.0;
+    std::optional<double> lossDb;
+    std::optional<double> q;
 
     static Element lumped(ElementKind kind, double value);
     static Element line(ElementKind kind, double length, LengthUnit unit, std::optional<double> z0 = std::nullopt,
@@ -89,6 +118,7 @@ struct Element {
     bool isSeries() const { return kind <= ElementKind::SeriesC; }
     bool isShunt() const { return !isSeries() && kind != ElementKind::Line; }
     bool isStub() const { return kind == ElementKind::OpenStub || kind == ElementKind::ShortStub; }
+    bool isReactive() const { return isLumped() && kind != ElementKind::SeriesR && kind != ElementKind::ShuntR; }
     bool operator==(const Element &o) const;
 };
 
@@ -125,6 +155,10 @@ double lineImpedance(const Element &e, double designZ0);
 
 // The electrical length βl of a line or stub at frequency f, in radians.
 double electricalLength(const Element &e, double f, double f0);
+
+// The attenuation αl of a line or stub at frequency f, in nepers: its `lossDb`
+// at f0 scaled with √(f/f0); 0 for a lossless one.
+double lineAttenuation(const Element &e, double f, double f0);
 
 // What is wrong with a design, and where: `place` names the field as the design
 // file does (`element 3, "value"`, `"frequency", "stop"`), `what` says what is

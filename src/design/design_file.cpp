@@ -119,10 +119,17 @@ Element readElement(const Json &v, std::size_t index)
     Element e;
     e.kind = *kind;
     if (e.isLumped()) {
-        Fields f(v, place, {"kind", "value"});
-        e.value = f.number("value");
+        if (e.isReactive()) {
+            Fields f(v, place, {"kind", "value", "q"});
+            e.value = f.number("value");
+            if (f.has("q"))
+                e.q = f.number("q");
+        } else {
+            Fields f(v, place, {"kind", "value"});
+            e.value = f.number("value");
+        }
     } else {
-        Fields f(v, place, {"kind", "z0", "length", "unit", "velocity"});
+        Fields f(v, place, {"kind", "z0", "length", "unit", "velocity", "loss_db"});
         if (f.has("z0"))
             e.z0 = f.number("z0");
         e.length = f.number("length");
@@ -136,6 +143,8 @@ Element readElement(const Json &v, std::size_t index)
             if (e.unit != LengthUnit::Metre)
                 throw Fault{f.placeOf("velocity"), "belongs only to a length in \"m\""};
         }
+        if (f.has("loss_db"))
+            e.lossDb = f.number("loss_db");
     }
     if (auto p = elementProblem(e))
         throw Fault{place + ", " + p->place, p->what};
@@ -176,6 +185,32 @@ Design readDesign(const Json &root)
             throw Fault{l.placeOf("touchstone"), "must not hold the character \\u0000"};
         m.port = l.whole("port", 1, 1e6, "must be a whole number from 1");
         d.load = m;
+    } else if (const Json *modelValue = jsonMember(load, "model")) {
+        if (!modelValue->is_string())
+            throw Fault{top.placeOf("load") + ", \"model\"",
+                std::string("must be a string, not ") + jsonTypeName(modelValue->type())};
+        const std::string &name = modelValue->get_ref<const std::string &>();
+        auto model = loadModelFromName(name);
+        if (!model)
+            throw Fault{top.placeOf("load") + ", \"model\"",
+                quoteForMessage(name)
+                    + " is not a load model (series-rl, series-rc, series-rlc, parallel-rl, parallel-rc, "
+                      "parallel-rlc)"};
+        CircuitLoad c;
+        c.model = *model;
+        const bool hasL = c.hasL(), hasC = c.hasC();
+        Fields l(load, top.placeOf("load"),
+            hasL && hasC ? std::initializer_list<const char *>{"model", "r", "l", "c"}
+                : hasL   ? std::initializer_list<const char *>{"model", "r", "l"}
+                         : std::initializer_list<const char *>{"model", "r", "c"});
+        c.r = l.number("r");
+        if (!(c.r >= 0))
+            throw Fault{l.placeOf("r"), "must be a number of 0 or more"};
+        if (hasL)
+            c.l = l.positive("l");
+        if (hasC)
+            c.c = l.positive("c");
+        d.load = c;
     } else {
         Fields l(load, top.placeOf("load"), {"r", "x"});
         ImpedanceLoad z;
@@ -303,6 +338,8 @@ Json elementToJson(const Element &e)
     v["kind"] = kindName(e.kind);
     if (e.isLumped()) {
         v["value"] = e.value;
+        if (e.q && e.isReactive())
+            v["q"] = *e.q;
         return v;
     }
     if (e.z0)
@@ -311,6 +348,8 @@ Json elementToJson(const Element &e)
     v["unit"] = unitName(e.unit);
     if (e.unit == LengthUnit::Metre)
         v["velocity"] = e.velocity;
+    if (e.lossDb)
+        v["loss_db"] = *e.lossDb;
     return v;
 }
 
@@ -467,6 +506,13 @@ std::string designToJson(const Design &d)
     if (const auto *z = std::get_if<ImpedanceLoad>(&d.load)) {
         load["r"] = z->r;
         load["x"] = z->x;
+    } else if (const auto *c = std::get_if<CircuitLoad>(&d.load)) {
+        load["model"] = loadModelName(c->model);
+        load["r"] = c->r;
+        if (c->hasL())
+            load["l"] = c->l;
+        if (c->hasC())
+            load["c"] = c->c;
     } else {
         const auto &m = std::get<MeasuredLoad>(d.load);
         load["touchstone"] = m.path;

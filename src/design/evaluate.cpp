@@ -74,8 +74,25 @@ void sinCos(double theta, double &sn, double &c)
     c = std::cos(theta);
 }
 
-NodeState line(const NodeState &s, double zc, double theta, double z0)
+// cosh and sinh of γl = a + jθ, both times e^−a so that no attenuation
+// overflows (every use is a ratio or a state up to a common factor).
+void lossyCoshSinh(double a, double theta, Complex &ch, Complex &sh)
 {
+    double sn, c;
+    sinCos(theta, sn, c);
+    double e2 = std::exp(-2 * a), cha = 0.5 * (1 + e2), sha = 0.5 * (1 - e2);
+    ch = {cha * c, sha * sn};
+    sh = {sha * c, cha * sn};
+}
+
+NodeState line(const NodeState &s, double zc, double theta, double z0, double attenuation = 0.0)
+{
+    if (attenuation > 0) { // (V cosh γl + Zc I sinh γl, V sinh γl / Zc + I cosh γl)
+        Complex ch, sh;
+        lossyCoshSinh(attenuation, theta, ch, sh);
+        return scaled(
+            {mul(s.v, ch) + mul(s.i, sh) * zc, mul(s.v, sh) / zc + mul(s.i, ch)}, z0, NodeState::openCircuit());
+    }
     double c, sn;
     sinCos(theta, sn, c);
     Complex jv(-s.v.imag(), s.v.real()), ji(-s.i.imag(), s.i.real()); // j·V, j·I
@@ -89,16 +106,31 @@ Ratio elementRatio(const Element &e, double f, double z0, double f0)
     switch (e.kind) {
     case ElementKind::SeriesR:
         return ratio(e.value, 1.0);
+    // A component of quality factor Q: ωL/Q + jωL = ωL(1/Q + j), and
+    // 1/(ωCQ) + 1/(jωC) = (1 + j/Q)/(jωC).
     case ElementKind::SeriesL:
-        return ratio(j * (w * e.value), 1.0);
+        return ratio(e.q ? Complex(w * e.value / *e.q, w * e.value) : j * (w * e.value), 1.0);
     case ElementKind::SeriesC:
-        return ratio(1.0, j * (w * e.value));
+        return ratio(e.q ? Complex(1.0, 1.0 / *e.q) : Complex(1.0), j * (w * e.value));
     case ElementKind::ShuntR:
         return ratio(1.0, e.value);
     case ElementKind::ShuntL:
-        return ratio(1.0, j * (w * e.value));
+        return ratio(1.0, e.q ? Complex(w * e.value / *e.q, w * e.value) : j * (w * e.value));
     case ElementKind::ShuntC:
-        return ratio(j * (w * e.value), 1.0);
+        return ratio(j * (w * e.value), e.q ? Complex(1.0, 1.0 / *e.q) : Complex(1.0));
+    case ElementKind::OpenStub:
+    case ElementKind::ShortStub:
+        if (double a = lineAttenuation(e, f, f0); a > 0) { // Y = tanh γl / Zc, or 1/(Zc tanh γl)
+            Complex ch, sh;
+            lossyCoshSinh(a, electricalLength(e, f, f0), ch, sh);
+            double zc = lineImpedance(e, z0);
+            return e.kind == ElementKind::OpenStub ? ratio(sh, zc * ch) : ratio(ch, zc * sh);
+        }
+        break;
+    case ElementKind::Line:
+        break;
+    }
+    switch (e.kind) {
     case ElementKind::OpenStub: { // Y = j tan θ / Zc
         double sn, c;
         sinCos(electricalLength(e, f, f0), sn, c);
@@ -109,7 +141,7 @@ Ratio elementRatio(const Element &e, double f, double z0, double f0)
         sinCos(electricalLength(e, f, f0), sn, c);
         return ratio(c, j * lineImpedance(e, z0) * sn);
     }
-    case ElementKind::Line:
+    default:
         break;
     }
     return {0.0, 1.0};
@@ -119,7 +151,7 @@ Ratio elementRatio(const Element &e, double f, double z0, double f0)
 NodeState applyPartial(const Element &e, const NodeState &out, double f, double z0, double f0, double t)
 {
     if (e.kind == ElementKind::Line)
-        return line(out, lineImpedance(e, z0), t * electricalLength(e, f, f0), z0);
+        return line(out, lineImpedance(e, z0), t * electricalLength(e, f, f0), z0, t * lineAttenuation(e, f, f0));
     Ratio r = elementRatio(e, f, z0, f0);
     if (r.d != 0.0) {
         r.n *= t;
@@ -130,6 +162,34 @@ NodeState applyPartial(const Element &e, const NodeState &out, double f, double 
         r = {r.n * t, (1.0 - t) * unit};
     }
     return e.isSeries() ? series(out, r, z0) : shunt(out, r, z0);
+}
+
+// A circuit load as (V : I), free of divisions so that r = 0 (a parallel
+// circuit's short) is an ordinary state.
+NodeState circuitState(const CircuitLoad &c, double f)
+{
+    const double w = 2 * pi * f;
+    const Complex jwl = c.hasL() ? j * (w * c.l) : Complex(0.0), jwc = c.hasC() ? j * (w * c.c) : Complex(0.0);
+    NodeState s;
+    switch (c.model) {
+    case LoadModel::SeriesRL: // Z = r + jωL
+        s = {c.r + jwl, 1.0};
+        break;
+    case LoadModel::SeriesRC:  // Z = (1 + jωC·r)/(jωC)
+    case LoadModel::SeriesRLC: // Z = (1 + jωC·(r + jωL))/(jωC)
+        s = {1.0 + jwc * (c.r + jwl), jwc};
+        break;
+    case LoadModel::ParallelRL: // Y = (jωL + r)/(r·jωL)
+        s = {c.r * jwl, jwl + c.r};
+        break;
+    case LoadModel::ParallelRC: // Y = (1 + jωC·r)/r
+        s = {c.r, 1.0 + jwc * c.r};
+        break;
+    case LoadModel::ParallelRLC: // Y = (jωL + r + jωC·r·jωL)/(r·jωL)
+        s = {c.r * jwl, jwl + c.r + jwc * c.r * jwl};
+        break;
+    }
+    return s;
 }
 
 } // namespace
@@ -189,6 +249,8 @@ std::optional<NodeState> loadState(const Load &load, double f)
 {
     if (const auto *z = std::get_if<ImpedanceLoad>(&load))
         return NodeState::fromImpedance({z->r, z->x});
+    if (const auto *c = std::get_if<CircuitLoad>(&load))
+        return circuitState(*c, f);
     const auto &measured = std::get<MeasuredLoad>(load);
     if (!measured.hasSamples())
         return std::nullopt;

@@ -48,6 +48,56 @@ std::optional<Formula> stepFormula(const Design &d, const std::vector<NodeState>
     const std::string zIn = c(after.zNormalized(z0)), yIn = c(after.yNormalized(z0));
     const std::string zOut = c(before.zNormalized(z0)), yOut = c(before.yNormalized(z0));
     auto &lines = out.lines;
+    // A part of finite Q, or a lossy line or stub: the working with its loss.
+    const bool lossy = (e.isReactive() && e.q) || (!e.isLumped() && lineAttenuation(e, f, d.f0) > 0);
+    if (lossy) {
+        // What the element adds, normalized: z′ − z for a series part, y′ − y across the line.
+        const Immittance &from = e.isSeries() ? before.zNormalized(z0) : before.yNormalized(z0);
+        const Immittance &to = e.isSeries() ? after.zNormalized(z0) : after.yNormalized(z0);
+        const std::string added
+            = from.infinite || to.infinite ? std::string("∞") : formatComplex(to.value - from.value, 5);
+        const double a = lineAttenuation(e, f, d.f0);
+        switch (e.kind) {
+        case ElementKind::SeriesL:
+            lines.push_back(fill("ωL = %1 Ω，ωL/Q = %2 Ω", {n(w * e.value), n(w * e.value / *e.q)}));
+            lines.push_back(fill("z′ = z + (ωL/Q + jωL)/Z0 = (%1) + (%2) = %3", {zOut, added, zIn}));
+            break;
+        case ElementKind::SeriesC:
+            lines.push_back(
+                fill("1/(ωC) = %1 Ω，1/(ωCQ) = %2 Ω", {n(1.0 / (w * e.value)), n(1.0 / (w * e.value * *e.q))}));
+            lines.push_back(fill("z′ = z + (1/(ωCQ) − j/(ωC))/Z0 = (%1) + (%2) = %3", {zOut, added, zIn}));
+            break;
+        case ElementKind::ShuntL:
+            lines.push_back(fill("ωL = %1 Ω，ωL/Q = %2 Ω", {n(w * e.value), n(w * e.value / *e.q)}));
+            lines.push_back(fill("y′ = y + Z0/(ωL/Q + jωL) = (%1) + (%2) = %3", {yOut, added, yIn}));
+            break;
+        case ElementKind::ShuntC:
+            lines.push_back(
+                fill("1/(ωC) = %1 Ω，1/(ωCQ) = %2 Ω", {n(1.0 / (w * e.value)), n(1.0 / (w * e.value * *e.q))}));
+            lines.push_back(fill("y′ = y + Z0/(1/(ωCQ) − j/(ωC)) = (%1) + (%2) = %3", {yOut, added, yIn}));
+            break;
+        case ElementKind::Line: {
+            const double zc = lineImpedance(e, z0);
+            out.lineZ0 = zc;
+            out.electricalDegrees = electricalLength(e, f, d.f0) * 180.0 / pi;
+            lines.push_back(fill("γl = αl + jβl，αl = %1 Np", {n(a)}));
+            lines.push_back("z_c = Z/Zc = " + c(before.zNormalized(zc)));
+            lines.push_back("z_c′ = (z_c + tanh γl)/(1 + z_c tanh γl) = " + c(after.zNormalized(zc)));
+            lines.push_back("z′ = z_c′·Zc/Z0 = " + zIn);
+            break;
+        }
+        default: { // a stub
+            const double zc = lineImpedance(e, z0);
+            out.lineZ0 = zc;
+            out.electricalDegrees = electricalLength(e, f, d.f0) * 180.0 / pi;
+            lines.push_back(fill("γl = αl + jβl，αl = %1 Np", {n(a)}));
+            lines.push_back(fill("y′ = y + %1 = (%2) + (%3) = %4",
+                {e.kind == ElementKind::OpenStub ? "(Z0/Zc)·tanh γl" : "(Z0/Zc)·coth γl", yOut, added, yIn}));
+            break;
+        }
+        }
+        return out;
+    }
     switch (e.kind) {
     case ElementKind::SeriesR:
         lines.push_back(fill("z′ = z + R/Z0 = (%1) + %2 = %3", {zOut, n(e.value / z0), zIn}));

@@ -7,7 +7,9 @@
 // the source, ready to be appended. Lines and stubs are of the design's Z0
 // (their `z0` is left empty) with lengths in wavelengths at f0, except the
 // quarter-wave transformer, which carries its own impedance. Every solution is
-// checked by evaluating the extended chain: |Γin(f0)| < 1e-9.
+// checked by evaluating the extended chain: |Γin(f0)| < 1e-9 (a Chebyshev
+// transformer of an even number of sections keeps its ripple at f0 by design:
+// it is only checked to be passive there).
 //
 // - l: the L-networks of reactive elements, both topologies: shunt element next
 //   to the end then series (exists where G ≤ 1/Z0), and series next to the end
@@ -23,6 +25,21 @@
 // - quarter-wave: a line to the nearest voltage maximum and to the nearest
 //   minimum (where the impedance is real, R), then a λ/4 line of √(Z0·R): two.
 //
+// - binomial, chebyshev: a line to the nearest voltage maximum and to the
+//   nearest minimum, as for the quarter-wave transformer, then N λ/4 sections
+//   (N = 1 … 6) from the real R there to Z0, listed from the load: with Zs the
+//   design's Z0 and the sections Z1 … ZN counted from the source,
+//   Zn+1 = Zn·exp(2Γn); binomial: Γn = 2^−N·C(N, n)·ln(R/Z0)/2; Chebyshev of
+//   ripple Γm: sec θm = cosh((1/N)·arccosh(|ln(R/Z0)|/(2Γm))) and the Γn from
+//   the expansion of Γm·T_N(sec θm·cos θ) in cos((N − 2n)θ). Two solutions.
+// - pi, tee: three elements of a chosen loaded Q: Pi a shunt, a series and a
+//   shunt element from the end, T a series, a shunt and a series element; two
+//   back-to-back L-networks through a virtual resistance (Pi: Rmax/(Q² + 1),
+//   T: Rmin·(Q² + 1)), so that the largest Q of the network's nodes is Q;
+//   each of the four low-pass/high-pass combinations. None when
+//   Q < √(Rmax/Rmin − 1), Rmax and Rmin of Z0 and the end's resistance (its
+//   parallel resistance 1/G for Pi, its series resistance for T).
+//
 // An end that is matched already (|Γ| < matchedReflection: a return loss above
 // 60 dB) has one empty solution and `matched` set; a purely reactive end
 // (|Γ| = 1: R = 0, open or short) has none, for no lossless network matches it.
@@ -37,9 +54,9 @@
 
 namespace smith::design {
 
-enum class MatchMethod { L, Stub, DoubleStub, QuarterWave };
+enum class MatchMethod { L, Stub, DoubleStub, QuarterWave, Binomial, Chebyshev, Pi, Tee };
 
-// "l", "stub", "double-stub", "quarter-wave".
+// "l", "stub", "double-stub", "quarter-wave", "binomial", "chebyshev", "pi", "tee".
 const char *methodName(MatchMethod m);
 std::optional<MatchMethod> methodFromName(const std::string &name);
 
@@ -47,9 +64,30 @@ std::optional<MatchMethod> methodFromName(const std::string &name);
 // network for what is left would be of values no one builds (a few pH, fF).
 constexpr double matchedReflection = 1e-3;
 
+// The number of λ/4 sections of a multi-section transformer.
+constexpr int minSections = 1;
+constexpr int maxSections = 6;
+
 struct MatchOptions {
     double spacing = 0.125; // double stub: the line between the stubs, in wavelengths
+    int sections = 3;       // binomial, chebyshev: N, from minSections to maxSections
+    double ripple = 0.05;   // chebyshev: Γm, the largest |Γ| in the band (0 < Γm < 1)
+    double q = 2.0;         // pi, tee: the network's loaded Q, its largest node Q (> 0)
 };
+
+// The band of a multi-section transformer from R to z0 in which its
+// small-reflection response stays at or below `ripple`, in hertz:
+// [f0·2θm/π, f0·(2 − 2θm/π)] with θm where the response meets the ripple.
+struct RippleBand {
+    double low = 0;
+    double high = 0;
+};
+std::optional<RippleBand> transformerBand(
+    MatchMethod method, double r, double z0, double f0, int sections, double ripple);
+
+// The characteristic impedances of a multi-section transformer from z0 (the
+// source) to the real r, counted from the source: Z1 … ZN.
+std::vector<double> transformerImpedances(MatchMethod method, double r, double z0, int sections, double ripple);
 
 struct MatchSolution {
     std::vector<Element> elements; // from the current end of the chain towards the source

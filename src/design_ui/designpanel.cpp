@@ -202,7 +202,14 @@ NetworkText networkText(const DesignDocument &document)
                         qs(formatEngineering(document.markerFrequency(), "Hz", 6)));
     if (const auto *load = std::get_if<ImpedanceLoad>(&d.load))
         t.lines << DesignText::tr("负载：%1 Ω").arg(qs(formatComplex(Complex(load->r, load->x), 5)));
-    else if (const auto *m = std::get_if<MeasuredLoad>(&d.load))
+    else if (const auto *c = std::get_if<CircuitLoad>(&d.load)) {
+        QString parts = qs(formatEngineering(c->r, "Ω"));
+        if (c->hasL())
+            parts += QStringLiteral("，") + qs(formatEngineering(c->l, "H"));
+        if (c->hasC())
+            parts += QStringLiteral("，") + qs(formatEngineering(c->c, "F"));
+        t.lines << DesignText::tr("负载：%1（%2）").arg(QString::fromLatin1(loadModelName(c->model)), parts);
+    } else if (const auto *m = std::get_if<MeasuredLoad>(&d.load))
         t.lines << DesignText::tr("负载：测量数据 %1，S%2%2")
                        .arg(QFileInfo(QFile::decodeName(m->path.c_str())).fileName())
                        .arg(m->port);
@@ -246,10 +253,10 @@ DesignPanel::DesignPanel(DesignDocument *document, QWidget *parent)
     // The chain, from the load towards the source.
     auto *chainBox = new QGroupBox(DesignText::tr("元件（从负载到信号源）"), this);
     auto *chainLayout = new QVBoxLayout(chainBox);
-    m_chain = new QTableWidget(0, 5, chainBox);
+    m_chain = new QTableWidget(0, 6, chainBox);
     m_chain->setObjectName(QStringLiteral("chain"));
     m_chain->setHorizontalHeaderLabels({DesignText::tr("元件"), DesignText::tr("数值"), DesignText::tr("Z0"),
-        DesignText::tr("单位"), DesignText::tr("速度因子")});
+        DesignText::tr("单位"), DesignText::tr("速度因子"), DesignText::tr("损耗 dB / Q")});
     m_chain->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 12);
     m_chain->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_chain->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -340,6 +347,21 @@ void DesignPanel::buildInputs()
     };
     m_loadR = spin("loadR", QStringLiteral("Ω"), 0.0, 1e12);
     m_loadX = spin("loadX", QStringLiteral("Ω"), -1e12, 1e12);
+    m_loadL = spin("loadL", QStringLiteral("H"), 1e-18, 1e6);
+    m_loadC = spin("loadC", QStringLiteral("F"), 1e-21, 1e3);
+    {
+        // What a model starts with before the user gives its values.
+        const QSignalBlocker bl(m_loadL), bc(m_loadC);
+        m_loadL->setValue(1e-8);
+        m_loadC->setValue(1e-11);
+    }
+    m_loadModel = new QComboBox(m_inputs);
+    m_loadModel->setObjectName(QStringLiteral("loadModel"));
+    m_loadModel->addItem(QStringLiteral("R + jX"));
+    for (const char *model : {"series-rl", "series-rc", "series-rlc", "parallel-rl", "parallel-rc", "parallel-rlc"})
+        m_loadModel->addItem(QString::fromLatin1(model));
+    m_loadModel->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(m_loadModel, &QComboBox::currentIndexChanged, this, &DesignPanel::inputsEdited);
     m_z0 = spin("z0", QStringLiteral("Ω"), 1e-3, 1e9);
     m_f0 = spin("f0", QStringLiteral("Hz"), 1e-3, 1e15);
     m_start = spin("start", QStringLiteral("Hz"), 1e-3, 1e15);
@@ -353,9 +375,13 @@ void DesignPanel::buildInputs()
     m_form = form;
     auto *loadRow = new QHBoxLayout;
     m_loadRow = loadRow;
+    loadRow->addWidget(m_loadModel);
     loadRow->addWidget(m_loadR);
-    loadRow->addWidget(new QLabel(QStringLiteral("+ j"), m_inputs));
+    m_loadJ = new QLabel(QStringLiteral("+ j"), m_inputs);
+    loadRow->addWidget(m_loadJ);
     loadRow->addWidget(m_loadX);
+    loadRow->addWidget(m_loadL);
+    loadRow->addWidget(m_loadC);
     form->addRow(DesignText::tr("负载 R + jX"), loadRow);
     form->addRow(DesignText::tr("特性阻抗 Z0"), m_z0);
     form->addRow(DesignText::tr("设计频率 f0"), m_f0);
@@ -402,22 +428,38 @@ void DesignPanel::retranslate()
     m_textsStale = true;
     setNodeHeader();
     // The kinds' names in the chain follow the language.
-    for (int r = 0; r < m_chain->rowCount(); ++r)
+    for (int r = 0; r < m_chain->rowCount(); ++r) {
         if (QTableWidgetItem *item = m_chain->item(r, 0))
             item->setText(kindCaption(ElementKind(item->data(Qt::UserRole).toInt())));
+        if (auto *extra = qobject_cast<EngineeringSpinBox *>(m_chain->cellWidget(r, 5))) {
+            extra->setSpecialValueText(DesignText::tr("理想"));
+            extra->setToolTip(extra->unit().isEmpty() ? DesignText::tr("品质因数 Q，0 为理想元件")
+                                                      : DesignText::tr("f0 处的总损耗 (dB)，0 为无损"));
+        }
+    }
     refresh();
 }
 
 void DesignPanel::refreshInputs()
 {
     const Design &d = m_document->design();
-    const QSignalBlocker b1(m_loadR), b2(m_loadX), b3(m_z0), b4(m_f0), b5(m_start), b6(m_stop), b7(m_points);
+    const QSignalBlocker b1(m_loadR), b2(m_loadX), b3(m_z0), b4(m_f0), b5(m_start), b6(m_stop), b7(m_points),
+        b8(m_loadModel), b9(m_loadL), b10(m_loadC);
     const auto *load = std::get_if<ImpedanceLoad>(&d.load);
-    m_loadR->setEnabled(load);
+    const auto *circuit = std::get_if<CircuitLoad>(&d.load);
+    m_loadR->setEnabled(load || circuit);
     m_loadX->setEnabled(load);
+    m_loadModel->setEnabled(load || circuit);
+    m_loadModel->setCurrentIndex(circuit ? int(circuit->model) + 1 : 0);
     if (load) {
         showValue(m_loadR, load->r);
         showValue(m_loadX, load->x);
+    } else if (circuit) {
+        showValue(m_loadR, circuit->r);
+        if (circuit->hasL())
+            showValue(m_loadL, circuit->l);
+        if (circuit->hasC())
+            showValue(m_loadC, circuit->c);
     }
     showValue(m_z0, d.z0);
     showValue(m_f0, d.f0);
@@ -437,6 +479,13 @@ void DesignPanel::refreshInputs()
     m_measuredLabel->setVisible(measured);
     m_form->setRowVisible(m_loadRow, !measured);
     m_form->setRowVisible(m_sweepRow, !measured);
+    // The load's row shows the boxes of its kind (after the row's own visibility, which shows them all).
+    if (!measured) {
+        m_loadJ->setVisible(!circuit);
+        m_loadX->setVisible(!circuit);
+        m_loadL->setVisible(circuit && circuit->hasL());
+        m_loadC->setVisible(circuit && circuit->hasC());
+    }
     if (!measured)
         return;
     const QString path = QFile::decodeName(m->path.c_str());
@@ -515,6 +564,21 @@ void DesignPanel::makeRowWidgets(int r, const Element &e)
     value->setRange(0.0, 1e15);
     m_chain->setCellWidget(r, 1, value);
     connect(value, &QDoubleSpinBox::valueChanged, this, [this, r] { elementEdited(r); });
+    // A line's loss in dB at f0, an inductor's or capacitor's Q; 0 shows as "ideal".
+    if (!e.isLumped() || e.isReactive()) {
+        auto *extra = new EngineeringSpinBox(m_chain);
+        extra->setObjectName(QStringLiteral("lossOrQ%1").arg(r + 1));
+        extra->setRange(0.0, 1e9);
+        extra->setUnit(e.isLumped() ? QString() : QStringLiteral("dB"), false);
+        extra->setZeroStep(e.isLumped() ? 10.0 : 0.1);
+        extra->setSpecialValueText(DesignText::tr("理想"));
+        // Reached by a click: Tab keeps going from a row's value to the next row's boxes.
+        extra->setFocusPolicy(Qt::ClickFocus);
+        extra->setToolTip(
+            e.isLumped() ? DesignText::tr("品质因数 Q，0 为理想元件") : DesignText::tr("f0 处的总损耗 (dB)，0 为无损"));
+        m_chain->setCellWidget(r, 5, extra);
+        connect(extra, &QDoubleSpinBox::valueChanged, this, [this, r] { elementEdited(r); });
+    }
     if (e.isLumped())
         return;
     auto *z0 = new EngineeringSpinBox(m_chain);
@@ -552,6 +616,10 @@ void DesignPanel::showRowWidgets(int r, const Element &e, double designZ0)
     if (!value)
         return;
     const QSignalBlocker block(value);
+    if (auto *extra = qobject_cast<EngineeringSpinBox *>(m_chain->cellWidget(r, 5))) {
+        const QSignalBlocker b(extra);
+        showValue(extra, e.isLumped() ? e.q.value_or(0.0) : e.lossDb.value_or(0.0));
+    }
     if (e.isLumped()) {
         setValueUnit(value, e.kind);
         showValue(value, e.value);
@@ -582,6 +650,8 @@ void DesignPanel::showRowText(int r, const Element &e, double designZ0)
         setCellText(m_chain, r, 1, EngineeringSpinBox::format(e.value, unit, true));
         for (int c = 2; c < m_chain->columnCount(); ++c)
             setCellText(m_chain, r, c, QString());
+        if (e.q)
+            setCellText(m_chain, r, 5, EngineeringSpinBox::format(*e.q, QString(), false));
         return;
     }
     setCellText(
@@ -589,6 +659,8 @@ void DesignPanel::showRowText(int r, const Element &e, double designZ0)
     setCellText(m_chain, r, 2, EngineeringSpinBox::format(lineImpedance(e, designZ0), QStringLiteral("Ω"), true));
     setCellText(m_chain, r, 3, unitCaption(e.unit));
     setCellText(m_chain, r, 4, EngineeringSpinBox::format(e.velocity, QString(), false));
+    setCellText(
+        m_chain, r, 5, e.lossDb ? EngineeringSpinBox::format(*e.lossDb, QStringLiteral("dB"), false) : QString());
 }
 
 void DesignPanel::updateLiveRows(const std::vector<Element> &elements, double designZ0)
@@ -792,6 +864,15 @@ void DesignPanel::elementEdited(int row)
     auto *value = qobject_cast<EngineeringSpinBox *>(m_chain->cellWidget(row, 1));
     if (!value)
         return;
+    // The loss or Q: 0 is the ideal part (a loss of 0 written in the file stays as it is).
+    if (auto *extra = qobject_cast<EngineeringSpinBox *>(m_chain->cellWidget(row, 5))) {
+        std::optional<double> &field = e.isLumped() ? e.q : e.lossDb;
+        const double v = extra->value();
+        if (v > 0)
+            field = v;
+        else if (field && *field > 0)
+            field.reset();
+    }
     if (e.isLumped()) {
         e.value = value->value();
     } else {
@@ -826,9 +907,20 @@ void DesignPanel::inputsEdited()
     if (m_updating)
         return;
     Design next = m_document->design();
-    if (auto *load = std::get_if<ImpedanceLoad>(&next.load)) {
-        load->r = m_loadR->value();
-        load->x = m_loadX->value();
+    // The kind chooser: R + jX, or a circuit of the boxes' R, L and C.
+    const bool typed = std::holds_alternative<ImpedanceLoad>(next.load);
+    if (typed || std::holds_alternative<CircuitLoad>(next.load)) {
+        const int model = m_loadModel->currentIndex();
+        if (model <= 0) {
+            next.load = ImpedanceLoad{m_loadR->value(), typed ? m_loadX->value() : 0.0};
+        } else {
+            CircuitLoad c;
+            c.model = LoadModel(model - 1);
+            c.r = m_loadR->value();
+            c.l = m_loadL->value();
+            c.c = m_loadC->value();
+            next.load = c;
+        }
     }
     next.z0 = m_z0->value();
     next.f0 = m_f0->value();

@@ -17,6 +17,7 @@
 class QFormLayout;
 class QGroupBox;
 class QLayout;
+class QComboBox;
 class QLabel;
 class QSpinBox;
 class QTableWidget;
@@ -112,6 +113,10 @@ private:
     bool m_updating = false;
     EngineeringSpinBox *m_loadR = nullptr;
     EngineeringSpinBox *m_loadX = nullptr;
+    QComboBox *m_loadModel = nullptr; // R + jX, then the circuit models in LoadModel's order
+    EngineeringSpinBox *m_loadL = nullptr;
+    EngineeringSpinBox *m_loadC = nullptr;
+    QLabel *m_loadJ = nullptr;
     EngineeringSpinBox *m_z0 = nullptr;
     EngineeringSpinBox *m_f0 = nullptr;
     EngineeringSpinBox *m_start = nullptr;

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -23,7 +24,12 @@ using namespace design;
 
 namespace {
 
-const MatchMethod methods[] = {MatchMethod::L, MatchMethod::Stub, MatchMethod::DoubleStub, MatchMethod::QuarterWave};
+const MatchMethod methods[] = {MatchMethod::L, MatchMethod::Stub, MatchMethod::DoubleStub, MatchMethod::QuarterWave,
+    MatchMethod::Binomial, MatchMethod::Chebyshev, MatchMethod::Pi, MatchMethod::Tee};
+constexpr int methodCount = int(sizeof methods / sizeof methods[0]);
+
+bool isTransformer(MatchMethod m) { return m == MatchMethod::Binomial || m == MatchMethod::Chebyshev; }
+bool isThreeElement(MatchMethod m) { return m == MatchMethod::Pi || m == MatchMethod::Tee; }
 
 const char *methodCaption(MatchMethod m)
 {
@@ -36,6 +42,14 @@ const char *methodCaption(MatchMethod m)
         return QT_TRANSLATE_NOOP("smith::MatchPanel", "双枝节");
     case MatchMethod::QuarterWave:
         return QT_TRANSLATE_NOOP("smith::MatchPanel", "四分之一波长变换");
+    case MatchMethod::Binomial:
+        return QT_TRANSLATE_NOOP("smith::MatchPanel", "二项式多节变换");
+    case MatchMethod::Chebyshev:
+        return QT_TRANSLATE_NOOP("smith::MatchPanel", "切比雪夫多节变换");
+    case MatchMethod::Pi:
+        return QT_TRANSLATE_NOOP("smith::MatchPanel", "π 网络");
+    case MatchMethod::Tee:
+        return QT_TRANSLATE_NOOP("smith::MatchPanel", "T 网络");
     }
     return "";
 }
@@ -100,6 +114,39 @@ MatchPanel::MatchPanel(QWidget *parent)
     m_threshold->setKeyboardTracking(false);
     m_threshold->setToolTip(tr("带宽：f0 附近输入驻波比不超过此值的频率范围"));
     form->addRow(tr("带宽的驻波比上限"), m_threshold);
+    // The multi-section transformers' sections and ripple, the Pi and T networks' Q.
+    m_sections = new QSpinBox(this);
+    m_sections->setObjectName(QStringLiteral("matchSections"));
+    m_sections->setRange(minSections, maxSections);
+    m_sections->setValue(3);
+    m_ripple = new QDoubleSpinBox(this);
+    m_ripple->setObjectName(QStringLiteral("matchRipple"));
+    m_ripple->setRange(0.001, 0.5);
+    m_ripple->setDecimals(3);
+    m_ripple->setSingleStep(0.01);
+    m_ripple->setValue(0.05);
+    m_ripple->setKeyboardTracking(false);
+    m_ripple->setToolTip(tr("切比雪夫变换通带内的最大 |Γ|"));
+    auto *sectionsRow = new QHBoxLayout;
+    sectionsRow->addWidget(m_sections);
+    sectionsRow->addWidget(new QLabel(tr("纹波 Γm"), this));
+    sectionsRow->addWidget(m_ripple);
+    form->addRow(tr("节数 N"), sectionsRow);
+    m_q = new QDoubleSpinBox(this);
+    m_q->setObjectName(QStringLiteral("matchQ"));
+    m_q->setRange(0.1, 1000.0);
+    m_q->setDecimals(2);
+    m_q->setValue(5.0);
+    m_q->setKeyboardTracking(false);
+    m_q->setToolTip(tr("π、T 网络的有载 Q：节点 Q 的最大值"));
+    form->addRow(tr("有载 Q"), m_q);
+    m_series = new QComboBox(this);
+    m_series->setObjectName(QStringLiteral("matchSeries"));
+    m_series->addItem(tr("不取整"));
+    for (ESeries e : {ESeries::E6, ESeries::E12, ESeries::E24, ESeries::E48, ESeries::E96})
+        m_series->addItem(QString::fromLatin1(seriesName(e)));
+    m_series->setToolTip(tr("把解中的电感、电容取整到标准系列值"));
+    form->addRow(tr("标称值系列"), m_series);
     layout->addLayout(form);
 
     m_table = new QTableWidget(0, 3, this);
@@ -150,6 +197,19 @@ MatchPanel::MatchPanel(QWidget *parent)
         solve();
         emit thresholdChanged(v);
     });
+    connect(m_sections, &QSpinBox::valueChanged, this, [this] {
+        if (isTransformer(method()))
+            solve();
+    });
+    connect(m_ripple, &QDoubleSpinBox::valueChanged, this, [this] {
+        if (method() == MatchMethod::Chebyshev)
+            solve();
+    });
+    connect(m_q, &QDoubleSpinBox::valueChanged, this, [this] {
+        if (isThreeElement(method()))
+            solve();
+    });
+    connect(m_series, &QComboBox::currentIndexChanged, this, [this] { solve(); });
     connect(m_table, &QTableWidget::cellEntered, this, [this](int row) { hoverSolution(row); });
     connect(m_table, &QTableWidget::itemSelectionChanged, this, [this] {
         updateControls();
@@ -160,7 +220,24 @@ MatchPanel::MatchPanel(QWidget *parent)
     updateControls();
 }
 
-MatchMethod MatchPanel::method() const { return methods[std::clamp(m_method->currentIndex(), 0, 3)]; }
+MatchMethod MatchPanel::method() const { return methods[std::clamp(m_method->currentIndex(), 0, methodCount - 1)]; }
+
+std::optional<ESeries> MatchPanel::series() const
+{
+    const int i = m_series->currentIndex();
+    if (i <= 0)
+        return std::nullopt;
+    return ESeries(i - 1);
+}
+
+std::vector<Element> MatchPanel::appliedElements(int index) const
+{
+    if (index < 0 || index >= int(m_result.solutions.size()))
+        return {};
+    const auto &elements = m_result.solutions[size_t(index)].elements;
+    const auto s = series();
+    return s ? roundedElements(elements, *s) : elements;
+}
 
 void MatchPanel::setMethod(MatchMethod m) { m_method->setCurrentIndex(int(m)); }
 
@@ -233,6 +310,9 @@ void MatchPanel::solve()
     const std::size_t before = m_result.solutions.size();
     MatchOptions options;
     options.spacing = spacing();
+    options.sections = m_sections->value();
+    options.ripple = m_ripple->value();
+    options.q = m_q->value();
     m_result = solveMatch(m_design, method(), options);
     m_bands.clear();
     for (const MatchSolution &s : m_result.solutions)
@@ -255,7 +335,17 @@ void MatchPanel::fillTable()
     m_table->setRowCount(int(m_result.solutions.size()));
     for (int r = 0; r < int(m_result.solutions.size()); ++r) {
         const MatchSolution &s = m_result.solutions[size_t(r)];
-        const QString elements = s.elements.empty() ? tr("已匹配，无需元件") : elementsText(s.elements);
+        QString elements = s.elements.empty() ? tr("已匹配，无需元件") : elementsText(appliedElements(r));
+        // Rounded to a series: |Γ| at f0 of the rounded elements beside the exact one's.
+        if (series() && !s.elements.empty()) {
+            const auto exact = chainStates(withSolution(m_design, s), m_design.f0);
+            const auto rounded = chainStates(withSolution(m_design, {appliedElements(r)}), m_design.f0);
+            if (!exact.empty() && !rounded.empty())
+                elements += QLatin1Char('\n')
+                    + tr("|Γ(f0)|：%1（取整后 %2）")
+                          .arg(qs(formatNumber(std::abs(exact.back().reflection(m_design.z0)), 3)),
+                              qs(formatNumber(std::abs(rounded.back().reflection(m_design.z0)), 3)));
+        }
         const QStringList cells = {QString::number(r + 1), elements, bandText(m_bands[size_t(r)])};
         for (int c = 0; c < 3; ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
@@ -349,6 +439,9 @@ bool MatchPanel::eventFilter(QObject *watched, QEvent *event)
 void MatchPanel::updateControls()
 {
     m_spacing->setEnabled(method() == MatchMethod::DoubleStub);
+    m_sections->setEnabled(isTransformer(method()));
+    m_ripple->setEnabled(method() == MatchMethod::Chebyshev);
+    m_q->setEnabled(isThreeElement(method()));
     const int i = selectedSolution();
     m_apply->setEnabled(
         i >= 0 && i < int(m_result.solutions.size()) && !m_result.solutions[size_t(i)].elements.empty());
@@ -359,7 +452,7 @@ void MatchPanel::apply()
     const int i = selectedSolution();
     if (i < 0 || i >= int(m_result.solutions.size()) || m_result.solutions[size_t(i)].elements.empty())
         return;
-    const std::vector<Element> elements = m_result.solutions[size_t(i)].elements;
+    const std::vector<Element> elements = appliedElements(i);
     m_hovered = -1;
     emit applyRequested(elements, tr("应用%1匹配").arg(tr(methodCaption(method()))));
 }

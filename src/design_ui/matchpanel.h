@@ -6,6 +6,7 @@
 #pragma once
 
 #include "design.h"
+#include "eseries.h"
 #include "match.h"
 
 #include <QWidget>
@@ -16,6 +17,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
+class QSpinBox;
 class QTableWidget;
 
 namespace smith {
@@ -38,6 +40,10 @@ public:
     void setMethod(design::MatchMethod m);
     double spacing() const;   // the double stub's spacing, in wavelengths
     double threshold() const; // the VSWR that bounds a band
+    // The series the solutions' inductors and capacitors are rounded to, none for exact values.
+    std::optional<design::ESeries> series() const;
+    // Each solution as it is applied: rounded to the series when one is chosen.
+    std::vector<design::Element> appliedElements(int index) const;
 
     // The solutions and their bands, as last worked out (kept current while the panel shows).
     const design::MatchResult &result() const { return m_result; }
@@ -95,6 +101,10 @@ private:
     QComboBox *m_method = nullptr;
     EngineeringSpinBox *m_spacing = nullptr;
     QDoubleSpinBox *m_threshold = nullptr;
+    QSpinBox *m_sections = nullptr;
+    QDoubleSpinBox *m_ripple = nullptr;
+    QDoubleSpinBox *m_q = nullptr;
+    QComboBox *m_series = nullptr;
     QTableWidget *m_table = nullptr;
     QLabel *m_reason = nullptr;
     QPushButton *m_apply = nullptr;

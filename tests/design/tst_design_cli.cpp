@@ -2,6 +2,8 @@
 // and the output file written whole or not at all.
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <complex>
 
 #include <unistd.h>
@@ -508,6 +510,118 @@ private slots:
             const QJsonArray band = o["bandwidth"].toArray();
             QCOMPARE(band.size(), 2);
             QVERIFY(band[0].toDouble() <= 1e8 && band[1].toDouble() > 1e8);
+        }
+    }
+
+    // The transformers, Pi and T: their options, their refusals and what they add to a line.
+    void matchMoreMethods_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("err");
+        QTest::addColumn<QStringList>("keys");
+        const QStringList plainKeys{"bandwidth", "bandwidth_clipped", "elements", "method"};
+        const QStringList transformerKeys = plainKeys + QStringList{"ripple_band"};
+        // clang-format off
+        QTest::newRow("binomial, 3 sections") << QStringList{"match", "@DIR@/plain.json", "-m", "binomial"} << 0 << 2 << "" << transformerKeys;
+        QTest::newRow("chebyshev, 4 sections, ripple 0.02") << QStringList{"match", "@DIR@/plain.json", "-m", "chebyshev", "--sections", "4", "--ripple", "0.02"} << 0 << 2 << "" << transformerKeys;
+        QTest::newRow("pi of Q 3") << QStringList{"match", "@DIR@/plain.json", "-m", "pi", "--q", "3"} << 0 << 4 << "" << plainKeys;
+        QTest::newRow("tee of Q 3, rounded to E24") << QStringList{"match", "@DIR@/plain.json", "-m", "tee", "--q", "3", "--series", "E24"} << 0 << 4 << ""
+            << plainKeys + QStringList{"rounded_elements", "rounded_reflection", "series"};
+        QTest::newRow("pi below its Q") << QStringList{"match", "@DIR@/plain.json", "-m", "pi", "--q", "0.9"} << 1 << 0
+            << "@DIR@/plain.json: no solution: no Pi network of a loaded Q of 0.9 matches the load: the Q must be at least √(Rmax/Rmin − 1)\n" << QStringList();
+        QTest::newRow("tee below its Q") << QStringList{"match", "@DIR@/plain.json", "-m", "tee", "--q", "0.99"} << 1 << 0
+            << "@DIR@/plain.json: no solution: no T network of a loaded Q of 0.99 matches the load: the Q must be at least √(Rmax/Rmin − 1)\n" << QStringList();
+        QTest::newRow("pi without a Q") << QStringList{"match", "@DIR@/plain.json", "-m", "pi"} << 2 << 0
+            << "match: --q is missing (the loaded Q of the pi network) (see smithchart-design match --help)\n" << QStringList();
+        QTest::newRow("a Q of 0") << QStringList{"match", "@DIR@/plain.json", "-m", "tee", "--q", "0"} << 2 << 0
+            << "match: --q must be a positive number, not 0 (see smithchart-design match --help)\n" << QStringList();
+        QTest::newRow("a Q for an L-network") << QStringList{"match", "@DIR@/plain.json", "-m", "l", "--q", "2"} << 2 << 0
+            << "match: --q belongs only to --method pi and tee (see smithchart-design match --help)\n" << QStringList();
+        QTest::newRow("seven sections") << QStringList{"match", "@DIR@/plain.json", "-m", "binomial", "--sections", "7"} << 2 << 0
+            << "match: --sections must be a whole number from 1 to 6, not 7 (see smithchart-design match --help)\n" << QStringList();
+        QTest::newRow("a fraction of a section") << QStringList{"match", "@DIR@/plain.json", "-m", "chebyshev", "--sections", "2.5"} << 2 << 0
+            << "match: --sections must be a whole number from 1 to 6, not 2.5 (see smithchart-design match --help)\n" << QStringList();
+        QTest::newRow("sections for a stub") << QStringList{"match", "@DIR@/plain.json", "-m", "stub", "--sections", "2"} << 2 << 0
+            << "match: --sections belongs only to --method binomial and chebyshev (see smithchart-design match --help)\n" << QStringList();
+        QTest::newRow("a ripple of 1") << QStringList{"match", "@DIR@/plain.json", "-m", "chebyshev", "--ripple", "1"} << 2 << 0
+            << "match: --ripple must be a number above 0 and below 1, not 1 (see smithchart-design match --help)\n" << QStringList();
+        QTest::newRow("an unknown series") << QStringList{"match", "@DIR@/plain.json", "-m", "l", "--series", "E192"} << 2 << 0
+            << "match: --series E192 is not one of E6, E12, E24, E48, E96 (see smithchart-design match --help)\n" << QStringList();
+        // clang-format on
+    }
+    void matchMoreMethods()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(int, lines);
+        QFETCH(QString, err);
+        QFETCH(QStringList, keys);
+        const QString d = dir.path();
+        for (QString &a : args)
+            a.replace("@DIR@", d);
+        QProcess p;
+        p.start(tool, args);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()), err.replace("@DIR@", d));
+        QCOMPARE(p.exitCode(), status);
+        const QByteArray out = p.readAllStandardOutput();
+        const QList<QByteArray> got = out.isEmpty() ? QList<QByteArray>() : out.trimmed().split('\n');
+        QCOMPARE(got.size(), lines);
+        for (const QByteArray &line : got) {
+            const QJsonObject o = QJsonDocument::fromJson(line).object();
+            QCOMPARE(o.keys(), keys);
+            if (o.contains("ripple_band")) { // around f0, inside (0, 2 f0)
+                const QJsonArray band = o["ripple_band"].toArray();
+                QVERIFY(band[0].toDouble() > 0 && band[0].toDouble() < 1e8);
+                QCOMPARE(band[0].toDouble() + band[1].toDouble(), 2e8);
+            }
+        }
+    }
+
+    // --series: every rounded inductor and capacitor is of the series, and
+    // "rounded_reflection" is |Γ| at f0 of the rounded elements, worked out here.
+    void matchRoundedToSeries()
+    {
+        const QString path = dir.filePath("rc.json");
+        writeFile(path, R"({"format": "smithchart-design", "version": 1, "z0": 50,
+ "frequency": {"design": 1e8, "start": 5e7, "stop": 1.5e8, "points": 11}, "load": {"model": "series-rc", "r": 25, "c": 3.98e-11}, "elements": []})");
+        QProcess p;
+        p.start(tool, {"match", path, "-m", "l", "--series", "E12"});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        const QList<QByteArray> got = p.readAllStandardOutput().trimmed().split('\n');
+        QVERIFY(got.size() >= 2);
+        const double e12[] = {1.0, 1.2, 1.5, 1.8, 2.2, 2.7, 3.3, 3.9, 4.7, 5.6, 6.8, 8.2};
+        const double w = 2 * M_PI * 1e8;
+        const Complex j(0, 1);
+        for (const QByteArray &line : got) {
+            const QJsonObject o = QJsonDocument::fromJson(line).object();
+            QCOMPARE(o["series"].toString(), QString("E12"));
+            Complex z = 25.0 + 1.0 / (j * w * 3.98e-11);
+            const QJsonArray rounded = o["rounded_elements"].toArray();
+            QCOMPARE(rounded.size(), o["elements"].toArray().size());
+            for (const QJsonValue &v : rounded) {
+                const QString kind = v["kind"].toString();
+                const double x = v["value"].toDouble();
+                const double m = x / std::pow(10.0, std::floor(std::log10(x) + 1e-12));
+                QVERIFY2(std::any_of(std::begin(e12), std::end(e12), [&](double t) { return std::abs(m - t) < 1e-9; }),
+                    qPrintable(QString::number(x, 'g', 17)));
+                if (kind == "series-l")
+                    z += j * w * x;
+                else if (kind == "series-c")
+                    z += 1.0 / (j * w * x);
+                else if (kind == "shunt-l")
+                    z = 1.0 / (1.0 / z + 1.0 / (j * w * x));
+                else if (kind == "shunt-c")
+                    z = 1.0 / (1.0 / z + j * w * x);
+                else
+                    QFAIL(qPrintable(kind));
+            }
+            const double gamma = std::abs((z - 50.0) / (z + 50.0));
+            QVERIFY(std::abs(o["rounded_reflection"].toDouble() - gamma) < 1e-12);
+            QVERIFY(gamma > 1e-6); // rounded, the match is no longer exact
         }
     }
 
