@@ -277,9 +277,9 @@ void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d,
         QColor colour;
         Qt::PenStyle style;
     };
-    std::vector<Entry> legend = {{tr("设计"), d.design.colour, Qt::SolidLine}};
+    std::vector<Entry> legend = {{d.designName.isEmpty() ? tr("设计") : d.designName, d.design.colour, Qt::SolidLine}};
     if (!d.preview.magnitudes.empty())
-        legend.push_back({tr("预览"), d.preview.colour, Qt::SolidLine});
+        legend.push_back({d.previewName.isEmpty() ? tr("预览") : d.previewName, d.preview.colour, Qt::SolidLine});
     legend.push_back({QStringLiteral("f0"), designcolours::marker, Qt::DashLine});
     legend.push_back({tr("VSWR = %1").arg(plain(d.threshold)), designcolours::vswrCircle, Qt::DashLine});
     const double sample = 18 * u, gap = 10 * u;

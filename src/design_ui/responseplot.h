@@ -36,6 +36,8 @@ struct ResponseData {
     std::vector<double> frequencies; // Hz, increasing
     ResponseCurve design;
     ResponseCurve preview; // empty: none
+    // The legend's names of the two curves; empty: "设计" and "预览".
+    QString designName, previewName;
     double f0 = 0;         // the design frequency, marked by a vertical line
     double threshold = 2;  // a VSWR, marked by a horizontal line
     ResponseQuantity quantity = ResponseQuantity::ReturnLoss;
