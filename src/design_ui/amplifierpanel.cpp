@@ -87,6 +87,23 @@ AmplifierView amplifierView(const DesignDocument &document)
     return v;
 }
 
+Design amplifierMatchDesign(const DesignDocument &document, AmplifierPlane plane)
+{
+    Design d;
+    if (!document.isAmplifier())
+        return d;
+    const AmplifierState &a = document.amplifier();
+    const AmplifierView v = amplifierView(document);
+    const std::complex<double> gamma = std::conj(plane == AmplifierPlane::Source ? v.gammaSource : v.gammaLoad);
+    d.z0 = a.design.z0;
+    d.f0 = a.design.f0;
+    d.sweep = a.design.sweep;
+    const std::complex<double> z = a.design.z0 * (1.0 + gamma) / (1.0 - gamma);
+    if (std::isfinite(z.real()) && std::isfinite(z.imag()) && z.real() >= 0)
+        d.load = ImpedanceLoad{z.real(), z.imag()};
+    return d;
+}
+
 AmplifierPanel::AmplifierPanel(DesignDocument *document, QWidget *parent)
     : QWidget(parent)
     , m_document(document)

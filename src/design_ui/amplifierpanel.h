@@ -40,6 +40,13 @@ struct AmplifierView {
 };
 AmplifierView amplifierView(const DesignDocument &document);
 
+// The one-port design the matching panel solves for the network of a plane:
+// that network, ended in Z0, must present the termination Γ in use at the
+// device. A lossless network that matches a load Γ* to Z0 does so from its
+// other side, so the design's load is Γ* (at f0, the solver's frequency) and
+// its chain, from that load towards Z0, is the network in the other order.
+design::Design amplifierMatchDesign(const DesignDocument &document, AmplifierPlane plane);
+
 class AmplifierPanel : public QWidget
 {
     Q_OBJECT

@@ -371,7 +371,23 @@ ChartScene DesignChartPane::amplifierScene() const
                         QStringLiteral("GP %1 dB").arg(qs(formatNumber(g, 4)))});
         }
     }
-    // The point of the plane shown with its values; the other one named only.
+    // A network previewed in the matching panel, as the device sees it: the
+    // solver's path from Γ* towards Z0 mirrored, from Z0 to Γ.
+    if (const MatchSolution *solution = m_match->previewSolution(); solution && !solution->elements.empty()) {
+        const Design md = amplifierMatchDesign(*m_document, source ? AmplifierPlane::Source : AmplifierPlane::Load);
+        const auto states = chainStates(md, md.f0);
+        if (!states.empty()) {
+            NodeState st = states.back();
+            for (const Element &e : solution->elements) {
+                std::vector<std::complex<double>> path = elementPath(e, st, md.f0, md.z0, md.f0);
+                for (auto &g : path)
+                    g = std::conj(g);
+                scene.previewPaths.push_back({std::move(path), kindInfo(e.kind).colour});
+                st = applyElement(e, st, md.f0, md.z0, md.f0);
+            }
+        }
+    }
+    // The point of the plane shown with its values.
     const auto &t = v.values;
     const auto db = [](const std::optional<double> &x) {
         return x && std::isfinite(*x) ? qs(formatNumber(*x, 4)) : QStringLiteral("—");
@@ -392,7 +408,8 @@ ChartScene DesignChartPane::amplifierScene() const
 void DesignChartPane::refreshAmplifierPlot()
 {
     PlotKey key{m_document->revision(), std::nullopt, m_match->threshold(), m_plotQuantity->currentIndex() + 100};
-    if (m_plotKey && *m_plotKey == key)
+    // Drawn again too when the language changed the legend.
+    if (m_plotKey && *m_plotKey == key && m_plot->data().designName == DesignText::tr("输入"))
         return;
     m_plotKey = std::move(key);
     const AmplifierState &a = m_document->amplifier();

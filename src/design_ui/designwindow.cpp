@@ -648,18 +648,7 @@ void DesignWindow::conjugateMatch()
 
 Design DesignWindow::amplifierMatchDesign() const
 {
-    const AmplifierState &a = m_document->amplifier();
-    const AmplifierView v = amplifierView(*m_document);
-    const bool input = m_amplifier->plane() == AmplifierPlane::Source;
-    const std::complex<double> gamma = std::conj(input ? v.gammaSource : v.gammaLoad);
-    Design d;
-    d.z0 = a.design.z0;
-    d.f0 = a.design.f0;
-    d.sweep = a.design.sweep;
-    const std::complex<double> z = a.design.z0 * (1.0 + gamma) / (1.0 - gamma);
-    if (std::isfinite(z.real()) && std::isfinite(z.imag()) && z.real() >= 0)
-        d.load = ImpedanceLoad{z.real(), z.imag()};
-    return d;
+    return smith::amplifierMatchDesign(*m_document, m_amplifier->plane());
 }
 
 void DesignWindow::open()

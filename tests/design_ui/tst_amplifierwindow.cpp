@@ -247,6 +247,12 @@ private slots:
         MatchPanel *match = w->matchPanel();
         QTRY_VERIFY(!match->result().solutions.empty());
         match->selectSolution(0);
+        // Previewed on the chart as the device sees it: from the placed Γ to the centre.
+        const auto &preview = w->chartView()->scene().previewPaths;
+        QVERIFY(!preview.empty());
+        const cd placedHere = plane == 0 ? *placed.gammaSource : *placed.gammaLoad;
+        QVERIFY(std::abs(preview.front().points.front() - placedHere) < 1e-9);
+        QVERIFY(std::abs(preview.back().points.back()) < 1e-6);
         child<QPushButton>(*w, "matchApply")->click();
         const AmplifierDesign &d = w->document()->amplifier().design;
         QVERIFY(!(plane == 0 ? d.input : d.output).empty());
