@@ -421,13 +421,20 @@ void DesignChartPane::refreshAmplifierPlot()
     d.marker = m_document->markerIndex();
     const amplifier::AmplifierSweep sweep = amplifier::sweepAmplifier(a.design);
     if (!sweep.failedAt && sweep.points.size() == d.frequencies.size()) {
-        std::vector<double> in, out;
+        std::vector<double> in, out, gain, noise;
+        bool noisy = false;
         for (const amplifier::AmplifierPoint &p : sweep.points) {
             in.push_back(std::abs(p.whole.s11));
             out.push_back(std::abs(p.whole.s22));
+            gain.push_back(std::isfinite(p.transducerGainDb) ? p.transducerGainDb : NAN);
+            noise.push_back(p.noiseFigureDb && std::isfinite(*p.noiseFigureDb) ? *p.noiseFigureDb : NAN);
+            noisy = noisy || p.noiseFigureDb.has_value();
         }
         d.design = {std::move(in), designcolours::trace};
         d.preview = {std::move(out), previewPlotColour};
+        d.decibels.push_back({std::move(gain), designcolours::gainCircle, QStringLiteral("GT")});
+        if (noisy)
+            d.decibels.push_back({std::move(noise), designcolours::noiseCircle, QStringLiteral("NF")});
     }
     d.designName = DesignText::tr("输入");
     d.previewName = DesignText::tr("输出");

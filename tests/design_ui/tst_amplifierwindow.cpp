@@ -6,6 +6,7 @@
 #include "designwindow.h"
 #include "designwindow_fixture.h"
 #include "matchpanel.h"
+#include "responseplot.h"
 
 #include "cascade.h"
 #include "design_file.h"
@@ -314,6 +315,36 @@ private slots:
         action(*w, "actionNewAmplifier")->trigger();
         QVERIFY(w->document()->isAmplifier());
         QCOMPARE(std::get<TypedDevice>(w->document()->amplifier().design.device), textbookDevice());
+    }
+
+    void plotsTheWholeAmplifier_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("curves");
+        QTest::newRow("no noise data") << QByteArray(unstableJson) << 1;
+        QTest::newRow("noise data") << QByteArray(lowNoiseJson) << 2;
+    }
+    void plotsTheWholeAmplifier()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(int, curves);
+        auto w = openedWindow(json.constData());
+        // An input network, so that the whole differs from the device alone.
+        AmplifierState next = w->document()->amplifier();
+        next.design.input = {Element::lumped(ElementKind::SeriesL, 3e-9)};
+        QVERIFY(w->document()->changeAmplifier(next, "test"));
+        const ResponseData &d = w->responsePlot()->data();
+        const amplifier::AmplifierSweep sweep = amplifier::sweepAmplifier(w->document()->amplifier().design);
+        QCOMPARE(d.frequencies.size(), sweep.points.size());
+        QCOMPARE(int(d.decibels.size()), curves);
+        for (std::size_t i = 0; i < sweep.points.size(); ++i) {
+            const amplifier::AmplifierPoint &p = sweep.points[i];
+            QCOMPARE(d.design.magnitudes[i], std::abs(p.whole.s11));
+            QCOMPARE(d.preview.magnitudes[i], std::abs(p.whole.s22));
+            QCOMPARE(d.decibels[0].values[i], p.transducerGainDb);
+            if (curves == 2)
+                QCOMPARE(d.decibels[1].values[i], *p.noiseFigureDb);
+        }
     }
 
     void exportsTheWholeAmplifier()
