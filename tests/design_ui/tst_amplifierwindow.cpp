@@ -144,6 +144,54 @@ private slots:
         QVERIFY(summary.contains("U = "));
         QVERIFY(!summary.contains("nan") && !summary.contains("inf"));
         QCOMPARE(action(*w, "actionConjugateMatch")->isEnabled(), an.unconditionallyStable);
+        // The working with this device's numbers.
+        const QString formula = w->formulaText();
+        QVERIFY(formula.contains(QString("= %1").arg(QString::fromStdString(formatNumber(*an.k, 5)))));
+        QVERIFY(formula.contains(QString::fromStdString(amplifier::formatPolar(an.delta))));
+        QVERIFY(formula.contains("C_S") && formula.contains("C_L") && formula.contains("G_T"));
+    }
+
+    void deviceFromATwoPortFile()
+    {
+        auto w = openedWindow(unstableJson);
+        const QString file = m_home.filePath("device.s2p");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("# GHz S MA R 50\n1.5 0.6 -80 4.5 120 0.03 50 0.8 -30\n2 0.65 -95 5 115 0.035 40 0.8 -35\n"
+                "2.5 0.7 -110 4 105 0.04 35 0.78 -40\n");
+        f.close();
+        smith::testing::answeringPrompter().setNextFile(file);
+        child<QPushButton>(*w, "readDevice")->click();
+        const auto *m = std::get_if<MeasuredDevice>(&w->document()->amplifier().design.device);
+        QVERIFY(m && m->hasSamples());
+        QCOMPARE(w->document()->frequencies(), (std::vector<double>{1.5e9, 2e9, 2.5e9}));
+        QCOMPARE(w->document()->markerFrequency(), 2e9);
+        // At 2 GHz the file holds the typed device's values.
+        const amplifier::Analysis an = amplifier::analyse(twoPortOf(unstableJson));
+        QVERIFY(child<QLabel>(*w, "amplifierSummary")
+                    ->text()
+                    .contains(QString("K = %1").arg(QString::fromStdString(formatNumber(*an.k, 5)))));
+        QVERIFY(!child<QLineEdit>(*w, "s11Mag")->isEnabled());
+        action(*w, "actionUndo")->trigger();
+        QVERIFY(std::holds_alternative<TypedDevice>(w->document()->amplifier().design.device));
+        QVERIFY(child<QLineEdit>(*w, "s11Mag")->isEnabled());
+    }
+
+    void deviceFileThatIsNotATwoPortRefused()
+    {
+        auto w = openedWindow(unstableJson);
+        const QString onePort = m_home.filePath("load.s1p");
+        QFile f(onePort);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("# MHz S RI R 50\n100 0.2 0.1\n200 0.3 0.1\n");
+        f.close();
+        auto &prompter = smith::testing::answeringPrompter();
+        const int warnings = prompter.warnings().size();
+        prompter.setNextFile(onePort);
+        child<QPushButton>(*w, "readDevice")->click();
+        QCOMPARE(prompter.warnings().size(), warnings + 1);
+        QVERIFY(std::holds_alternative<TypedDevice>(w->document()->amplifier().design.device));
+        QCOMPARE(w->document()->undoStack()->count(), 0);
     }
 
     void circlesOnTheChart_data()
