@@ -10,10 +10,7 @@ using design::formatNumber;
 
 namespace {
 
-double vswrOf(double magnitude)
-{
-    return (1.0 + magnitude) / (1.0 - magnitude);
-}
+double vswrOf(double magnitude) { return (1.0 + magnitude) / (1.0 - magnitude); }
 
 // The mismatch between a termination Γt and what the port presents Γp.
 std::optional<double> mismatchVswr(Complex terminal, std::optional<Complex> port)
@@ -44,8 +41,8 @@ std::string circleLine(const std::string &name, const Circle &c)
 
 } // namespace
 
-TerminationValues terminationValues(const TwoPort &s, const std::optional<NoiseParameters> &noise,
-    Complex gammaSource, Complex gammaLoad, double z0)
+TerminationValues terminationValues(
+    const TwoPort &s, const std::optional<NoiseParameters> &noise, Complex gammaSource, Complex gammaLoad, double z0)
 {
     TerminationValues v;
     v.gammaIn = inputReflection(s, gammaLoad);
@@ -106,8 +103,8 @@ std::vector<std::string> worksheet(const WorksheetInput &in)
         + formatPolar(s.s12) + " · " + formatPolar(s.s21) + " = " + formatPolar(delta));
     const double loop = std::abs(s.s12 * s.s21);
     const auto k = rollettK(s);
-    lines.push_back("K = (1 − |S11|² − |S22|² + |Δ|²)/(2|S12·S21|) = (1 − " + formatNumber(std::norm(s.s11), 4)
-        + " − " + formatNumber(std::norm(s.s22), 4) + " + " + formatNumber(std::norm(delta), 4) + ")/(2 · "
+    lines.push_back("K = (1 − |S11|² − |S22|² + |Δ|²)/(2|S12·S21|) = (1 − " + formatNumber(std::norm(s.s11), 4) + " − "
+        + formatNumber(std::norm(s.s22), 4) + " + " + formatNumber(std::norm(delta), 4) + ")/(2 · "
         + formatNumber(loop, 4) + ") = " + (k ? formatNumber(*k, 5) : std::string("∞")));
     if (const auto c = sourceStabilityCircle(s))
         lines.push_back(circleLine("C_S = (S11 − Δ·S22*)*/(|S11|² − |Δ|²), r_S = |S12·S21|/||S11|² − |Δ|²|", c->circle)
@@ -127,8 +124,8 @@ std::vector<std::string> worksheet(const WorksheetInput &in)
                 lines.push_back(circleLine("F = " + formatNumber(f, 4) + " dB", *c));
     if (in.gammaLoad) {
         if (const auto g = inputReflection(s, *in.gammaLoad))
-            lines.push_back("Γin = S11 + S12·S21·ΓL/(1 − S22·ΓL), ΓL = " + formatPolar(*in.gammaLoad) + ": Γin = "
-                + formatPolar(*g));
+            lines.push_back("Γin = S11 + S12·S21·ΓL/(1 − S22·ΓL), ΓL = " + formatPolar(*in.gammaLoad)
+                + ": Γin = " + formatPolar(*g));
     }
     if (in.gammaSource) {
         if (const auto g = outputReflection(s, *in.gammaSource))

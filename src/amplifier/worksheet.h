@@ -21,8 +21,8 @@ struct TerminationValues {
     // the output between Γout and the load: |Γ| = |(Γin − ΓS*)/(1 − ΓS·Γin)|.
     std::optional<double> inputVswr, outputVswr;
 };
-TerminationValues terminationValues(const TwoPort &s, const std::optional<NoiseParameters> &noise,
-    Complex gammaSource, Complex gammaLoad, double z0);
+TerminationValues terminationValues(
+    const TwoPort &s, const std::optional<NoiseParameters> &noise, Complex gammaSource, Complex gammaLoad, double z0);
 
 // Whether ΓS (source plane) or ΓL (load plane) is a passive termination that
 // keeps the device stable: |Γ| < 1 and |Γout(ΓS)| < 1, or |Γin(ΓL)| < 1.

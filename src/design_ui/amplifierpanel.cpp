@@ -424,7 +424,8 @@ void AmplifierPanel::refresh()
     m_deviceFile->setVisible(measured);
     m_typed->setEnabled(measured);
     if (measured) {
-        m_deviceFile->setText(DesignText::tr("器件文件：%1").arg(QFileInfo(QFile::decodeName(measured->path.c_str())).fileName()));
+        m_deviceFile->setText(
+            DesignText::tr("器件文件：%1").arg(QFileInfo(QFile::decodeName(measured->path.c_str())).fileName()));
         m_deviceFile->setToolTip(QFile::decodeName(measured->path.c_str()));
     }
     m_filling = false;
@@ -439,8 +440,8 @@ void AmplifierPanel::refresh()
         const amplifier::Analysis &an = v.analysis;
         QStringList lines;
         lines << DesignText::tr("f = %1").arg(f);
-        lines << DesignText::tr("K = %1，|Δ| = %2").arg(an.k ? number(*an.k, 5) : QStringLiteral("∞"),
-                     number(std::abs(an.delta), 4));
+        lines << DesignText::tr("K = %1，|Δ| = %2")
+                     .arg(an.k ? number(*an.k, 5) : QStringLiteral("∞"), number(std::abs(an.delta), 4));
         lines << DesignText::tr("μ = %1，μ′ = %2").arg(numberOr(an.muLoad, 5), numberOr(an.muSource, 5));
         lines << (an.unconditionallyStable ? DesignText::tr("无条件稳定") : DesignText::tr("潜在不稳定"));
         if (an.magDb)

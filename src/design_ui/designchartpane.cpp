@@ -392,8 +392,8 @@ ChartScene DesignChartPane::amplifierScene() const
     const auto db = [](const std::optional<double> &x) {
         return x && std::isfinite(*x) ? qs(formatNumber(*x, 4)) : QStringLiteral("—");
     };
-    QString values = QStringLiteral("GT %1 dB  GA %2 dB  GP %3 dB").arg(db(t.transducerDb), db(t.availableDb),
-        db(t.operatingDb));
+    QString values
+        = QStringLiteral("GT %1 dB  GA %2 dB  GP %3 dB").arg(db(t.transducerDb), db(t.availableDb), db(t.operatingDb));
     if (v.noise)
         values += QStringLiteral("\nNF %1 dB").arg(db(t.noiseFigureDb));
     values += DesignText::tr("\n输入驻波比 %1  输出驻波比 %2").arg(db(t.inputVswr), db(t.outputVswr));

@@ -417,8 +417,8 @@ bool DesignDocument::openFile(const QString &path)
         AmplifierDesign d = std::get<AmplifierDesign>(any.design);
         const QString designPath = QFileInfo(path).absoluteFilePath();
         if (auto *m = std::get_if<MeasuredDevice>(&d.device))
-            m->path = path8(QFileInfo(QFile::decodeName(measuredFilePath(m->path, path8(designPath)).c_str()))
-                                .absoluteFilePath());
+            m->path = path8(
+                QFileInfo(QFile::decodeName(measuredFilePath(m->path, path8(designPath)).c_str())).absoluteFilePath());
         if (auto error = amplifier::resolveDevice(d, path8(designPath))) {
             inform(readerMessage(*error));
             return false;

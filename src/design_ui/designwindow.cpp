@@ -655,7 +655,8 @@ void DesignWindow::open()
 {
     if (!maybeSave())
         return;
-    const QString path = chooseFile(tr("打开设计"), tr("匹配设计或放大器设计 (*.json);;所有文件 (*)"), false, QString());
+    const QString path
+        = chooseFile(tr("打开设计"), tr("匹配设计或放大器设计 (*.json);;所有文件 (*)"), false, QString());
     if (!path.isEmpty() && m_document->openFile(path))
         rememberFolder(QLatin1String(settingsKeys::designFolder), path);
 }
@@ -717,9 +718,9 @@ void DesignWindow::exportReport()
 void DesignWindow::exportSweep()
 {
     const bool amplifier = m_document->isAmplifier();
-    const QString path = chooseFile(tr("导出 Touchstone"),
-        amplifier ? tr("Touchstone (*.s2p)") : tr("Touchstone (*.s1p)"), true,
-        amplifier ? QStringLiteral("s2p") : QStringLiteral("s1p"));
+    const QString path
+        = chooseFile(tr("导出 Touchstone"), amplifier ? tr("Touchstone (*.s2p)") : tr("Touchstone (*.s1p)"), true,
+            amplifier ? QStringLiteral("s2p") : QStringLiteral("s1p"));
     if (!path.isEmpty() && m_document->exportTouchstone(path))
         rememberFolder(QLatin1String(settingsKeys::designFolder), path);
 }

@@ -49,8 +49,8 @@ struct ResponseData {
     QString designName, previewName;
     // Drawn above the two curves, with the return loss only; the axis is then named "dB".
     std::vector<DecibelCurve> decibels;
-    double f0 = 0;         // the design frequency, marked by a vertical line
-    double threshold = 2;  // a VSWR, marked by a horizontal line
+    double f0 = 0;        // the design frequency, marked by a vertical line
+    double threshold = 2; // a VSWR, marked by a horizontal line
     ResponseQuantity quantity = ResponseQuantity::ReturnLoss;
     // The frequency marker: an index into frequencies, -1 for none. It is
     // drawn as a line with a dot on the design's curve and a readout of the

@@ -86,8 +86,7 @@ private slots:
         const auto lc = loadStabilityCircle(unstable());
         // Just inside the chart, towards each circle's centre: in the region of oscillation.
         const auto inside = [](const StabilityCircle &c) {
-            return c.circle.center / std::abs(c.circle.center)
-                * (std::abs(c.circle.center) - c.circle.radius + 0.05);
+            return c.circle.center / std::abs(c.circle.center) * (std::abs(c.circle.center) - c.circle.radius + 0.05);
         };
         QTest::newRow("centre, source plane") << Complex(0, 0) << true << true;
         QTest::newRow("centre, load plane") << Complex(0, 0) << false << true;
@@ -119,16 +118,16 @@ private slots:
         in.gammaLoad = Complex(0.2, -0.1);
         const std::vector<std::string> lines = worksheet(in);
         const auto has = [&](const std::string &part) {
-            return std::any_of(lines.begin(), lines.end(), [&](const std::string &l) {
-                return l.find(part) != std::string::npos;
-            });
+            return std::any_of(
+                lines.begin(), lines.end(), [&](const std::string &l) { return l.find(part) != std::string::npos; });
         };
         QVERIFY(has("= " + smith::design::formatNumber(*rollettK(in.s), 5)));
         QVERIFY(has(formatPolar(determinant(in.s))));
         QVERIFY(has("C_S") && has("C_L"));
         const auto c = availableGainCircle(in.s, 12);
         QVERIFY(c);
-        QVERIFY(has("G_A = 12 dB: C = " + formatPolar(c->center) + ", r = " + smith::design::formatNumber(c->radius, 4)));
+        QVERIFY(
+            has("G_A = 12 dB: C = " + formatPolar(c->center) + ", r = " + smith::design::formatNumber(c->radius, 4)));
         QVERIFY(!has("F = 2")); // no noise data
         QVERIFY(has("Γin") && has("Γout") && has("G_T"));
         for (const std::string &l : lines)
@@ -142,9 +141,8 @@ private slots:
         in.s = stable();
         in.availableGainsDb = {10, 40};
         const std::vector<std::string> lines = worksheet(in);
-        const auto count = std::count_if(lines.begin(), lines.end(), [](const std::string &l) {
-            return l.rfind("G_A = ", 0) == 0;
-        });
+        const auto count
+            = std::count_if(lines.begin(), lines.end(), [](const std::string &l) { return l.rfind("G_A = ", 0) == 0; });
         QCOMPARE(count, 1);
         QVERIFY(lines.back().rfind("G_A = 10 dB", 0) == 0);
     }

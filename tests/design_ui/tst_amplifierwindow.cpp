@@ -312,7 +312,8 @@ private slots:
         const cd presented = plane == 0 ? point->gammaSource : point->gammaLoad;
         const cd wanted = plane == 0 ? *placed.gammaSource : *placed.gammaLoad;
         QVERIFY2(std::abs(presented - wanted) < 1e-6,
-            qPrintable(QString::fromStdString(amplifier::formatPolar(presented) + " " + amplifier::formatPolar(wanted))));
+            qPrintable(
+                QString::fromStdString(amplifier::formatPolar(presented) + " " + amplifier::formatPolar(wanted))));
         QCOMPARE(w->document()->undoStack()->count(), 2);
         action(*w, "actionUndo")->trigger();
         QVERIFY(w->document()->amplifier().design.input.empty());

@@ -847,15 +847,18 @@ private:
  "device": {"s11": [0.65, -95], "s21": [5, 115], "s12": [0.035, 40], "s22": [0.8, -35]},
  "input": [{"kind": "series-l", "value": 2e-9}], "output": []})";
         files << amplifier
-              << QByteArray(amplifier).replace(R"("s11": [0.65, -95], "s21": [5, 115], "s12": [0.035, 40], "s22": [0.8, -35]})",
+              << QByteArray(amplifier).replace(
+                     R"("s11": [0.65, -95], "s21": [5, 115], "s12": [0.035, 40], "s22": [0.8, -35]})",
                      R"("s11": [0.72, -116], "s21": [2.6, 76], "s12": [0.03, 57], "s22": [0.73, -54],
  "noise": {"nf_min_db": 1.6, "gamma_opt": [0.62, 100], "rn": 20}})")
               << QByteArray(amplifier).replace("[5, 115]", "[0, 115]")
               << QByteArray(amplifier).replace("[0.035, 40]", "[0, 0]")
               << QByteArray(amplifier).replace("[0.65, -95]", "[1e300, -95]")
-              << QByteArray(amplifier).replace(R"("s11": [0.65, -95], "s21": [5, 115], "s12": [0.035, 40], "s22": [0.8, -35]})",
+              << QByteArray(amplifier).replace(
+                     R"("s11": [0.65, -95], "s21": [5, 115], "s12": [0.035, 40], "s22": [0.8, -35]})",
                      R"("touchstone": "sound.s1p"})")
-              << QByteArray(amplifier).replace(R"("s11": [0.65, -95], "s21": [5, 115], "s12": [0.035, 40], "s22": [0.8, -35]})",
+              << QByteArray(amplifier).replace(
+                     R"("s11": [0.65, -95], "s21": [5, 115], "s12": [0.035, 40], "s22": [0.8, -35]})",
                      R"("touchstone": "device.s2p"})");
         {
             QFile device(m_files.filePath(QStringLiteral("device.s2p")));
