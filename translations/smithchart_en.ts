@@ -1397,10 +1397,6 @@ Contact: through your course teacher.</translation>
         <translation>Noise figure F (dB)</translation>
     </message>
     <message>
-        <source>器件（S 参数：幅度与角度）</source>
-        <translation>Device (S-parameters: magnitude and angle)</translation>
-    </message>
-    <message>
         <source>圆</source>
         <translation>Circles</translation>
     </message>
@@ -1615,6 +1611,18 @@ Input VSWR %1  output VSWR %2</translation>
     <message>
         <source>Touchstone (*.s2p)</source>
         <translation>Touchstone (*.s2p)</translation>
+    </message>
+    <message>
+        <source>幅度</source>
+        <translation>Magnitude</translation>
+    </message>
+    <message>
+        <source>角度 (°)</source>
+        <translation>Angle (°)</translation>
+    </message>
+    <message>
+        <source>器件</source>
+        <translation>Device</translation>
     </message>
 </context>
 <context>

@@ -133,33 +133,33 @@ AmplifierPanel::AmplifierPanel(DesignDocument *document, QWidget *parent)
     device->setObjectName(QStringLiteral("deviceBox"));
     auto *grid = new QGridLayout(device);
     const char *names[4] = {"s11", "s21", "s12", "s22"};
+    grid->addWidget(caption(device, QT_TRANSLATE_NOOP("smith::DesignWindow", "幅度")), 0, 1);
+    grid->addWidget(caption(device, QT_TRANSLATE_NOOP("smith::DesignWindow", "角度 (°)")), 0, 2);
     for (int i = 0; i < 4; ++i) {
-        grid->addWidget(new QLabel(QString::fromLatin1(names[i]).toUpper(), device), i, 0);
+        grid->addWidget(new QLabel(QString::fromLatin1(names[i]).toUpper(), device), i + 1, 0);
         m_s[i] = polarRow(device, names[i]);
-        grid->addWidget(m_s[i].magnitude, i, 1);
-        grid->addWidget(m_s[i].degrees, i, 2);
-        grid->addWidget(new QLabel(QStringLiteral("°"), device), i, 3);
+        grid->addWidget(m_s[i].magnitude, i + 1, 1);
+        grid->addWidget(m_s[i].degrees, i + 1, 2);
     }
     m_hasNoise = new QCheckBox(device);
     m_hasNoise->setObjectName(QStringLiteral("noiseData"));
-    grid->addWidget(m_hasNoise, 4, 0, 1, 4);
-    grid->addWidget(caption(device, QT_TRANSLATE_NOOP("smith::DesignWindow", "NFmin (dB)")), 5, 0);
+    grid->addWidget(m_hasNoise, 5, 0, 1, 3);
+    grid->addWidget(caption(device, QT_TRANSLATE_NOOP("smith::DesignWindow", "NFmin (dB)")), 6, 0);
     m_nfMin = new QLineEdit(device);
     m_nfMin->setObjectName(QStringLiteral("nfMin"));
-    grid->addWidget(m_nfMin, 5, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Γopt"), device), 6, 0);
+    grid->addWidget(m_nfMin, 6, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Γopt"), device), 7, 0);
     m_gammaOpt = polarRow(device, "gammaOpt");
-    grid->addWidget(m_gammaOpt.magnitude, 6, 1);
-    grid->addWidget(m_gammaOpt.degrees, 6, 2);
-    grid->addWidget(new QLabel(QStringLiteral("°"), device), 6, 3);
-    grid->addWidget(caption(device, QT_TRANSLATE_NOOP("smith::DesignWindow", "Rn (Ω)")), 7, 0);
+    grid->addWidget(m_gammaOpt.magnitude, 7, 1);
+    grid->addWidget(m_gammaOpt.degrees, 7, 2);
+    grid->addWidget(caption(device, QT_TRANSLATE_NOOP("smith::DesignWindow", "Rn (Ω)")), 8, 0);
     m_rn = new QLineEdit(device);
     m_rn->setObjectName(QStringLiteral("rn"));
-    grid->addWidget(m_rn, 7, 1);
+    grid->addWidget(m_rn, 8, 1);
     m_deviceFile = new QLabel(device);
     m_deviceFile->setObjectName(QStringLiteral("deviceFile"));
     m_deviceFile->setWordWrap(true);
-    grid->addWidget(m_deviceFile, 8, 0, 1, 4);
+    grid->addWidget(m_deviceFile, 9, 0, 1, 3);
     m_readFile = new QPushButton(device);
     m_readFile->setObjectName(QStringLiteral("readDevice"));
     m_typed = new QPushButton(device);
@@ -168,7 +168,7 @@ AmplifierPanel::AmplifierPanel(DesignDocument *document, QWidget *parent)
     buttons->addWidget(m_readFile);
     buttons->addWidget(m_typed);
     buttons->addStretch(1);
-    grid->addLayout(buttons, 9, 0, 1, 4);
+    grid->addLayout(buttons, 10, 0, 1, 3);
     layout->addWidget(device);
 
     // The circles and the plane.
@@ -259,7 +259,7 @@ void AmplifierPanel::retranslate()
 {
     for (QLabel *label : m_captions)
         label->setText(DesignText::tr(label->property("source").toByteArray().constData()));
-    findChild<QGroupBox *>(QStringLiteral("deviceBox"))->setTitle(DesignText::tr("器件（S 参数：幅度与角度）"));
+    findChild<QGroupBox *>(QStringLiteral("deviceBox"))->setTitle(DesignText::tr("器件"));
     findChild<QGroupBox *>(QStringLiteral("circlesBox"))->setTitle(DesignText::tr("圆"));
     findChild<QGroupBox *>(QStringLiteral("amplifierFormulaBox"))->setTitle(DesignText::tr("公式"));
     m_hasNoise->setText(DesignText::tr("噪声参数"));
