@@ -251,6 +251,30 @@ private slots:
         QVERIFY(!w->document()->amplifier().gammaSource);
     }
 
+    // A drag places ΓS at every move, one step of undo in all; a move into the
+    // region of oscillation is passed over, the last stable place kept.
+    void dragIsOneStep()
+    {
+        auto w = openedWindow(unstableJson);
+        SmithChartView *view = w->chartView();
+        const TwoPort s = twoPortOf(unstableJson);
+        const auto c = amplifier::sourceStabilityCircle(s);
+        const cd unstable
+            = c->circle.center / std::abs(c->circle.center) * (std::abs(c->circle.center) - c->circle.radius + 0.05);
+        const QPoint a = view->transform().toDevice(cd(-0.3, 0.2)).toPoint();
+        const QPoint b = view->transform().toDevice(cd(0.1, -0.3)).toPoint();
+        const QPoint bad = view->transform().toDevice(unstable).toPoint();
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, a);
+        QTest::mouseMove(view, b);
+        QTest::mouseMove(view, bad);
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, bad);
+        QCOMPARE(w->document()->undoStack()->count(), 1);
+        const AmplifierState &placed = w->document()->amplifier();
+        QVERIFY(placed.gammaSource && std::abs(*placed.gammaSource - cd(0.1, -0.3)) < 0.01);
+        action(*w, "actionUndo")->trigger();
+        QVERIFY(!w->document()->amplifier().gammaSource);
+    }
+
     void placeInTheUnstableRegionRefused_data()
     {
         QTest::addColumn<int>("plane");
