@@ -337,6 +337,10 @@ void AmplifierPanel::readDeviceFile()
         m_document->refuse(DesignText::tr("器件文件不能使用：%1").arg(qs(*error)));
         return;
     }
+    if (!device.hasSamples()) {
+        m_document->refuse(DesignText::tr("器件文件不能使用：%1").arg(QFileInfo(file).fileName()));
+        return;
+    }
     const auto &f = device.samples->frequencies;
     next.design.device = device;
     // The design frequency moves into the measured range when it lies outside it.
