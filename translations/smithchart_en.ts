@@ -1056,10 +1056,6 @@ Contact: through your course teacher.</translation>
         <translation>Open Design</translation>
     </message>
     <message>
-        <source>匹配设计 (*.json);;所有文件 (*)</source>
-        <translation>Matching designs (*.json);;All files (*)</translation>
-    </message>
-    <message>
         <source>保存设计</source>
         <translation>Save Design</translation>
     </message>
@@ -1101,7 +1097,7 @@ Contact: through your course teacher.</translation>
     </message>
     <message>
         <source>Touchstone (*.s1p)</source>
-        <translation type="unfinished"></translation>
+        <translation>Touchstone (*.s1p)</translation>
     </message>
     <message>
         <source>打印失败：%1</source>
@@ -1395,6 +1391,258 @@ Contact: through your course teacher.</translation>
     <message>
         <source>f0 处的总损耗 (dB)，0 为无损</source>
         <translation>Total loss at f0 (dB); 0 for a lossless line</translation>
+    </message>
+    <message>
+        <source>幅度</source>
+        <translation>Magnitude</translation>
+    </message>
+    <message>
+        <source>角度 (°)</source>
+        <translation>Angle (°)</translation>
+    </message>
+    <message>
+        <source>NFmin (dB)</source>
+        <translation>NFmin (dB)</translation>
+    </message>
+    <message>
+        <source>Rn (Ω)</source>
+        <translation>Rn (Ω)</translation>
+    </message>
+    <message>
+        <source>圆图平面</source>
+        <translation>Chart plane</translation>
+    </message>
+    <message>
+        <source>资用增益圆 GA (dB)</source>
+        <translation>Available gain GA (dB)</translation>
+    </message>
+    <message>
+        <source>工作增益圆 GP (dB)</source>
+        <translation>Operating gain GP (dB)</translation>
+    </message>
+    <message>
+        <source>噪声系数圆 F (dB)</source>
+        <translation>Noise figure F (dB)</translation>
+    </message>
+    <message>
+        <source>器件</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>圆</source>
+        <translation>Circles</translation>
+    </message>
+    <message>
+        <source>噪声参数</source>
+        <translation>Noise parameters</translation>
+    </message>
+    <message>
+        <source>读取器件文件…</source>
+        <translation>Read Device File…</translation>
+    </message>
+    <message>
+        <source>改为输入的器件</source>
+        <translation>Type the Device</translation>
+    </message>
+    <message>
+        <source>源平面 ΓS（匹配页求输入网络）</source>
+        <translation>Source plane ΓS (Match designs the input network)</translation>
+    </message>
+    <message>
+        <source>负载平面 ΓL（匹配页求输出网络）</source>
+        <translation>Load plane ΓL (Match designs the output network)</translation>
+    </message>
+    <message>
+        <source>例如 8, 10</source>
+        <translation>e.g. 8, 10</translation>
+    </message>
+    <message>
+        <source>修改器件</source>
+        <translation>Change device</translation>
+    </message>
+    <message>
+        <source>读取器件文件</source>
+        <translation>Read Device File</translation>
+    </message>
+    <message>
+        <source>Touchstone 二端口 (*.s2p *.S2P *.ts);;所有文件 (*)</source>
+        <translation>Touchstone two-ports (*.s2p *.S2P *.ts);;All files (*)</translation>
+    </message>
+    <message>
+        <source>器件文件不能读取：%1</source>
+        <translation>The device file cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>器件文件不能使用：%1</source>
+        <translation>The device file cannot be used: %1</translation>
+    </message>
+    <message>
+        <source>器件文件：%1</source>
+        <translation>Device file: %1</translation>
+    </message>
+    <message>
+        <source>器件在 %1 没有数值。</source>
+        <translation>The device has no value at %1.</translation>
+    </message>
+    <message>
+        <source>f = %1</source>
+        <translation>f = %1</translation>
+    </message>
+    <message>
+        <source>K = %1，|Δ| = %2</source>
+        <translation>K = %1, |Δ| = %2</translation>
+    </message>
+    <message>
+        <source>μ = %1，μ′ = %2</source>
+        <translation>μ = %1, μ′ = %2</translation>
+    </message>
+    <message>
+        <source>无条件稳定</source>
+        <translation>Unconditionally stable</translation>
+    </message>
+    <message>
+        <source>潜在不稳定</source>
+        <translation>Potentially unstable</translation>
+    </message>
+    <message>
+        <source>MAG = %1 dB</source>
+        <translation>MAG = %1 dB</translation>
+    </message>
+    <message>
+        <source>MSG = %1 dB</source>
+        <translation>MSG = %1 dB</translation>
+    </message>
+    <message>
+        <source>单向化优值 U = %1：%2 dB &lt; GT/GTU &lt; %3 dB（GTU,max = %4 dB）</source>
+        <translation>Unilateral figure of merit U = %1: %2 dB &lt; GT/GTU &lt; %3 dB (GTU,max = %4 dB)</translation>
+    </message>
+    <message>
+        <source>ΓS = %1，ΓL = %2</source>
+        <translation>ΓS = %1, ΓL = %2</translation>
+    </message>
+    <message>
+        <source>Γin = %1，Γout = %2</source>
+        <translation>Γin = %1, Γout = %2</translation>
+    </message>
+    <message>
+        <source>GT = %1 dB，GA = %2 dB，GP = %3 dB</source>
+        <translation>GT = %1 dB, GA = %2 dB, GP = %3 dB</translation>
+    </message>
+    <message>
+        <source>NF = %1 dB</source>
+        <translation>NF = %1 dB</translation>
+    </message>
+    <message>
+        <source>输入驻波比 %1，输出驻波比 %2</source>
+        <translation>Input VSWR %1, output VSWR %2</translation>
+    </message>
+    <message>
+        <source>（无）</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>输入网络（从信号源到器件）：
+%1
+输出网络（从负载到器件）：
+%2</source>
+        <translation>Input network (from the source to the device):
+%1
+Output network (from the load to the device):
+%2</translation>
+    </message>
+    <message>
+        <source>源稳定圆</source>
+        <translation>Source stability</translation>
+    </message>
+    <message>
+        <source>负载稳定圆</source>
+        <translation>Load stability</translation>
+    </message>
+    <message>
+        <source>
+输入驻波比 %1  输出驻波比 %2</source>
+        <translation>
+Input VSWR %1  output VSWR %2</translation>
+    </message>
+    <message>
+        <source>输入</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>输出</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>ΓS = %1 在不稳定区域（或圆图之外）：器件会振荡，不放置。</source>
+        <translation>ΓS = %1 lies in the unstable region (or off the chart): the device would oscillate; not placed.</translation>
+    </message>
+    <message>
+        <source>ΓL = %1 在不稳定区域（或圆图之外）：器件会振荡，不放置。</source>
+        <translation>ΓL = %1 lies in the unstable region (or off the chart): the device would oscillate; not placed.</translation>
+    </message>
+    <message>
+        <source>放置 ΓS</source>
+        <translation>Place ΓS</translation>
+    </message>
+    <message>
+        <source>放置 ΓL</source>
+        <translation>Place ΓL</translation>
+    </message>
+    <message>
+        <source>这是放大器设计：在“放大器”页修改</source>
+        <translation>This is an amplifier design: change it in the Amplifier tab</translation>
+    </message>
+    <message>
+        <source>没有打开放大器设计</source>
+        <translation>No amplifier design is open</translation>
+    </message>
+    <message>
+        <source>导出失败：放大器在扫频范围内没有数值</source>
+        <translation>Export failed: the amplifier has no value across the sweep</translation>
+    </message>
+    <message>
+        <source>这是放大器设计：在“放大器”页读取器件文件</source>
+        <translation>This is an amplifier design: read a device file in the Amplifier tab</translation>
+    </message>
+    <message>
+        <source>放大器</source>
+        <translation>Amplifier</translation>
+    </message>
+    <message>
+        <source>新建放大器(&amp;A)</source>
+        <translation>New &amp;Amplifier</translation>
+    </message>
+    <message>
+        <source>共轭匹配</source>
+        <translation>Conjugate Match</translation>
+    </message>
+    <message>
+        <source>ΓS、ΓL 取同时共轭匹配（器件无条件稳定时）</source>
+        <translation>Set ΓS and ΓL to the simultaneous conjugate match (for an unconditionally stable device)</translation>
+    </message>
+    <message>
+        <source>%1[*] — 放大器设计</source>
+        <translation>%1[*] — Amplifier Design</translation>
+    </message>
+    <message>
+        <source>设计输入网络</source>
+        <translation>Design input network</translation>
+    </message>
+    <message>
+        <source>设计输出网络</source>
+        <translation>Design output network</translation>
+    </message>
+    <message>
+        <source>器件不是无条件稳定的：没有同时共轭匹配。请在源平面上点选 ΓS。</source>
+        <translation>The device is not unconditionally stable: there is no simultaneous conjugate match. Click ΓS in the source plane.</translation>
+    </message>
+    <message>
+        <source>匹配设计或放大器设计 (*.json);;所有文件 (*)</source>
+        <translation>Matching or amplifier designs (*.json);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Touchstone (*.s2p)</source>
+        <translation>Touchstone (*.s2p)</translation>
     </message>
 </context>
 <context>

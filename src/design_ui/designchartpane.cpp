@@ -1,5 +1,8 @@
 #include "designchartpane.h"
 
+#include "amplifierpanel.h"
+#include "cascade.h"
+#include "worksheet.h"
 #include "designdocument.h"
 #include "designpanel.h"
 #include "designtext.h"
@@ -62,6 +65,15 @@ DesignChartPane::DesignChartPane(DesignDocument *document, MatchPanel *match, QW
     connect(m_view, &SmithChartView::nodePressed, this, &DesignChartPane::nodePressed);
     connect(m_view, &SmithChartView::nodeDragged, this, &DesignChartPane::nodeDragged);
     connect(m_view, &SmithChartView::nodeReleased, this, [this] {
+        m_dragSession = 0;
+        emit dragEnded();
+    });
+    connect(m_view, &SmithChartView::pointPressed, this, [this](std::complex<double> gamma) {
+        m_dragSession = ++m_sessionCount;
+        place(gamma);
+    });
+    connect(m_view, &SmithChartView::pointDragged, this, &DesignChartPane::place);
+    connect(m_view, &SmithChartView::pointReleased, this, [this] {
         m_dragSession = 0;
         emit dragEnded();
     });
@@ -177,6 +189,11 @@ void DesignChartPane::refreshMarker()
 
 void DesignChartPane::refreshChart()
 {
+    m_view->setPlacing(m_document->isAmplifier());
+    if (m_document->isAmplifier()) {
+        m_view->setScene(amplifierScene());
+        return;
+    }
     const Design &d = m_document->design();
     const auto states = m_document->markerStates();
     ChartScene scene;
@@ -241,6 +258,10 @@ void DesignChartPane::addMeasured(ChartScene &scene) const
 
 void DesignChartPane::refreshPlot()
 {
+    if (m_document->isAmplifier()) {
+        refreshAmplifierPlot();
+        return;
+    }
     PlotKey key{m_document->revision(), m_previewDesign, m_match->threshold(), m_plotQuantity->currentIndex()};
     if (m_plotKey && *m_plotKey == key)
         return;
@@ -305,6 +326,155 @@ void DesignChartPane::nodeDragged(int index, std::complex<double> gamma)
     next.elements[std::size_t(index - 1)] = *tuned;
     m_document->changeDesign(
         next, [kind = tuned->kind] { return DesignText::tr("调整%1").arg(kindNoun(kind)); }, m_dragSession);
+}
+
+// ---------------------------------------------------------------- the amplifier
+
+ChartScene DesignChartPane::amplifierScene() const
+{
+    ChartScene scene;
+    const AmplifierView v = amplifierView(*m_document);
+    if (!v.s)
+        return scene;
+    const bool source = !m_amplifier || m_amplifier->plane() == AmplifierPlane::Source;
+    const auto &an = v.analysis;
+    // Both stability circles; the plane shown has its region of oscillation shaded.
+    const auto stability = [&](const std::optional<amplifier::StabilityCircle> &c, const QColor &colour,
+                               const QString &name, bool shaded) {
+        if (!c)
+            return;
+        scene.circles.push_back({c->circle.center, c->circle.radius, colour, name, !shaded});
+        if (shaded) {
+            QColor fill = colour;
+            fill.setAlpha(55);
+            scene.regions.push_back({c->circle.center, c->circle.radius, !c->stableInside, fill});
+        }
+    };
+    stability(an.sourceStability, designcolours::sourceStability, DesignText::tr("源稳定圆"), source);
+    stability(an.loadStability, designcolours::loadStability, DesignText::tr("负载稳定圆"), !source);
+    const AmplifierState &a = m_document->amplifier();
+    if (m_amplifier) {
+        if (source) {
+            for (double g : m_amplifier->availableGains())
+                if (const auto c = amplifier::availableGainCircle(*v.s, g))
+                    scene.circles.push_back({c->center, c->radius, designcolours::gainCircle,
+                        QStringLiteral("GA %1 dB").arg(qs(formatNumber(g, 4)))});
+            if (v.noise)
+                for (double nf : m_amplifier->noiseFigures())
+                    if (const auto c = amplifier::noiseCircle(*v.noise, nf, a.design.z0))
+                        scene.circles.push_back({c->center, c->radius, designcolours::noiseCircle,
+                            QStringLiteral("NF %1 dB").arg(qs(formatNumber(nf, 4))), false, true});
+        } else {
+            for (double g : m_amplifier->operatingGains())
+                if (const auto c = amplifier::operatingGainCircle(*v.s, g))
+                    scene.circles.push_back({c->center, c->radius, designcolours::gainCircle,
+                        QStringLiteral("GP %1 dB").arg(qs(formatNumber(g, 4)))});
+        }
+    }
+    // A network previewed in the matching panel, as the device sees it: the
+    // solver's path from Γ* towards Z0 mirrored, from Z0 to Γ.
+    if (const MatchSolution *solution = m_match->previewSolution(); solution && !solution->elements.empty()) {
+        const Design md = amplifierMatchDesign(*m_document, source ? AmplifierPlane::Source : AmplifierPlane::Load);
+        const auto states = chainStates(md, md.f0);
+        if (!states.empty()) {
+            NodeState st = states.back();
+            for (const Element &e : solution->elements) {
+                std::vector<std::complex<double>> path = elementPath(e, st, md.f0, md.z0, md.f0);
+                for (auto &g : path)
+                    g = std::conj(g);
+                scene.previewPaths.push_back({std::move(path), kindInfo(e.kind).colour});
+                st = applyElement(e, st, md.f0, md.z0, md.f0);
+            }
+        }
+    }
+    // The point of the plane shown with its values.
+    const auto &t = v.values;
+    const auto db = [](const std::optional<double> &x) {
+        return x && std::isfinite(*x) ? qs(formatNumber(*x, 4)) : QStringLiteral("—");
+    };
+    QString values
+        = QStringLiteral("GT %1 dB  GA %2 dB  GP %3 dB").arg(db(t.transducerDb), db(t.availableDb), db(t.operatingDb));
+    if (v.noise)
+        values += QStringLiteral("\nNF %1 dB").arg(db(t.noiseFigureDb));
+    values += DesignText::tr("\n输入驻波比 %1  输出驻波比 %2").arg(db(t.inputVswr), db(t.outputVswr));
+    if (source) {
+        scene.marks.push_back({v.gammaSource, QStringLiteral("ΓS\n") + values, designcolours::sourcePoint});
+    } else {
+        scene.marks.push_back({v.gammaLoad, QStringLiteral("ΓL\n") + values, designcolours::loadPoint});
+    }
+    return scene;
+}
+
+void DesignChartPane::refreshAmplifierPlot()
+{
+    PlotKey key{m_document->revision(), std::nullopt, m_match->threshold(), m_plotQuantity->currentIndex() + 100};
+    // Drawn again too when the language changed the legend.
+    if (m_plotKey && *m_plotKey == key && m_plot->data().designName == DesignText::tr("输入"))
+        return;
+    m_plotKey = std::move(key);
+    const AmplifierState &a = m_document->amplifier();
+    ResponseData d;
+    d.frequencies = m_document->frequencies();
+    d.f0 = a.design.f0;
+    d.threshold = m_match->threshold();
+    d.quantity = m_plotQuantity->currentIndex() == 1 ? ResponseQuantity::Vswr : ResponseQuantity::ReturnLoss;
+    d.marker = m_document->markerIndex();
+    const amplifier::AmplifierSweep sweep = amplifier::sweepAmplifier(a.design);
+    if (!sweep.failedAt && sweep.points.size() == d.frequencies.size()) {
+        std::vector<double> in, out, gain, noise;
+        bool noisy = false;
+        for (const amplifier::AmplifierPoint &p : sweep.points) {
+            in.push_back(std::abs(p.whole.s11));
+            out.push_back(std::abs(p.whole.s22));
+            gain.push_back(std::isfinite(p.transducerGainDb) ? p.transducerGainDb : NAN);
+            noise.push_back(p.noiseFigureDb && std::isfinite(*p.noiseFigureDb) ? *p.noiseFigureDb : NAN);
+            noisy = noisy || p.noiseFigureDb.has_value();
+        }
+        d.design = {std::move(in), designcolours::trace};
+        d.preview = {std::move(out), previewPlotColour};
+        d.decibels.push_back({std::move(gain), designcolours::gainCircle, QStringLiteral("GT")});
+        if (noisy)
+            d.decibels.push_back({std::move(noise), designcolours::noiseCircle, QStringLiteral("NF")});
+    }
+    d.designName = DesignText::tr("输入");
+    d.previewName = DesignText::tr("输出");
+    const auto &before = m_plot->data();
+    const bool sameAxis = before.quantity == d.quantity && before.frequencies == d.frequencies;
+    d.top = ResponsePlot::steadyTop(d, sameAxis ? before.top : NAN);
+    m_plot->setData(std::move(d));
+}
+
+void DesignChartPane::place(std::complex<double> gamma)
+{
+    if (!m_document->isAmplifier() || m_dragSession == 0)
+        return;
+    const AmplifierView v = amplifierView(*m_document);
+    if (!v.s)
+        return;
+    const bool source = !m_amplifier || m_amplifier->plane() == AmplifierPlane::Source;
+    AmplifierState next = m_document->amplifier();
+    if (source) {
+        const auto load = amplifier::matchedLoad(*v.s, gamma);
+        if (!amplifier::stableSource(*v.s, gamma) || !load || !amplifier::stableLoad(*v.s, *load)) {
+            m_document->tell(DesignText::tr("ΓS = %1 在不稳定区域（或圆图之外）：器件会振荡，不放置。")
+                                 .arg(qs(amplifier::formatPolar(gamma))));
+            return;
+        }
+        next.gammaSource = gamma;
+        next.gammaLoad = *load;
+    } else {
+        const auto in = amplifier::inputReflection(*v.s, gamma);
+        const std::optional<std::complex<double>> matched
+            = in ? std::optional<std::complex<double>>(std::conj(*in)) : std::nullopt;
+        if (!amplifier::stableLoad(*v.s, gamma) || !matched || !amplifier::stableSource(*v.s, *matched)) {
+            m_document->tell(DesignText::tr("ΓL = %1 在不稳定区域（或圆图之外）：器件会振荡，不放置。")
+                                 .arg(qs(amplifier::formatPolar(gamma))));
+            return;
+        }
+        next.gammaLoad = gamma;
+        next.gammaSource = *matched;
+    }
+    m_document->changeAmplifier(next, source ? DesignText::tr("放置 ΓS") : DesignText::tr("放置 ΓL"), m_dragSession);
 }
 
 bool DesignChartPane::eventFilter(QObject *watched, QEvent *event)

@@ -20,6 +20,7 @@ class QSlider;
 
 namespace smith {
 
+class AmplifierPanel;
 class DesignDocument;
 class MatchPanel;
 class ResponsePlotView;
@@ -41,6 +42,10 @@ public:
     // more is cut, and the list's field says so in its tooltip (the window in
     // its status bar).
     static constexpr std::size_t maxListed = 32;
+
+    // The panel whose circles and plane the chart shows while the document
+    // holds an amplifier.
+    void setAmplifierPanel(AmplifierPanel *panel) { m_amplifier = panel; }
 
     // Shows the document again: the chart's scene and the marker; the plot
     // too unless `plotLater`.
@@ -64,9 +69,16 @@ private:
     void nodeDragged(int index, std::complex<double> gamma);
     void addPreview(ChartScene &scene, const std::vector<design::NodeState> &states);
     void addMeasured(ChartScene &scene) const;
+    ChartScene amplifierScene() const;
+    // The whole amplifier's input and output return loss over its sweep.
+    void refreshAmplifierPlot();
+    // A press or a move of a press on the chart of an amplifier: ΓS (source
+    // plane) or ΓL (load plane) placed there, the other termination matched to it.
+    void place(std::complex<double> gamma);
 
     DesignDocument *m_document;
     MatchPanel *m_match;
+    AmplifierPanel *m_amplifier = nullptr;
     SmithChartView *m_view = nullptr;
     ResponsePlotView *m_plot = nullptr;
     QSlider *m_marker = nullptr;

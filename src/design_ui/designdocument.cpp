@@ -4,7 +4,9 @@
 
 #include "language.h"
 
+#include "cascade.h"
 #include "designtext.h"
+#include "device.h"
 #include "measured.h"
 #include "measuredreader.h"
 #include "savefile.h"
@@ -98,6 +100,53 @@ private:
     int m_session;
 };
 
+// One change of the amplifier: the amplifier before and after.
+class AmplifierCommand : public QUndoCommand
+{
+public:
+    AmplifierCommand(
+        DesignDocument *document, AmplifierState before, AmplifierState after, const QString &text, int session)
+        : QUndoCommand(retranslated(text))
+        , m_text(text)
+        , m_document(document)
+        , m_before(std::move(before))
+        , m_after(std::move(after))
+        , m_session(session)
+    { }
+
+    void undo() override { m_document->setAmplifier(m_before); }
+    void redo() override { m_document->setAmplifier(m_after); }
+    void retranslate() { setText(retranslated(m_text)); }
+    int id() const override { return m_session > 0 ? 2 : -1; }
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        auto *o = static_cast<const AmplifierCommand *>(other);
+        if (o->m_session != m_session)
+            return false;
+        m_after = o->m_after;
+        setObsolete(m_after == m_before);
+        return true;
+    }
+
+private:
+    QString m_text;
+    DesignDocument *m_document;
+    AmplifierState m_before;
+    AmplifierState m_after;
+    int m_session;
+};
+
+TypedDevice textbookDevice()
+{
+    TypedDevice d;
+    d.s11 = {0.641, -171.3};
+    d.s21 = {2.058, 28.5};
+    d.s12 = {0.057, 16.3};
+    d.s22 = {0.572, -95.7};
+    d.noise = TypedNoise{1.6, Polar{0.5, 145.0}, 10.0};
+    return d;
+}
+
 DesignDocument::DesignDocument(QObject *parent)
     : QObject(parent)
     , m_undo(new QUndoStack(this))
@@ -160,6 +209,10 @@ bool DesignDocument::changeDesign(const Design &next, const QString &text, int s
 bool DesignDocument::changeDesign(
     const Design &proposed, std::function<QString()> describe, int session, std::optional<int> select)
 {
+    if (m_amplifier) {
+        refuse(DesignText::tr("这是放大器设计：在“放大器”页修改"));
+        return false;
+    }
     // A measured load's samples follow the design's Z0.
     Design next = proposed;
     if (auto error = fillMeasured(next)) {
@@ -191,8 +244,91 @@ void DesignDocument::refuse(const QString &text)
 
 void DesignDocument::retranslate()
 {
-    for (int i = 0; i < m_undo->count(); ++i)
-        static_cast<DesignCommand *>(const_cast<QUndoCommand *>(m_undo->command(i)))->retranslate();
+    for (int i = 0; i < m_undo->count(); ++i) {
+        auto *command = const_cast<QUndoCommand *>(m_undo->command(i));
+        if (auto *c = dynamic_cast<DesignCommand *>(command))
+            c->retranslate();
+        else if (auto *a = dynamic_cast<AmplifierCommand *>(command))
+            a->retranslate();
+    }
+}
+
+const AmplifierState &DesignDocument::amplifier() const
+{
+    static const AmplifierState none;
+    return m_amplifier ? *m_amplifier : none;
+}
+
+void DesignDocument::tell(const QString &text)
+{
+    m_lastMessage = text;
+    emit notice(text);
+}
+
+bool DesignDocument::changeAmplifier(const AmplifierState &next, const QString &text, int session)
+{
+    if (!m_amplifier) {
+        refuse(DesignText::tr("没有打开放大器设计"));
+        return false;
+    }
+    if (auto problem = amplifierProblem(next.design)) {
+        refuse(DesignText::tr("不能这样修改：%1").arg(qs(problem->text())));
+        return false;
+    }
+    if (next == *m_amplifier) {
+        emit changed(false, false);
+        return true;
+    }
+    m_undo->push(new AmplifierCommand(this, *m_amplifier, next, text, session));
+    return true;
+}
+
+void DesignDocument::setAmplifier(const AmplifierState &a)
+{
+    const bool sweepChanged = !m_amplifier || !(a.design.sweep == m_amplifier->design.sweep)
+        || a.design.f0 != m_amplifier->design.f0 || !(a.design.device == m_amplifier->design.device)
+        || a.design.z0 != m_amplifier->design.z0;
+    m_amplifier = a;
+    ++m_revision;
+    m_trace.reset();
+    if (sweepChanged) {
+        m_frequencies = amplifier::amplifierFrequencies(a.design);
+        if (m_frequencies.empty())
+            m_frequencies.push_back(a.design.f0);
+        const auto it = std::lower_bound(m_frequencies.begin(), m_frequencies.end(), a.design.f0);
+        m_marker = it == m_frequencies.end() ? int(m_frequencies.size()) - 1 : int(it - m_frequencies.begin());
+    }
+    emit changed(sweepChanged, false);
+}
+
+void DesignDocument::newAmplifier()
+{
+    AmplifierDesign d;
+    d.f0 = 750e6;
+    d.sweep = Sweep{500e6, 1000e6, 101};
+    d.device = textbookDevice();
+    m_undo->clear();
+    m_path.clear();
+    m_selected = -1;
+    m_amplifier.reset();
+    setAmplifier(AmplifierState{d, std::nullopt, std::nullopt});
+    m_undo->setClean();
+    removeRecovery();
+    emit pathChanged(m_path);
+}
+
+// Makes an amplifier read from `path` the open one, with a clean undo stack.
+void DesignDocument::adoptAmplifier(const QString &path, const AmplifierDesign &d)
+{
+    m_undo->clear();
+    m_path = QFileInfo(path).absoluteFilePath();
+    m_selected = -1;
+    m_amplifier.reset();
+    setAmplifier(AmplifierState{d, std::nullopt, std::nullopt});
+    m_undo->setClean();
+    removeRecovery();
+    addRecent(m_path);
+    emit pathChanged(m_path);
 }
 
 void DesignDocument::setDesign(const Design &d)
@@ -260,6 +396,10 @@ void DesignDocument::newDesign()
     m_undo->clear();
     m_path.clear();
     m_selected = -1;
+    const bool wasAmplifier = m_amplifier.has_value();
+    m_amplifier.reset();
+    if (wasAmplifier)
+        m_design.sweep = Sweep{0, 0, 0}; // the one-port's frequencies come back whole
     setDesign(Design{});
     m_undo->setClean();
     removeRecovery();
@@ -268,11 +408,27 @@ void DesignDocument::newDesign()
 
 bool DesignDocument::openFile(const QString &path)
 {
-    const DesignReadResult r = readDesignFile(path8(path));
-    if (!r.ok) {
-        inform(readerMessage(r.error));
+    const AnyDesignReadResult any = readAnyDesignFile(path8(path));
+    if (!any.ok) {
+        inform(readerMessage(any.error));
         return false;
     }
+    if (any.isAmplifier()) {
+        AmplifierDesign d = std::get<AmplifierDesign>(any.design);
+        const QString designPath = QFileInfo(path).absoluteFilePath();
+        if (auto *m = std::get_if<MeasuredDevice>(&d.device))
+            m->path = path8(
+                QFileInfo(QFile::decodeName(measuredFilePath(m->path, path8(designPath)).c_str())).absoluteFilePath());
+        if (auto error = amplifier::resolveDevice(d, path8(designPath))) {
+            inform(readerMessage(*error));
+            return false;
+        }
+        adoptAmplifier(designPath, d);
+        return true;
+    }
+    DesignReadResult r;
+    r.ok = true;
+    r.design = std::get<Design>(any.design);
     const auto *m = std::get_if<MeasuredLoad>(&r.design.load);
     if (!m) {
         adopt(path, r.design);
@@ -311,6 +467,10 @@ void DesignDocument::adopt(const QString &path, const Design &d)
     m_undo->clear();
     m_path = QFileInfo(path).absoluteFilePath();
     m_selected = -1;
+    if (m_amplifier) {
+        m_amplifier.reset();
+        m_design.sweep = Sweep{0, 0, 0}; // the one-port's frequencies come back whole
+    }
     setDesign(d);
     m_undo->setClean();
     removeRecovery();
@@ -320,14 +480,24 @@ void DesignDocument::adopt(const QString &path, const Design &d)
 
 bool DesignDocument::saveTo(const QString &path)
 {
-    // A measured load's file is named relative to the design file's folder.
-    Design saved = m_design;
-    if (auto *m = std::get_if<MeasuredLoad>(&saved.load)) {
-        const QString file = QFile::decodeName(m->path.c_str());
-        m->path = path8(QDir(QFileInfo(path).absolutePath()).relativeFilePath(file));
+    // A measured load's (or device's) file is named relative to the design file's folder.
+    const auto relative = [&path](const std::string &file) {
+        return path8(QDir(QFileInfo(path).absolutePath()).relativeFilePath(QFile::decodeName(file.c_str())));
+    };
+    std::string text;
+    if (m_amplifier) {
+        AmplifierDesign saved = m_amplifier->design;
+        if (auto *m = std::get_if<MeasuredDevice>(&saved.device))
+            m->path = relative(m->path);
+        text = amplifierToJson(saved);
+    } else {
+        Design saved = m_design;
+        if (auto *m = std::get_if<MeasuredLoad>(&saved.load))
+            m->path = relative(m->path);
+        text = designToJson(saved);
     }
     QString error;
-    if (!saveWhole(path, QByteArray::fromStdString(designToJson(saved)), error)) {
+    if (!saveWhole(path, QByteArray::fromStdString(text), error)) {
         inform(DesignText::tr("保存失败：%1").arg(QStringLiteral("%1: %2").arg(path, error)));
         return false;
     }
@@ -341,6 +511,29 @@ bool DesignDocument::saveTo(const QString &path)
 
 bool DesignDocument::exportTouchstone(const QString &path)
 {
+    if (m_amplifier) {
+        const amplifier::AmplifierSweep sweep = amplifier::sweepAmplifier(m_amplifier->design);
+        if (sweep.failedAt || sweep.points.empty()) {
+            inform(DesignText::tr("导出失败：放大器在扫频范围内没有数值"));
+            return false;
+        }
+        std::vector<double> f;
+        std::vector<TwoPort> s;
+        for (const amplifier::AmplifierPoint &p : sweep.points) {
+            f.push_back(p.frequency);
+            s.push_back(p.whole);
+        }
+        const AmplifierDesign &d = m_amplifier->design;
+        const std::string text = touchstoneTwoPort(f, s, d.z0,
+            {"smithchart amplifier design: the whole amplifier from source to load, " + std::to_string(d.input.size())
+                + " input and " + std::to_string(d.output.size()) + " output elements"});
+        QString error;
+        if (!saveWhole(path, QByteArray::fromStdString(text), error)) {
+            inform(DesignText::tr("导出失败：%1").arg(QStringLiteral("%1: %2").arg(path, error)));
+            return false;
+        }
+        return true;
+    }
     const auto reflections = trace();
     if (reflections->size() != m_frequencies.size()) {
         inform(DesignText::tr("导出失败：负载在扫频范围内没有数值"));
@@ -390,7 +583,8 @@ QString DesignDocument::recoveryFolder()
 
 void DesignDocument::writeRecovery()
 {
-    if (m_undo->isClean())
+    // Only a one-port design is kept for recovery.
+    if (m_undo->isClean() || m_amplifier)
         return;
     QDir().mkpath(QFileInfo(m_recoveryFile).absolutePath());
     if (!m_recoveryLock) {
@@ -540,6 +734,10 @@ void DesignDocument::takeRecovered(const QString &recoveryPath, const Design &d,
     m_undo->clear();
     m_path.clear();
     m_selected = -1;
+    if (m_amplifier) {
+        m_amplifier.reset();
+        m_design.sweep = Sweep{0, 0, 0}; // the one-port's frequencies come back whole
+    }
     setDesign(Design{});
     m_undo->setClean();
     emit pathChanged(m_path);
@@ -577,6 +775,10 @@ QString commentedImpedanceText(const touchstone::Network &network, int port)
 
 void DesignDocument::openMeasuredFile(const QString &path, int port)
 {
+    if (m_amplifier) {
+        refuse(DesignText::tr("这是放大器设计：在“放大器”页读取器件文件"));
+        return;
+    }
     const QString file = QFileInfo(path).absoluteFilePath();
     startRead(
         file,

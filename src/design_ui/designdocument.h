@@ -5,6 +5,7 @@
 // here; every change of the design is a step on the stack. No widget in here.
 #pragma once
 
+#include "amplifier_design.h"
 #include "design.h"
 #include "design_file.h"
 #include "evaluate.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QLockFile;
 class QUndoStack;
@@ -31,6 +33,24 @@ class MeasuredReader;
 // of port (1-based) where that is not the port's reference: "75 Ω", or the
 // first of several "48.5 + j1.5 Ω …"; empty otherwise.
 QString commentedImpedanceText(const touchstone::Network &network, int port);
+
+// An amplifier being worked on: its design and the terminations placed for
+// the device (ΓS what its input sees, ΓL what its output sees, relative to
+// Z0), which the input and output networks are then designed to present.
+struct AmplifierState {
+    design::AmplifierDesign design;
+    std::optional<std::complex<double>> gammaSource;
+    std::optional<std::complex<double>> gammaLoad;
+    bool operator==(const AmplifierState &o) const
+    {
+        return design == o.design && gammaSource == o.gammaSource && gammaLoad == o.gammaLoad;
+    }
+    bool operator!=(const AmplifierState &o) const { return !(*this == o); }
+};
+
+// The textbook device a new amplifier starts with: a bipolar transistor at
+// 750 MHz, unconditionally stable, with noise data.
+design::TypedDevice textbookDevice();
 
 class DesignDocument : public QObject
 {
@@ -56,6 +76,21 @@ public:
     bool changeDesign(const design::Design &next, std::function<QString()> describe, int session = 0,
         std::optional<int> select = std::nullopt);
     bool changeDesign(const design::Design &next, const QString &text, int session = 0);
+    // ---- The amplifier: the document holds either the one-port design above
+    // or an amplifier (opened from a version-2 file or begun with
+    // newAmplifier()); the undo stack holds steps of the one kind it holds.
+    bool isAmplifier() const { return m_amplifier.has_value(); }
+    // The amplifier; a default one when the document holds a one-port design.
+    const AmplifierState &amplifier() const;
+    // Replaces the amplifier as one undoable step; false, with a message, when
+    // its design is not sound (the amplifier then stays as it was).
+    // Steps of the same non-zero `session` (one drag) merge into one.
+    bool changeAmplifier(const AmplifierState &next, const QString &text, int session = 0);
+    // Says why something was not done, in the status bar (no dialog: a drag
+    // may be refused at every move).
+    void tell(const QString &text);
+    void newAmplifier();
+
     // Refuses an edit with a message; the views show the design as it is.
     void refuse(const QString &text);
     // Names every step again in the language shown.
@@ -160,7 +195,10 @@ signals:
 
 private:
     friend class DesignCommand;
+    friend class AmplifierCommand;
     void setDesign(const design::Design &d);
+    void setAmplifier(const AmplifierState &a);
+    void adoptAmplifier(const QString &path, const design::AmplifierDesign &d);
     void inform(const QString &text);
     void adopt(const QString &path, const design::Design &d);
     void addRecent(const QString &path);
@@ -182,6 +220,7 @@ private:
     std::optional<QString> fillMeasured(design::Design &d);
 
     design::Design m_design;
+    std::optional<AmplifierState> m_amplifier;
     QUndoStack *m_undo = nullptr;
     QString m_path;
     QString m_lastMessage;

@@ -1,5 +1,6 @@
 #include "designwindow.h"
 
+#include "amplifierpanel.h"
 #include "designchartpane.h"
 #include "designpanel.h"
 #include "designreport.h"
@@ -97,6 +98,17 @@ DesignWindow::DesignWindow(QWidget *parent)
     m_sideTabs->setDocumentMode(true);
     m_sideTabs->addTab(panelScroll, tr("设计"));
     m_sideTabs->addTab(m_match, tr("匹配"));
+    m_panelScroll = panelScroll;
+    m_amplifier = new AmplifierPanel(m_document, this);
+    m_amplifier->setPrompter(m_prompter);
+    auto *amplifierScroll = new QScrollArea(this);
+    amplifierScroll->setObjectName(QStringLiteral("amplifierScroll"));
+    amplifierScroll->setWidget(m_amplifier);
+    amplifierScroll->setWidgetResizable(true);
+    m_amplifierScroll = amplifierScroll;
+    m_sideTabs->addTab(amplifierScroll, tr("放大器"));
+    m_sideTabs->setTabVisible(2, false);
+    m_chart->setAmplifierPanel(m_amplifier);
     splitter->addWidget(m_sideTabs);
     // The chart is round: beyond its height, width serves the tables beside it better.
     splitter->setStretchFactor(0, 1);
@@ -113,6 +125,10 @@ DesignWindow::DesignWindow(QWidget *parent)
             refreshAll();
     });
     connect(m_match, &MatchPanel::thresholdChanged, m_chart, &DesignChartPane::refreshPlot);
+    connect(m_amplifier, &AmplifierPanel::viewChanged, this, [this] {
+        if (!m_updating)
+            refreshAll();
+    });
     connect(m_match, &MatchPanel::applyRequested, this, &DesignWindow::applyMatch);
     connect(m_chart, &DesignChartPane::dragEnded, this, &DesignWindow::flushPanels);
     connect(m_chart, &DesignChartPane::notice, this,
@@ -173,14 +189,21 @@ DesignWindow::~DesignWindow()
     m_document->disconnect(this);
 }
 
-void DesignWindow::setPrompter(Prompter *prompter) { m_prompter = prompter ? prompter : &dialogPrompter(); }
+void DesignWindow::setPrompter(Prompter *prompter)
+{
+    m_prompter = prompter ? prompter : &dialogPrompter();
+    m_amplifier->setPrompter(m_prompter);
+}
 
 SmithChartView *DesignWindow::chartView() const { return m_chart->chartView(); }
 QTableWidget *DesignWindow::chainTable() const { return m_panel->chainTable(); }
 QTableWidget *DesignWindow::nodeTable() const { return m_panel->nodeTable(); }
 QSlider *DesignWindow::markerSlider() const { return m_chart->markerSlider(); }
 ResponsePlotView *DesignWindow::responsePlot() const { return m_chart->responsePlot(); }
-QString DesignWindow::formulaText() const { return m_panel->formulaText(); }
+QString DesignWindow::formulaText() const
+{
+    return m_document->isAmplifier() ? m_amplifier->formulaText() : m_panel->formulaText();
+}
 bool DesignWindow::chartPending() const { return m_chartTimer.isActive() || chartView()->preparing(); }
 
 void DesignWindow::buildActions()
@@ -194,6 +217,10 @@ void DesignWindow::buildActions()
         return a;
     };
     connect(make("actionNew", tr("新建(&N)"), QKeySequence::New), &QAction::triggered, this, &DesignWindow::newDesign);
+    connect(make("actionNewAmplifier", tr("新建放大器(&A)")), &QAction::triggered, this, &DesignWindow::newAmplifier);
+    auto *conjugate = make("actionConjugateMatch", tr("共轭匹配"));
+    conjugate->setToolTip(tr("ΓS、ΓL 取同时共轭匹配（器件无条件稳定时）"));
+    connect(conjugate, &QAction::triggered, this, &DesignWindow::conjugateMatch);
     connect(make("actionOpen", tr("打开(&O)…"), QKeySequence::Open), &QAction::triggered, this, &DesignWindow::open);
     connect(make("actionSave", tr("保存(&S)"), QKeySequence::Save), &QAction::triggered, this, &DesignWindow::save);
     connect(make("actionSaveAs", tr("另存为(&A)…"), QKeySequence::SaveAs), &QAction::triggered, this,
@@ -290,6 +317,7 @@ void DesignWindow::buildMenus()
     QMenu *file = menuBar()->addMenu(tr("文件(&F)"));
     file->setObjectName(QStringLiteral("menuFile"));
     file->addAction(action("actionNew"));
+    file->addAction(action("actionNewAmplifier"));
     file->addAction(action("actionOpen"));
     file->addAction(action("actionOpenMeasured"));
     m_recentMenu = file->addMenu(tr("最近的文件(&R)"));
@@ -312,6 +340,7 @@ void DesignWindow::buildMenus()
     edit->addAction(action("actionCopyTable"));
 
     QMenu *elements = menuBar()->addMenu(tr("元件(&L)"));
+    elements->setObjectName(QStringLiteral("menuElements"));
     QToolBar *bar = addToolBar(tr("元件"));
     bar->setObjectName(QStringLiteral("elementBar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -336,6 +365,9 @@ void DesignWindow::buildMenus()
     tools->addAction(action("actionSendToMain"));
     tools->addAction(action("actionSendInputToMain"));
     tools->addAction(action("actionSendToMainForStubs"));
+    tools->addSeparator();
+    tools->addAction(action("actionConjugateMatch"));
+    m_amplifier->setConjugateAction(action("actionConjugateMatch"));
 }
 
 // The progress of a measured file being read, with "取消", in the status bar.
@@ -397,9 +429,16 @@ void DesignWindow::refreshAll(bool chartLater)
 {
     m_panelsTimer.stop();
     m_updating = true;
-    m_panel->refresh();
+    showKind();
+    if (m_document->isAmplifier()) {
+        m_amplifier->refresh();
+        m_match->setDesign(amplifierMatchDesign());
+    } else {
+        m_panel->refresh();
+    }
     m_chart->refreshMarker();
-    m_match->setDesign(m_document->design());
+    if (!m_document->isAmplifier())
+        m_match->setDesign(m_document->design());
     if (chartLater && m_document->frequencies().size() > longSweep) {
         m_chartTimer.start();
     } else if (!m_chartTimer.isActive()) {
@@ -426,7 +465,7 @@ void DesignWindow::refreshTitle()
 {
     const QString path = m_document->filePath();
     const QString name = path.isEmpty() ? tr("未命名") : QFileInfo(path).fileName();
-    setWindowTitle(tr("%1[*] — 匹配设计").arg(name));
+    setWindowTitle(m_document->isAmplifier() ? tr("%1[*] — 放大器设计").arg(name) : tr("%1[*] — 匹配设计").arg(name));
     setWindowModified(m_document->isModified());
 }
 
@@ -468,7 +507,9 @@ void DesignWindow::changeEvent(QEvent *event)
     nameElementActions();
     m_sideTabs->setTabText(0, tr("设计"));
     m_sideTabs->setTabText(1, tr("匹配"));
+    m_sideTabs->setTabText(2, tr("放大器"));
     m_panel->retranslate();
+    m_amplifier->retranslate();
     refreshAll();
 }
 
@@ -498,6 +539,16 @@ void DesignWindow::applyMatch(const std::vector<Element> &elements, const QStrin
 {
     if (elements.empty())
         return;
+    if (m_document->isAmplifier()) {
+        // The solver's chain runs from the device (its load) towards Z0; the
+        // input network runs from the source, the output network from the
+        // load, towards the device: the same elements in the other order.
+        AmplifierState next = m_document->amplifier();
+        const bool input = m_amplifier->plane() == AmplifierPlane::Source;
+        (input ? next.design.input : next.design.output) = std::vector<Element>(elements.rbegin(), elements.rend());
+        m_document->changeAmplifier(next, input ? tr("设计输入网络") : tr("设计输出网络"));
+        return;
+    }
     const Design next = withSolution(m_document->design(), MatchSolution{elements});
     m_document->changeDesign(
         next, [text] { return retranslated(text); }, 0, int(next.elements.size()) - 1);
@@ -548,11 +599,64 @@ void DesignWindow::newDesign()
         m_document->newDesign();
 }
 
+void DesignWindow::newAmplifier()
+{
+    if (maybeSave())
+        m_document->newAmplifier();
+}
+
+void DesignWindow::showKind()
+{
+    const bool amplifier = m_document->isAmplifier();
+    if (m_sideTabs->isTabVisible(2) != amplifier) {
+        m_sideTabs->setTabVisible(2, amplifier);
+        m_sideTabs->setTabVisible(0, !amplifier);
+        m_sideTabs->setCurrentIndex(amplifier ? 2 : 0);
+        // The elements belong to a one-port design's chain.
+        if (auto *bar = findChild<QToolBar *>(QStringLiteral("elementBar")))
+            bar->setVisible(!amplifier);
+        if (auto *menu = findChild<QMenu *>(QStringLiteral("menuElements")))
+            menu->menuAction()->setVisible(!amplifier);
+    }
+    const AmplifierView v = amplifierView(*m_document);
+    if (auto *a = findChild<QAction *>(QStringLiteral("actionConjugateMatch")))
+        a->setEnabled(amplifier && v.analysis.conjugateMatch.has_value());
+    for (const char *name : {"actionOpenMeasured", "actionSendToMain", "actionSendInputToMain",
+             "actionSendToMainForStubs", "actionCopyTable"})
+        if (auto *a = findChild<QAction *>(QLatin1String(name)))
+            a->setEnabled(!amplifier);
+    for (QAction *a : m_addActions)
+        a->setEnabled(!amplifier);
+    if (amplifier)
+        m_removeAction->setEnabled(false);
+}
+
+void DesignWindow::conjugateMatch()
+{
+    if (!m_document->isAmplifier())
+        return;
+    const AmplifierView v = amplifierView(*m_document);
+    if (!v.analysis.conjugateMatch) {
+        m_document->tell(tr("器件不是无条件稳定的：没有同时共轭匹配。请在源平面上点选 ΓS。"));
+        return;
+    }
+    AmplifierState next = m_document->amplifier();
+    next.gammaSource = v.analysis.conjugateMatch->gammaSource;
+    next.gammaLoad = v.analysis.conjugateMatch->gammaLoad;
+    m_document->changeAmplifier(next, tr("共轭匹配"));
+}
+
+Design DesignWindow::amplifierMatchDesign() const
+{
+    return smith::amplifierMatchDesign(*m_document, m_amplifier->plane());
+}
+
 void DesignWindow::open()
 {
     if (!maybeSave())
         return;
-    const QString path = chooseFile(tr("打开设计"), tr("匹配设计 (*.json);;所有文件 (*)"), false, QString());
+    const QString path
+        = chooseFile(tr("打开设计"), tr("匹配设计或放大器设计 (*.json);;所有文件 (*)"), false, QString());
     if (!path.isEmpty() && m_document->openFile(path))
         rememberFolder(QLatin1String(settingsKeys::designFolder), path);
 }
@@ -613,7 +717,10 @@ void DesignWindow::exportReport()
 
 void DesignWindow::exportSweep()
 {
-    const QString path = chooseFile(tr("导出 Touchstone"), tr("Touchstone (*.s1p)"), true, QStringLiteral("s1p"));
+    const bool amplifier = m_document->isAmplifier();
+    const QString path
+        = chooseFile(tr("导出 Touchstone"), amplifier ? tr("Touchstone (*.s2p)") : tr("Touchstone (*.s1p)"), true,
+            amplifier ? QStringLiteral("s2p") : QStringLiteral("s1p"));
     if (!path.isEmpty() && m_document->exportTouchstone(path))
         rememberFolder(QLatin1String(settingsKeys::designFolder), path);
 }

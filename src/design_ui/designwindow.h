@@ -25,6 +25,7 @@ class QTableWidget;
 
 namespace smith {
 
+class AmplifierPanel;
 class DesignChartPane;
 class DesignPanel;
 class DesignReport;
@@ -50,6 +51,7 @@ public:
     QTableWidget *nodeTable() const;
     QSlider *markerSlider() const;
     MatchPanel *matchPanel() const { return m_match; }
+    AmplifierPanel *amplifierPanel() const { return m_amplifier; }
     ResponsePlotView *responsePlot() const;
     QString formulaText() const;
     // Whether the chart is still being brought up to date after a change (a
@@ -115,6 +117,15 @@ private:
     void applyMatch(const std::vector<design::Element> &elements, const QString &text);
 
     void newDesign();
+    void newAmplifier();
+    // The amplifier's terminations set to the simultaneous conjugate match.
+    void conjugateMatch();
+    // The one-port design the matching panel solves for the amplifier: the
+    // network of the plane shown must present the placed termination Γ at
+    // the device, so it is designed as a match of a load Γ* to Z0.
+    design::Design amplifierMatchDesign() const;
+    // The amplifier's tabs, actions and title for what the document holds.
+    void showKind();
     void open();
     bool save();
     bool saveAs();
@@ -132,6 +143,9 @@ private:
     DesignChartPane *m_chart = nullptr;
     DesignPanel *m_panel = nullptr;
     MatchPanel *m_match = nullptr;
+    AmplifierPanel *m_amplifier = nullptr;
+    QWidget *m_amplifierScroll = nullptr;
+    QWidget *m_panelScroll = nullptr;
     QTabWidget *m_sideTabs = nullptr;
     QMenu *m_recentMenu = nullptr;
     std::vector<QAction *> m_addActions;

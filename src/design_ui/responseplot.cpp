@@ -93,6 +93,11 @@ std::pair<double, double> ResponsePlot::valueRange(const ResponseData &d)
             if (std::isfinite(v))
                 top = std::max(top, v);
         }
+    if (rl)
+        for (const DecibelCurve &c : d.decibels)
+            for (const double v : c.values)
+                if (std::isfinite(v))
+                    top = std::max(top, v);
     top = std::min(top, cap);
     const double step = niceStep(top - bottom, 4);
     return {bottom, bottom + std::ceil((top - bottom) / step - 1e-9) * step};
@@ -130,7 +135,7 @@ void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d,
     p.setFont(font);
     const QFontMetricsF fm(font, p.device());
     const bool rl = d.quantity == ResponseQuantity::ReturnLoss;
-    const QString axisName = rl ? tr("回波损耗 (dB)") : tr("驻波比");
+    const QString axisName = rl ? (d.decibels.empty() ? tr("回波损耗 (dB)") : QStringLiteral("dB")) : tr("驻波比");
 
     const double left = rect.left() + fm.horizontalAdvance(QStringLiteral("00.00")) + 10 * u;
     const QRectF plot(
@@ -237,6 +242,15 @@ void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d,
     };
     curve(d.preview, 2.0);
     curve(d.design, 1.6);
+    // A value in dB is drawn where a return loss of that many dB would be.
+    if (rl)
+        for (const DecibelCurve &c : d.decibels) {
+            ResponseCurve asLoss{{}, c.colour};
+            asLoss.magnitudes.reserve(c.values.size());
+            for (const double v : c.values)
+                asLoss.magnitudes.push_back(std::isfinite(v) ? std::pow(10.0, -v / 20.0) : NAN);
+            curve(asLoss, 1.6);
+        }
 
     // The frequency marker: a line, a dot on the design's curve and the readout beside it.
     const QString readout = markerText(d);
@@ -277,9 +291,12 @@ void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d,
         QColor colour;
         Qt::PenStyle style;
     };
-    std::vector<Entry> legend = {{tr("设计"), d.design.colour, Qt::SolidLine}};
+    std::vector<Entry> legend = {{d.designName.isEmpty() ? tr("设计") : d.designName, d.design.colour, Qt::SolidLine}};
     if (!d.preview.magnitudes.empty())
-        legend.push_back({tr("预览"), d.preview.colour, Qt::SolidLine});
+        legend.push_back({d.previewName.isEmpty() ? tr("预览") : d.previewName, d.preview.colour, Qt::SolidLine});
+    if (rl)
+        for (const DecibelCurve &c : d.decibels)
+            legend.push_back({c.name, c.colour, Qt::SolidLine});
     legend.push_back({QStringLiteral("f0"), designcolours::marker, Qt::DashLine});
     legend.push_back({tr("VSWR = %1").arg(plain(d.threshold)), designcolours::vswrCircle, Qt::DashLine});
     const double sample = 18 * u, gap = 10 * u;

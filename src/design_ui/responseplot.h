@@ -32,12 +32,25 @@ struct ResponseCurve {
     QColor colour;
 };
 
+// A quantity given in dB at each of the plot's frequencies (an amplifier's
+// gain or noise figure; NAN where it has none), drawn on the return loss's
+// axis while that is shown.
+struct DecibelCurve {
+    std::vector<double> values;
+    QColor colour;
+    QString name;
+};
+
 struct ResponseData {
     std::vector<double> frequencies; // Hz, increasing
     ResponseCurve design;
     ResponseCurve preview; // empty: none
-    double f0 = 0;         // the design frequency, marked by a vertical line
-    double threshold = 2;  // a VSWR, marked by a horizontal line
+    // The legend's names of the two curves; empty: "设计" and "预览".
+    QString designName, previewName;
+    // Drawn above the two curves, with the return loss only; the axis is then named "dB".
+    std::vector<DecibelCurve> decibels;
+    double f0 = 0;        // the design frequency, marked by a vertical line
+    double threshold = 2; // a VSWR, marked by a horizontal line
     ResponseQuantity quantity = ResponseQuantity::ReturnLoss;
     // The frequency marker: an index into frequencies, -1 for none. It is
     // drawn as a line with a dot on the design's curve and a readout of the

@@ -357,6 +357,8 @@ void SmithChartPainter::paintOverlays(QPainter &p, const ChartTransform &t) cons
     const auto strokePolyline = [&](const std::vector<std::complex<double>> &points, const QColor &colour,
                                     double width) { strokeRuns(p, drawnRuns(points, t), QPen(colour, width * scale)); };
 
+    paintAmplifier(p, t);
+
     for (const ChartPath &path : m_scene.previewPaths)
         strokePolyline(path.points, lighter(path.colour), 2.0);
     strokeTrace(p, t, PreviewTrace);
@@ -437,6 +439,130 @@ void SmithChartPainter::paintOverlays(QPainter &p, const ChartTransform &t) cons
         p.drawRect(QRectF(c.x() + a, c.y() - w / 2, b - a, w));
         p.drawRect(QRectF(c.x() - w / 2, c.y() - b, w, b - a));
         p.drawRect(QRectF(c.x() - w / 2, c.y() + a, w, b - a));
+    }
+    paintMarks(p, t);
+    p.restore();
+}
+
+void SmithChartPainter::paintAmplifier(QPainter &p, const ChartTransform &t) const
+{
+    if (m_scene.regions.empty() && m_scene.circles.empty())
+        return;
+    const double scale = lineScale(t);
+    const double unit = t.unitRadius();
+    const auto finiteCircle = [](std::complex<double> c, double r) {
+        return std::isfinite(c.real()) && std::isfinite(c.imag()) && std::isfinite(r) && r > 0
+            && std::abs(c) < maxDrawnModulus && r < maxDrawnModulus;
+    };
+    const auto deviceCircle = [&](std::complex<double> c, double r) {
+        const QPointF d = t.toDevice(c);
+        return QRectF(d.x() - r * unit, d.y() - r * unit, 2 * r * unit, 2 * r * unit);
+    };
+    p.save();
+    // The regions of oscillation within the chart: translucent and hatched.
+    QPainterPath disc;
+    disc.addEllipse(deviceCircle({0.0, 0.0}, 1.0));
+    p.setPen(Qt::NoPen);
+    for (const ChartRegion &region : m_scene.regions) {
+        if (!finiteCircle(region.centre, region.radius))
+            continue;
+        QPainterPath circle;
+        circle.addEllipse(deviceCircle(region.centre, region.radius));
+        const QPainterPath shaded = region.inside ? disc.intersected(circle) : disc.subtracted(circle);
+        p.setBrush(region.colour);
+        p.drawPath(shaded);
+        QColor hatch = region.colour;
+        hatch.setAlpha(std::min(255, region.colour.alpha() * 2 + 40));
+        QBrush lines(hatch, Qt::BDiagPattern);
+        lines.setTransform(QTransform::fromScale(scale, scale));
+        p.setBrush(lines);
+        p.drawPath(shaded);
+    }
+    // The circles, each with its value at its top where that lies in sight.
+    const QFont font = labelFont(t);
+    const QFontMetricsF fm(font, p.device());
+    p.setFont(font);
+    p.setBrush(Qt::NoBrush);
+    for (const ChartCircle &c : m_scene.circles) {
+        if (!finiteCircle(c.centre, c.radius))
+            continue;
+        QPen pen(c.colour, 1.6 * scale);
+        if (c.dashed)
+            pen.setStyle(Qt::DashLine);
+        p.setPen(pen);
+        p.drawEllipse(deviceCircle(c.centre, c.radius));
+    }
+    for (const ChartCircle &c : m_scene.circles) {
+        if (c.label.isEmpty() || !finiteCircle(c.centre, c.radius))
+            continue;
+        // The top (or bottom) of the circle, or its point nearest the chart's centre when that is off the chart.
+        std::complex<double> at = c.centre + std::complex<double>(0.0, c.labelBelow ? -c.radius : c.radius);
+        bool below = c.labelBelow;
+        if (std::abs(at) > 1.0 && std::abs(c.centre) > 1e-12) {
+            at = c.centre * (1.0 - c.radius / std::abs(c.centre));
+            below = at.imag() > c.centre.imag();
+        }
+        if (std::abs(at) > 1.05)
+            continue;
+        const QPointF d = t.toDevice(at);
+        const QRectF box(d.x() - fm.horizontalAdvance(c.label) / 2 - 1, below ? d.y() + 1 : d.y() - fm.height() - 1,
+            fm.horizontalAdvance(c.label) + 2, fm.height());
+        QColor back = designcolours::background;
+        back.setAlpha(200);
+        p.fillRect(box, back);
+        p.setPen(c.colour);
+        p.drawText(box, Qt::AlignCenter, c.label);
+    }
+    p.restore();
+}
+
+void SmithChartPainter::paintMarks(QPainter &p, const ChartTransform &t) const
+{
+    if (m_scene.marks.empty())
+        return;
+    const double scale = lineScale(t);
+    const QFont font = labelFont(t, true);
+    const QFontMetricsF fm(font, p.device());
+    p.save();
+    p.setFont(font);
+    for (const ChartMark &m : m_scene.marks) {
+        if (!drawable(m.gamma))
+            continue;
+        const QPointF c = t.toDevice(m.gamma);
+        const double h = 6.0 * scale;
+        QPolygonF diamond({QPointF(c.x(), c.y() - h), QPointF(c.x() + h, c.y()), QPointF(c.x(), c.y() + h),
+            QPointF(c.x() - h, c.y())});
+        p.setPen(QPen(designcolours::background, 1.5 * scale));
+        p.setBrush(m.colour);
+        p.drawPolygon(diamond);
+        if (m.text.isEmpty())
+            continue;
+        const QStringList lines = m.text.split(QLatin1Char('\n'));
+        double width = 0;
+        for (const QString &line : lines)
+            width = std::max(width, fm.horizontalAdvance(line));
+        // Towards the rim, away from the circles about the centre, and inside the view.
+        const QPointF middle = t.toDevice({0.0, 0.0});
+        const QSizeF size(width + 6, fm.height() * lines.size() + 2);
+        QRectF box(QPointF(c.x() < middle.x() ? c.x() - h - 2 - size.width() : c.x() + h + 2,
+                       c.y() < middle.y() ? c.y() - h - size.height() : c.y() + h),
+            size);
+        const QRectF view = t.viewport();
+        if (box.right() > view.right())
+            box.moveRight(view.right());
+        if (box.left() < view.left())
+            box.moveLeft(view.left());
+        if (box.bottom() > view.bottom())
+            box.moveBottom(view.bottom());
+        if (box.top() < view.top())
+            box.moveTop(view.top());
+        QColor back = designcolours::background;
+        back.setAlpha(225);
+        p.setPen(QPen(m.colour, 1.0 * scale));
+        p.setBrush(back);
+        p.drawRect(box);
+        p.setPen(m.colour);
+        p.drawText(box.adjusted(3, 1, -3, -1), Qt::AlignLeft | Qt::AlignVCenter, m.text);
     }
     p.restore();
 }

@@ -71,6 +71,33 @@ struct ChartTraceLabel {
     QString text;
 };
 
+// A circle on the chart (an amplifier's gain, noise or stability circle) with
+// its value named beside it.
+struct ChartCircle {
+    std::complex<double> centre;
+    double radius = 0.0;
+    QColor colour;
+    QString label;
+    bool dashed = false;
+    bool labelBelow = false; // the label at the circle's bottom, else at its top
+};
+
+// The part of the chart on one side of a circle, shaded: an amplifier's
+// terminations for which the device oscillates.
+struct ChartRegion {
+    std::complex<double> centre;
+    double radius = 0.0;
+    bool inside = true; // the region inside the circle, else outside it
+    QColor colour;
+};
+
+// A point chosen on the chart (an amplifier's ΓS or ΓL) with its name and values.
+struct ChartMark {
+    std::complex<double> gamma;
+    QString text;
+    QColor colour;
+};
+
 struct ChartScene {
     std::vector<ChartPath> paths;
     std::vector<ChartNode> nodes;
@@ -84,6 +111,10 @@ struct ChartScene {
     // frequencies named at a few of its points.
     ChartTrace loadTrace;
     std::vector<ChartTraceLabel> traceLabels;
+    // An amplifier's shaded regions beneath its circles, and its chosen points above them.
+    std::vector<ChartRegion> regions;
+    std::vector<ChartCircle> circles;
+    std::vector<ChartMark> marks;
 };
 
 namespace designcolours {
@@ -98,6 +129,15 @@ inline const QColor trace{20, 20, 20};
 inline const QColor selection{255, 176, 0};
 inline const QColor marker{200, 0, 0};
 inline const QColor loadTrace{0, 128, 150};
+// An amplifier's circles: the source plane's stability, the load plane's
+// stability, gain and noise, and the regions where the device oscillates.
+inline const QColor sourceStability{200, 30, 30};
+inline const QColor loadStability{150, 40, 160};
+inline const QColor gainCircle{0, 110, 200};
+inline const QColor noiseCircle{0, 140, 60};
+inline const QColor unstableRegion{220, 40, 40, 60};
+inline const QColor sourcePoint{200, 90, 0};
+inline const QColor loadPoint{120, 0, 160};
 // The frame round the chart while it has the keyboard focus, the main window's chart's colour.
 inline const QColor focusFrame{255, 140, 0};
 // The response plot beside the chart: its grid lines, its axis values and
@@ -210,6 +250,8 @@ private:
         const QRectF &deviceClip, bool *drawn = nullptr) const;
     void strokeTrace(QPainter &p, const ChartTransform &t, TraceSlot slot) const;
     void paintLoadTrace(QPainter &p, const ChartTransform &t) const;
+    void paintAmplifier(QPainter &p, const ChartTransform &t) const;
+    void paintMarks(QPainter &p, const ChartTransform &t) const;
 
     ChartOptions m_options;
     ChartScene m_scene;

@@ -199,6 +199,12 @@ void SmithChartView::mousePressEvent(QMouseEvent *event)
             emit nodePressed(node);
             return;
         }
+        if (m_placing) {
+            m_drag = Drag::Place;
+            setCursor(Qt::CrossCursor);
+            emit pointPressed(m_transform.toGamma(pos));
+            return;
+        }
     }
     if (event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton) {
         m_drag = Drag::Pan;
@@ -223,6 +229,10 @@ void SmithChartView::mouseMoveEvent(QMouseEvent *event)
         m_lastPos = pos;
         emit nodeDragged(m_dragNode, m_transform.toGamma(pos));
         break;
+    case Drag::Place:
+        m_lastPos = pos;
+        emit pointDragged(m_transform.toGamma(pos));
+        break;
     case Drag::None:
         updateCursor(pos);
         break;
@@ -244,6 +254,8 @@ void SmithChartView::mouseReleaseEvent(QMouseEvent *event)
     updateCursor(event->position());
     if (drag == Drag::Node)
         emit nodeReleased(node);
+    else if (drag == Drag::Place)
+        emit pointReleased();
 }
 
 void SmithChartView::updateCursor(const QPointF &pos)

@@ -37,6 +37,11 @@ public:
     const ChartTransform &transform() const { return m_transform; }
     void setView(std::complex<double> centre, double zoom);
 
+    // Whether a press of the left button away from the nodes places a point
+    // (pointPressed, then pointDragged while held) instead of panning.
+    void setPlacing(bool placing) { m_placing = placing; }
+    bool placing() const { return m_placing; }
+
     // The node under a widget point, or -1.
     int nodeAt(const QPointF &pos) const;
 
@@ -60,6 +65,10 @@ signals:
     void nodePressed(int index);
     void nodeDragged(int index, std::complex<double> gamma);
     void nodeReleased(int index);
+    // In placing mode: a press away from the nodes, each move while held, the release.
+    void pointPressed(std::complex<double> gamma);
+    void pointDragged(std::complex<double> gamma);
+    void pointReleased();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -73,7 +82,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    enum class Drag { None, Pan, Node };
+    enum class Drag { None, Pan, Node, Place };
 
     void changeView(const ChartTransform &next);
     // Repaints after a change of the scene, through the preparation when a trace is long.
@@ -94,6 +103,7 @@ private:
     QTimer m_prepareTimer;
 
     Drag m_drag = Drag::None;
+    bool m_placing = false;
     int m_dragNode = -1;
     QPointF m_lastPos;
 };

@@ -63,6 +63,7 @@
 #include "identity.h"
 #include "canvas.h"
 #include "designwindow.h"
+#include "matchpanel.h"
 #include "practicechart.h"
 #include "practicewindow.h"
 #include "smithchartview.h"
@@ -91,6 +92,7 @@
 #include <QPointer>
 #include <QPixmapCache>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -839,6 +841,31 @@ private:
             // Measured loads of every sort.
             withLoad("sound.s1p"), withLoad("near.s1p"), withLoad("equal.s1p"), withLoad("extreme.s1p"),
             withLoad("overflow.s1p"), withLoad("cut.s1p"), withLoad("gone.s1p"), withLoad("pipe.s1p")};
+        // Amplifiers (version 2): devices stable and not, with noise data, damaged, measured.
+        const QByteArray amplifier = R"({"format": "smithchart-design", "version": 2, "z0": 50,
+ "frequency": {"design": 2e9, "start": 1.5e9, "stop": 2.5e9, "points": 51},
+ "device": {"s11": [0.65, -95], "s21": [5, 115], "s12": [0.035, 40], "s22": [0.8, -35]},
+ "input": [{"kind": "series-l", "value": 2e-9}], "output": []})";
+        files << amplifier
+              << QByteArray(amplifier).replace(
+                     R"("s11": [0.65, -95], "s21": [5, 115], "s12": [0.035, 40], "s22": [0.8, -35]})",
+                     R"("s11": [0.72, -116], "s21": [2.6, 76], "s12": [0.03, 57], "s22": [0.73, -54],
+ "noise": {"nf_min_db": 1.6, "gamma_opt": [0.62, 100], "rn": 20}})")
+              << QByteArray(amplifier).replace("[5, 115]", "[0, 115]")
+              << QByteArray(amplifier).replace("[0.035, 40]", "[0, 0]")
+              << QByteArray(amplifier).replace("[0.65, -95]", "[1e300, -95]")
+              << QByteArray(amplifier).replace(
+                     R"("s11": [0.65, -95], "s21": [5, 115], "s12": [0.035, 40], "s22": [0.8, -35]})",
+                     R"("touchstone": "sound.s1p"})")
+              << QByteArray(amplifier).replace(
+                     R"("s11": [0.65, -95], "s21": [5, 115], "s12": [0.035, 40], "s22": [0.8, -35]})",
+                     R"("touchstone": "device.s2p"})");
+        {
+            QFile device(m_files.filePath(QStringLiteral("device.s2p")));
+            if (device.open(QIODevice::WriteOnly))
+                device.write("# GHz S MA R 50\n1 0.6 -80 4.5 120 0.03 50 0.8 -30\n2 0.65 -95 5 115 0.035 40 0.8 -35\n"
+                             "3 0.7 -110 4 105 0.04 35 0.78 -40\n! noise\n1.5 1.2 0.6 90 0.3\n2.5 1.6 0.5 120 0.4\n");
+        }
         for (int i = 0; i < files.size(); ++i) {
             const QString path = m_files.filePath(QStringLiteral("design-%1.json").arg(i));
             QFile f(path);
@@ -1066,7 +1093,10 @@ private:
                 d->document()->selectElement(below(d->chainTable()->rowCount()));
             trigger(d, "actionRemoveElement");
         } else if (r < 46) {
-            typeIntoDesign(d);
+            if (d->document()->isAmplifier())
+                driveAmplifier(d);
+            else
+                typeIntoDesign(d);
         } else if (r < 60) {
             dragOnChart(d);
         } else if (r < 68) {
@@ -1083,7 +1113,7 @@ private:
             testing::answeringPrompter().setNextFile(file);
             trigger(d, "actionOpen");
         } else if (r < 96) {
-            trigger(d, "actionNew");
+            trigger(d, chance(0.4) ? "actionNewAmplifier" : "actionNew");
         } else {
             // Closed over unsaved changes: unattended, the window discards them.
             note("close Design");
@@ -1091,6 +1121,51 @@ private:
         }
         settle();
         return checkDesign();
+    }
+
+    // The amplifier's tab: its fields and lists typed, the plane chosen, the
+    // conjugate match, a network from the matching panel applied.
+    void driveAmplifier(DesignWindow *d)
+    {
+        const int r = below(10);
+        if (r < 5) {
+            QList<QLineEdit *> fields;
+            for (QLineEdit *e : d->findChild<QWidget *>(QStringLiteral("amplifierPanel"))->findChildren<QLineEdit *>())
+                if (e->isEnabled())
+                    fields << e;
+            if (fields.isEmpty())
+                return;
+            QLineEdit *e = pick(fields);
+            const QString text = chance(0.5) ? QString::number(uniform(-200, 200), 'g', 4) : designText();
+            note(QString("type Design.%1 \"%2\"").arg(e->objectName(), text.left(60)));
+            e->selectAll();
+            keys(e, text);
+            QTest::keyClick(e, Qt::Key_Return);
+        } else if (r < 6) {
+            if (auto *plane = d->findChild<QComboBox *>(QStringLiteral("plane"))) {
+                note("Design.plane");
+                plane->setCurrentIndex(1 - plane->currentIndex());
+            }
+        } else if (r < 7) {
+            trigger(d, "actionConjugateMatch");
+        } else {
+            auto *tabs = d->findChild<QTabWidget *>(QStringLiteral("sideTabs"));
+            if (!tabs)
+                return;
+            tabs->setCurrentIndex(1);
+            settle();
+            MatchPanel *match = d->matchPanel();
+            const int n = int(match->result().solutions.size());
+            if (n > 0) {
+                match->selectSolution(below(n));
+                if (auto *apply = d->findChild<QPushButton *>(QStringLiteral("matchApply"))) {
+                    note("Design.matchApply");
+                    apply->click();
+                }
+            }
+            if (chance(0.5))
+                tabs->setCurrentIndex(2);
+        }
     }
 
     void typeIntoDesign(DesignWindow *d)

@@ -10,6 +10,7 @@
 #include "layout.h"
 #include "numtext.h"
 #include "quiet_qt.h"
+#include "smithchartview.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -563,6 +564,19 @@ private:
                 return error("not a coordinate: " + rest);
             if (!knownName(name))
                 return error("unknown name: " + name);
+            if (auto *chart = qobject_cast<SmithChartView *>(resolve(name))) {
+                // The design window's chart: X and Y are the real and imaginary parts of Γ there.
+                if (!chart->isEnabled() || !chart->isVisible())
+                    return true;
+                const QPointF at = chart->transform().toDevice({*x, *y});
+                if (cmd == "move") {
+                    QTest::mouseMove(chart, at.toPoint());
+                } else {
+                    QTest::mousePress(chart, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+                    QTest::mouseRelease(chart, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+                }
+                return true;
+            }
             auto *canvas = qobject_cast<Canvas *>(resolve(name));
             if (!canvas)
                 return error("not a picture box: " + name);
