@@ -437,7 +437,8 @@ void PracticeWindow::buildAnswerFields()
     // A new widget for each problem: the old fields go with the old one.
     auto *fresh = new QWidget(m_answerBox);
     fresh->setObjectName(QStringLiteral("answers"));
-    m_answerBox->layout()->replaceWidget(m_answers, fresh);
+    // The layout hands back the old widget's item, which is ours to delete.
+    delete m_answerBox->layout()->replaceWidget(m_answers, fresh);
     // Nothing of the old fields is running: they are rebuilt from the menu,
     // the buttons below them or a change of language.
     delete m_answers;
