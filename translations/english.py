@@ -801,3 +801,18 @@ E["smith::DesignWindow"].update({
     "这是放大器设计：在“放大器”页读取器件文件": "This is an amplifier design: read a device file in the Amplifier tab",
     "导出失败：放大器在扫频范围内没有数值": "Export failed: the amplifier has no value across the sweep",
 })
+
+# The design chart's readout under the pointer.
+E["smith::DesignWindow"].update({
+    "z = %1   y = %2   Γ = %3∠%4°   驻波比 = %5   Q = %6": "z = %1   y = %2   Γ = %3∠%4°   VSWR = %5   Q = %6",
+    "指针处的点：归一化阻抗与导纳、反射系数、驻波比和 Q":
+        "The point under the pointer: normalized impedance and admittance, reflection, VSWR and Q",
+})
+
+# Markers added besides the frequency marker.
+E["smith::DesignWindow"].update({
+    "添加标记": "Add marker",
+    "在频率标记处添加一个标记": "Add a marker where the frequency marker is",
+    "移除标记": "Remove marker",
+    "移除最后添加的标记": "Remove the marker added last",
+})

@@ -1644,6 +1644,30 @@ Input VSWR %1  output VSWR %2</translation>
         <source>Touchstone (*.s2p)</source>
         <translation>Touchstone (*.s2p)</translation>
     </message>
+    <message>
+        <source>指针处的点：归一化阻抗与导纳、反射系数、驻波比和 Q</source>
+        <translation>The point under the pointer: normalized impedance and admittance, reflection, VSWR and Q</translation>
+    </message>
+    <message>
+        <source>添加标记</source>
+        <translation>Add marker</translation>
+    </message>
+    <message>
+        <source>在频率标记处添加一个标记</source>
+        <translation>Add a marker where the frequency marker is</translation>
+    </message>
+    <message>
+        <source>移除标记</source>
+        <translation>Remove marker</translation>
+    </message>
+    <message>
+        <source>移除最后添加的标记</source>
+        <translation>Remove the marker added last</translation>
+    </message>
+    <message>
+        <source>z = %1   y = %2   Γ = %3∠%4°   驻波比 = %5   Q = %6</source>
+        <translation>z = %1   y = %2   Γ = %3∠%4°   VSWR = %5   Q = %6</translation>
+    </message>
 </context>
 <context>
     <name>smith::Form1</name>

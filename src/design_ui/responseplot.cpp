@@ -280,6 +280,44 @@ void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d,
         p.setPen(designcolours::plotText);
         p.drawText(box, Qt::AlignCenter, readout);
     }
+    // The added markers: a dotted line, a dot and the readout in a row of
+    // boxes along the plot's bottom, one above another from the last up.
+    double stacked = plot.bottom() - 2 * u;
+    for (const int index : d.extraMarkers) {
+        ResponseData at;
+        at.frequencies = d.frequencies;
+        at.design = d.design;
+        at.quantity = d.quantity;
+        at.marker = index;
+        const QString text = markerText(at);
+        if (text.isEmpty())
+            continue;
+        const std::size_t i = std::size_t(index);
+        const double mx = x(d.frequencies[i]);
+        p.setClipRect(plot);
+        p.setPen(QPen(designcolours::extraMarker, 1.0 * u, Qt::DotLine));
+        p.drawLine(QPointF(mx, plot.top()), QPointF(mx, plot.bottom()));
+        const double v = i < d.design.magnitudes.size() ? value(d.design.magnitudes[i], d.quantity) : NAN;
+        if (std::isfinite(v)) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(designcolours::extraMarker);
+            p.drawEllipse(QPointF(mx, y(v)), 3.0 * u, 3.0 * u);
+            p.setBrush(Qt::NoBrush);
+        }
+        p.setClipping(false);
+        const double w = fm.horizontalAdvance(text) + 8 * u, h = fm.height() + 2 * u;
+        if (stacked - h < plot.top())
+            continue; // no room left: the line and the dot say enough
+        const double bx = mx + 4 * u + w <= plot.right() ? mx + 4 * u : std::max(plot.left(), mx - 4 * u - w);
+        const QRectF box(bx, stacked - h, w, h);
+        stacked -= h + 2 * u;
+        p.setPen(QPen(designcolours::extraMarker, 0.8 * u));
+        p.setBrush(designcolours::background);
+        p.drawRect(box);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(designcolours::plotText);
+        p.drawText(box, Qt::AlignCenter, text);
+    }
     p.setClipping(false);
 
     p.setPen(QPen(designcolours::plotFrame, 1.0 * u));
@@ -327,6 +365,14 @@ void ResponsePlotView::setData(ResponseData data)
 {
     m_data = std::move(data);
     setAccessibleDescription(ResponsePlot::markerText(m_data));
+    update();
+}
+
+void ResponsePlotView::setExtraMarkers(std::vector<int> indices)
+{
+    if (m_data.extraMarkers == indices)
+        return;
+    m_data.extraMarkers = std::move(indices);
     update();
 }
 

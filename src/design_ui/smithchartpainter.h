@@ -128,6 +128,8 @@ inline const QColor node{40, 40, 40};
 inline const QColor trace{20, 20, 20};
 inline const QColor selection{255, 176, 0};
 inline const QColor marker{200, 0, 0};
+// The markers the user added besides the frequency marker.
+inline const QColor extraMarker{170, 0, 120};
 inline const QColor loadTrace{0, 128, 150};
 // An amplifier's circles: the source plane's stability, the load plane's
 // stability, gain and noise, and the regions where the device oscillates.

@@ -1,0 +1,164 @@
+// The design window's aids for reading the chart: the readout of the point
+// under the pointer, the markers added besides the frequency marker.
+#include "designwindow.h"
+#include "designwindow_fixture.h"
+
+#include "designchartpane.h"
+#include "responseplot.h"
+#include "text.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QSlider>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <complex>
+
+using namespace smith;
+using cd = std::complex<double>;
+
+namespace {
+
+void moveTo(SmithChartView *view, QPointF pos)
+{
+    QMouseEvent event(QEvent::MouseMove, pos, view->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &event);
+}
+
+QAction *action(DesignWindow &w, const char *name) { return w.findChild<QAction *>(QLatin1String(name)); }
+
+QLabel *readout(DesignWindow &w) { return w.findChild<QLabel *>(QStringLiteral("pointerReadout")); }
+
+} // namespace
+
+class TestDesignDepth : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath("config")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath("data")));
+    }
+
+    void pointerReadout_data()
+    {
+        QTest::addColumn<cd>("gamma");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("centre") << cd(0, 0)
+                                << QStringList{"z = 1 + j0", "y = 1 + j0", "Γ = 0∠0°", "驻波比 = 1", "Q = 0"};
+        // z = 2: Γ = 1/3.
+        QTest::newRow("z = 2") << cd(1.0 / 3, 0)
+                               << QStringList{"z = 2 + j0", "y = 0.5 + j0", "Γ = 0.3333∠0°", "驻波比 = 2", "Q = 0"};
+        // z = 1 + j1: Γ = 0.2 + j0.4, |Γ| = √0.2, VSWR = (1 + |Γ|)/(1 − |Γ|).
+        QTest::newRow("z = 1 + j1") << cd(
+            0.2, 0.4) << QStringList{"z = 1 + j1", "y = 0.5 - j0.5", "Γ = 0.4472∠63.43°", "驻波比 = 2.618", "Q = 1"};
+        // z = 0.5 - j0.5 (the admittance 1 + j1): Γ = −0.2 − j0.4.
+        QTest::newRow("y = 1 + j1") << cd(-0.2, -0.4)
+                                    << QStringList{"z = 0.5 - j0.5", "y = 1 + j1", "Γ = 0.4472∠-116.6°", "Q = 1"};
+        // The rim: no resistance, the VSWR and Q without end.
+        QTest::newRow("z = j1 on the rim")
+            << cd(0, 1) << QStringList{"z = 0 + j1", "y = 0 - j1", "Γ = 1∠90°", "驻波比 = ∞", "Q = ∞"};
+        QTest::newRow("open circuit") << cd(1, 0) << QStringList{"z = ∞", "y = 0 + j0", "驻波比 = ∞", "Q = —"};
+        QTest::newRow("short circuit") << cd(-1, 0) << QStringList{"z = 0 + j0", "y = ∞", "驻波比 = ∞", "Q = —"};
+        QTest::newRow("outside the chart") << cd(1.2, 0.3) << QStringList{"—"};
+        QTest::newRow("far outside") << cd(1e6, -1e6) << QStringList{"—"};
+    }
+
+    void pointerReadout()
+    {
+        QFETCH(cd, gamma);
+        QFETCH(QStringList, parts);
+        auto w = unattendedWindow();
+        QLabel *label = readout(*w);
+        QVERIFY(label);
+        SmithChartView *view = w->chartView();
+        moveTo(view, view->transform().toDevice(gamma));
+        const QString text = label->text();
+        for (const QString &part : parts)
+            QVERIFY2(text.contains(part), qPrintable(text + " lacks " + part));
+        for (const char *bad : {"nan", "inf", "e+", "e-"})
+            QVERIFY2(!text.contains(QLatin1String(bad)), qPrintable(text));
+    }
+
+    void pointerReadoutClearedWhenThePointerLeaves()
+    {
+        auto w = unattendedWindow();
+        QLabel *label = readout(*w);
+        SmithChartView *view = w->chartView();
+        moveTo(view, view->transform().toDevice(cd(0.2, 0.4)));
+        QVERIFY(label->text().contains("z = 1 + j1"));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(view, &leave);
+        QCOMPARE(label->text(), QStringLiteral("—"));
+    }
+
+    // Markers added at two places of the slider stand on the trace's points
+    // there, named by their frequencies, and on the plot; one at a place
+    // already marked is not added twice; the last added goes first.
+    void addedMarkers()
+    {
+        auto w = unattendedWindow();
+        QAction *add = action(*w, "actionAddMarker"), *remove = action(*w, "actionRemoveMarker");
+        QVERIFY(add && remove);
+        QVERIFY(!remove->isEnabled());
+        QSlider *slider = w->markerSlider();
+        const auto &fs = w->document()->frequencies();
+        QVERIFY(fs.size() > 20);
+        const int first = 5, second = int(fs.size()) - 3;
+        slider->setValue(first);
+        add->trigger();
+        add->trigger(); // the same place again
+        slider->setValue(second);
+        add->trigger();
+        QCOMPARE(w->chartPane()->addedMarkerIndices(), (std::vector<int>{first, second}));
+        QVERIFY(remove->isEnabled());
+
+        const auto trace = *w->document()->trace();
+        const auto &marks = w->chartView()->scene().marks;
+        QCOMPARE(marks.size(), std::size_t(2));
+        QCOMPARE(marks[0].gamma, trace[std::size_t(first)]);
+        QCOMPARE(marks[1].gamma, trace[std::size_t(second)]);
+        QCOMPARE(
+            marks[1].text, QString::fromStdString(smith::design::formatEngineering(fs[std::size_t(second)], "Hz", 4)));
+        QCOMPARE(w->responsePlot()->data().extraMarkers, (std::vector<int>{first, second}));
+        // The frequency marker itself stays where the slider left it.
+        QCOMPARE(w->document()->markerIndex(), second);
+
+        remove->trigger();
+        QCOMPARE(w->chartPane()->addedMarkerIndices(), (std::vector<int>{first}));
+        QCOMPARE(w->chartView()->scene().marks.size(), std::size_t(1));
+        QCOMPARE(w->responsePlot()->data().extraMarkers, (std::vector<int>{first}));
+        remove->trigger();
+        QVERIFY(w->chartView()->scene().marks.empty());
+        QVERIFY(!remove->isEnabled());
+        // Markers are the view's: nothing to undo, nothing changed in the design.
+        QCOMPARE(w->document()->undoStack()->count(), 0);
+        QVERIFY(!w->isWindowModified());
+    }
+
+    // No more than maxMarkers are added, one each frequency.
+    void markersUpToTheMost()
+    {
+        auto w = unattendedWindow();
+        QAction *add = action(*w, "actionAddMarker");
+        for (int i = 0; i < int(DesignChartPane::maxMarkers) + 3; ++i) {
+            w->markerSlider()->setValue(i);
+            add->trigger();
+        }
+        QCOMPARE(w->chartPane()->addedMarkers().size(), DesignChartPane::maxMarkers);
+        QVERIFY(!add->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestDesignDepth)
+
+#include "tst_designdepth.moc"
