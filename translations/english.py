@@ -816,3 +816,12 @@ E["smith::DesignWindow"].update({
     "移除标记": "Remove marker",
     "移除最后添加的标记": "Remove the marker added last",
 })
+
+# The chart's legend.
+E["smith::DesignWindow"].update({
+    "输入端反射（扫频）": "Input reflection (sweep)",
+    "预览的方案": "Previewed solution",
+    "测得的负载": "Measured load",
+    "起点 %1": "Start %1",
+    "终点 %1": "Stop %1",
+})

@@ -1668,6 +1668,26 @@ Input VSWR %1  output VSWR %2</translation>
         <source>z = %1   y = %2   Γ = %3∠%4°   驻波比 = %5   Q = %6</source>
         <translation>z = %1   y = %2   Γ = %3∠%4°   VSWR = %5   Q = %6</translation>
     </message>
+    <message>
+        <source>输入端反射（扫频）</source>
+        <translation>Input reflection (sweep)</translation>
+    </message>
+    <message>
+        <source>预览的方案</source>
+        <translation>Previewed solution</translation>
+    </message>
+    <message>
+        <source>测得的负载</source>
+        <translation>Measured load</translation>
+    </message>
+    <message>
+        <source>起点 %1</source>
+        <translation>Start %1</translation>
+    </message>
+    <message>
+        <source>终点 %1</source>
+        <translation>Stop %1</translation>
+    </message>
 </context>
 <context>
     <name>smith::Form1</name>

@@ -88,6 +88,7 @@ DesignChartPane::DesignChartPane(DesignDocument *document, MatchPanel *match, QW
     m_pointerReadout->setObjectName(QStringLiteral("pointerReadout"));
     m_pointerReadout->setToolTip(DesignText::tr("指针处的点：归一化阻抗与导纳、反射系数、驻波比和 Q"));
     m_pointerReadout->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_pointerReadout->setIndent(fontMetrics().horizontalAdvance(QLatin1Char(' ')));
     // However long the text, the chart's width does not follow it.
     m_pointerReadout->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     centreLayout->addWidget(m_pointerReadout);
@@ -115,6 +116,9 @@ DesignChartPane::DesignChartPane(DesignDocument *document, MatchPanel *match, QW
     m_removeMarker->setEnabled(false);
     connect(m_addMarker, &QAction::triggered, this, &DesignChartPane::addMarker);
     connect(m_removeMarker, &QAction::triggered, this, &DesignChartPane::removeMarker);
+    // The buttons say it in a sign, the menu in words: the slider keeps its room.
+    m_addMarker->setIconText(QStringLiteral("+"));
+    m_removeMarker->setIconText(QStringLiteral("\u2212"));
     for (QAction *a : {m_addMarker, m_removeMarker}) {
         auto *button = new QToolButton(centre);
         button->setObjectName(a == m_addMarker ? QStringLiteral("addMarker") : QStringLiteral("removeMarker"));
@@ -286,7 +290,27 @@ void DesignChartPane::refreshChart()
     scene.selectedNode = selected >= 0 && selected + 1 < int(states.size()) ? selected + 1 : -1;
     addMeasured(scene);
     addPreview(scene, states);
+    addLegend(scene);
     m_view->setScene(std::move(scene));
+}
+
+// What the colours and the trace's two ends stand for.
+void DesignChartPane::addLegend(ChartScene &scene) const
+{
+    using Sample = ChartLegendEntry::Sample;
+    const QColor trace = scene.trace.colour.isValid() ? scene.trace.colour : designcolours::trace;
+    scene.legend.push_back({DesignText::tr("输入端反射（扫频）"), trace, Sample::Line});
+    if (!scene.previewTrace.points.empty())
+        scene.legend.push_back({DesignText::tr("预览的方案"), previewTraceColour.lighter(150), Sample::Line});
+    if (!scene.loadTrace.points.empty())
+        scene.legend.push_back({DesignText::tr("测得的负载"), designcolours::loadTrace, Sample::Line});
+    const std::vector<double> &fs = m_document->frequencies();
+    if (!scene.trace.points.empty() && !fs.empty()) {
+        scene.legend.push_back(
+            {DesignText::tr("起点 %1").arg(qs(formatEngineering(fs.front(), "Hz", 4))), trace, Sample::OpenSquare});
+        scene.legend.push_back(
+            {DesignText::tr("终点 %1").arg(qs(formatEngineering(fs.back(), "Hz", 4))), trace, Sample::FilledSquare});
+    }
 }
 
 // The previewed solution's paths from the end of the chain at the marker's

@@ -84,6 +84,7 @@ private:
     void nodeDragged(int index, std::complex<double> gamma);
     void addPreview(ChartScene &scene, const std::vector<design::NodeState> &states);
     void addMeasured(ChartScene &scene) const;
+    void addLegend(ChartScene &scene) const;
     ChartScene amplifierScene() const;
     // The whole amplifier's input and output return loss over its sweep.
     void refreshAmplifierPlot();

@@ -1,5 +1,6 @@
 // The design window's aids for reading the chart: the readout of the point
-// under the pointer, the markers added besides the frequency marker.
+// under the pointer, the markers added besides the frequency marker, the
+// chart's legend and the band shaded on the plot.
 #include "designwindow.h"
 #include "designwindow_fixture.h"
 
@@ -9,6 +10,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QSlider>
 #include <QLabel>
 #include <QMouseEvent>
@@ -156,6 +159,67 @@ private slots:
         }
         QCOMPARE(w->chartPane()->addedMarkers().size(), DesignChartPane::maxMarkers);
         QVERIFY(!add->isEnabled());
+    }
+
+    // The legend names the trace and its two ends with the sweep's first and last frequencies.
+    void legendNamesTheTraceAndItsEnds()
+    {
+        auto w = unattendedWindow();
+        const auto &legend = w->chartView()->scene().legend;
+        const auto &fs = w->document()->frequencies();
+        QVERIFY(legend.size() >= 3);
+        QCOMPARE(legend.front().text, QStringLiteral("输入端反射（扫频）"));
+        const auto named = [&](const QString &text, ChartLegendEntry::Sample sample) {
+            return std::any_of(legend.begin(), legend.end(),
+                [&](const ChartLegendEntry &e) { return e.text == text && e.sample == sample; });
+        };
+        const auto f = [](double v) { return QString::fromStdString(smith::design::formatEngineering(v, "Hz", 4)); };
+        QVERIFY(named("起点 " + f(fs.front()), ChartLegendEntry::Sample::OpenSquare));
+        QVERIFY(named("终点 " + f(fs.back()), ChartLegendEntry::Sample::FilledSquare));
+    }
+
+    // The plot shades the frequencies where the VSWR is at or below the
+    // threshold and no others: a sweep matched over its middle 30 % to 70 %.
+    void bandShadedOnThePlot_data()
+    {
+        QTest::addColumn<int>("quantity");
+        QTest::newRow("return loss") << int(ResponseQuantity::ReturnLoss);
+        QTest::newRow("VSWR") << int(ResponseQuantity::Vswr);
+    }
+
+    void bandShadedOnThePlot()
+    {
+        QFETCH(int, quantity);
+        ResponseData d;
+        for (int i = 0; i <= 100; ++i) {
+            d.frequencies.push_back(1e6 * (100 + i));
+            d.design.magnitudes.push_back(i >= 30 && i <= 70 ? 0.1 : 0.5); // VSWR 1.22 within, 3 outside
+        }
+        d.design.colour = Qt::black;
+        d.threshold = 2;
+        d.f0 = 1e6; // out of sight
+        d.quantity = ResponseQuantity(quantity);
+        QImage image(480, 170, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            ResponsePlot::paint(p, QRectF(image.rect()), d);
+        }
+        // Tinted green: what the shade does to the white beneath it (the
+        // threshold's line is a deep green, not a tint).
+        const auto shaded = [&](int x) {
+            const QColor c = image.pixelColor(x, image.height() * 3 / 4);
+            return c.green() > c.red() + 10 && c.green() > c.blue() && c.red() > 150;
+        };
+        const auto share = [&](int from, int to) {
+            int n = 0;
+            for (int x = from; x <= to; ++x)
+                n += shaded(x) ? 1 : 0;
+            return double(n) / (to - from + 1);
+        };
+        // Wherever the plot's frame lies, these columns are within the band and beyond it.
+        QVERIFY2(share(210, 320) > 0.8, qPrintable(QString::number(share(210, 320))));
+        QVERIFY2(share(365, 425) < 0.05, qPrintable(QString::number(share(365, 425))));
     }
 };
 
