@@ -825,3 +825,15 @@ E["smith::DesignWindow"].update({
     "起点 %1": "Start %1",
     "终点 %1": "Stop %1",
 })
+
+# The load typed in another form.
+E["smith::DesignWindow"].update({
+    "归一化 z = r + jx": "Normalized z = r + jx",
+    "Γ：幅度、角度 (°)": "Γ: magnitude, angle (°)",
+    "导纳 Y = G + jB (S)": "Admittance Y = G + jB (S)",
+    "换算": "Convert",
+    "把这两个数换算为 f0 处的 R + jX，作为负载": "Convert the two numbers to R + jX at f0 and take that as the load",
+    "负载的其他形式": "Load in another form",
+    "这不是无源负载，或超出了负载的范围": "This is not a passive load, or it lies beyond the load's range",
+    "以其他形式输入负载": "Enter the load in another form",
+})

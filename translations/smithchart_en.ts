@@ -1688,6 +1688,38 @@ Input VSWR %1  output VSWR %2</translation>
         <source>终点 %1</source>
         <translation>Stop %1</translation>
     </message>
+    <message>
+        <source>归一化 z = r + jx</source>
+        <translation>Normalized z = r + jx</translation>
+    </message>
+    <message>
+        <source>Γ：幅度、角度 (°)</source>
+        <translation>Γ: magnitude, angle (°)</translation>
+    </message>
+    <message>
+        <source>导纳 Y = G + jB (S)</source>
+        <translation>Admittance Y = G + jB (S)</translation>
+    </message>
+    <message>
+        <source>换算</source>
+        <translation>Convert</translation>
+    </message>
+    <message>
+        <source>把这两个数换算为 f0 处的 R + jX，作为负载</source>
+        <translation>Convert the two numbers to R + jX at f0 and take that as the load</translation>
+    </message>
+    <message>
+        <source>负载的其他形式</source>
+        <translation>Load in another form</translation>
+    </message>
+    <message>
+        <source>这不是无源负载，或超出了负载的范围</source>
+        <translation>This is not a passive load, or it lies beyond the load&apos;s range</translation>
+    </message>
+    <message>
+        <source>以其他形式输入负载</source>
+        <translation>Enter the load in another form</translation>
+    </message>
 </context>
 <context>
     <name>smith::Form1</name>

@@ -1,10 +1,11 @@
 // The design window's aids for reading the chart: the readout of the point
 // under the pointer, the markers added besides the frequency marker, the
-// chart's legend and the band shaded on the plot.
+// chart's legend and the band shaded on the plot, the load typed as z, Γ or Y.
 #include "designwindow.h"
 #include "designwindow_fixture.h"
 
 #include "designchartpane.h"
+#include "designpanel.h"
 #include "responseplot.h"
 #include "text.h"
 
@@ -13,7 +14,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QSlider>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -220,6 +224,114 @@ private slots:
         // Wherever the plot's frame lies, these columns are within the band and beyond it.
         QVERIFY2(share(210, 320) > 0.8, qPrintable(QString::number(share(210, 320))));
         QVERIFY2(share(365, 425) < 0.05, qPrintable(QString::number(share(365, 425))));
+    }
+
+    // The load in another form becomes R + jX at f0, one step of undo; Z0 = 50 Ω.
+    void loadEnteredInAnotherForm_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<double>("r");
+        QTest::addColumn<double>("x");
+        QTest::newRow("z") << 0 << "0.5"
+                           << "-0.8" << 25.0 << -40.0;
+        // Γ = 1/3 at 0°: z = 2.
+        QTest::newRow("Γ real") << 1 << "0.333333333333333333"
+                                << "0" << 100.0 << 0.0;
+        // Γ = j: z = j1, on the rim.
+        QTest::newRow("Γ on the rim") << 1 << "1"
+                                      << "90" << 0.0 << 50.0;
+        // Γ = 0.2 + j0.4 (|Γ| = √0.2 at atan2(0.4, 0.2)): z = 1 + j1.
+        QTest::newRow("Γ polar") << 1 << "0.44721359549995793"
+                                 << "63.43494882292201" << 50.0 << 50.0;
+        // Y = 0.01 − j0.01 S: Z = 50 + j50 Ω.
+        QTest::newRow("Y") << 2 << "0.01"
+                           << "-0.01" << 50.0 << 50.0;
+    }
+
+    void loadEnteredInAnotherForm()
+    {
+        QFETCH(int, form);
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(double, r);
+        QFETCH(double, x);
+        auto w = unattendedWindow();
+        QVERIFY(enterLoad(*w, form, a, b));
+        QCOMPARE(w->document()->undoStack()->count(), 1);
+        const auto *load = std::get_if<smith::design::ImpedanceLoad>(&w->document()->design().load);
+        QVERIFY(load);
+        QVERIFY2(std::abs(load->r - r) < 1e-9 && std::abs(load->x - x) < 1e-9,
+            qPrintable(QString("%1 %2").arg(load->r).arg(load->x)));
+        w->document()->undoStack()->undo();
+        QCOMPARE(w->document()->undoStack()->count(), 1);
+        QVERIFY(!w->document()->undoStack()->canUndo());
+    }
+
+    // Text that is not a number, and a load that is not passive or is open,
+    // change nothing and mark the field.
+    void loadInAnotherFormRefused_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("marked");
+        QTest::newRow("not a number") << 0 << "abc"
+                                      << "1"
+                                      << "loadFormA";
+        QTest::newRow("second not a number") << 0 << "1"
+                                             << "1e999"
+                                             << "loadFormB";
+        QTest::newRow("negative r") << 0 << "-1"
+                                    << "0"
+                                    << "loadFormA";
+        QTest::newRow("|Γ| above 1") << 1 << "1.5"
+                                     << "0"
+                                     << "loadFormA";
+        QTest::newRow("open circuit") << 1 << "1"
+                                      << "0"
+                                      << "loadFormA";
+        QTest::newRow("Y nothing") << 2 << "0"
+                                   << "0"
+                                   << "loadFormA";
+        QTest::newRow("negative G") << 2 << "-0.01"
+                                    << "0"
+                                    << "loadFormA";
+    }
+
+    void loadInAnotherFormRefused()
+    {
+        QFETCH(int, form);
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(QString, marked);
+        auto w = unattendedWindow();
+        const auto before = w->document()->design();
+        QVERIFY(!enterLoad(*w, form, a, b));
+        QCOMPARE(w->document()->design(), before);
+        QCOMPARE(w->document()->undoStack()->count(), 0);
+        auto *field = w->findChild<QLineEdit *>(marked);
+        QVERIFY(field->property("notANumber").toBool());
+        QVERIFY(!field->toolTip().isEmpty());
+    }
+
+private:
+    // Types the two numbers and presses the button; whether the design changed.
+    static bool enterLoad(DesignWindow &w, int form, const QString &a, const QString &b)
+    {
+        auto *chooser = w.findChild<QComboBox *>("loadForm");
+        auto *first = w.findChild<QLineEdit *>("loadFormA");
+        auto *second = w.findChild<QLineEdit *>("loadFormB");
+        auto *enter = w.findChild<QPushButton *>("loadFormEnter");
+        if (!chooser || !first || !second || !enter)
+            return false;
+        chooser->setCurrentIndex(form);
+        first->setText(a);
+        second->setText(b);
+        const int steps = w.document()->undoStack()->count();
+        enter->click();
+        return w.document()->undoStack()->count() != steps;
     }
 };
 
