@@ -801,3 +801,39 @@ E["smith::DesignWindow"].update({
     "这是放大器设计：在“放大器”页读取器件文件": "This is an amplifier design: read a device file in the Amplifier tab",
     "导出失败：放大器在扫频范围内没有数值": "Export failed: the amplifier has no value across the sweep",
 })
+
+# The design chart's readout under the pointer.
+E["smith::DesignWindow"].update({
+    "z = %1   y = %2   Γ = %3∠%4°   驻波比 = %5   Q = %6": "z = %1   y = %2   Γ = %3∠%4°   VSWR = %5   Q = %6",
+    "指针处的点：归一化阻抗与导纳、反射系数、驻波比和 Q":
+        "The point under the pointer: normalized impedance and admittance, reflection, VSWR and Q",
+})
+
+# Markers added besides the frequency marker.
+E["smith::DesignWindow"].update({
+    "添加标记": "Add marker",
+    "在频率标记处添加一个标记": "Add a marker where the frequency marker is",
+    "移除标记": "Remove marker",
+    "移除最后添加的标记": "Remove the marker added last",
+})
+
+# The chart's legend.
+E["smith::DesignWindow"].update({
+    "输入端反射（扫频）": "Input reflection (sweep)",
+    "预览的方案": "Previewed solution",
+    "测得的负载": "Measured load",
+    "起点 %1": "Start %1",
+    "终点 %1": "Stop %1",
+})
+
+# The load typed in another form.
+E["smith::DesignWindow"].update({
+    "归一化 z = r + jx": "Normalized z = r + jx",
+    "Γ：幅度、角度 (°)": "Γ: magnitude, angle (°)",
+    "导纳 Y = G + jB (S)": "Admittance Y = G + jB (S)",
+    "换算": "Convert",
+    "把这两个数换算为 f0 处的 R + jX，作为负载": "Convert the two numbers to R + jX at f0 and take that as the load",
+    "负载的其他形式": "Load in another form",
+    "这不是无源负载，或超出了负载的范围": "This is not a passive load, or it lies beyond the load's range",
+    "以其他形式输入负载": "Enter the load in another form",
+})

@@ -1644,6 +1644,82 @@ Input VSWR %1  output VSWR %2</translation>
         <source>Touchstone (*.s2p)</source>
         <translation>Touchstone (*.s2p)</translation>
     </message>
+    <message>
+        <source>指针处的点：归一化阻抗与导纳、反射系数、驻波比和 Q</source>
+        <translation>The point under the pointer: normalized impedance and admittance, reflection, VSWR and Q</translation>
+    </message>
+    <message>
+        <source>添加标记</source>
+        <translation>Add marker</translation>
+    </message>
+    <message>
+        <source>在频率标记处添加一个标记</source>
+        <translation>Add a marker where the frequency marker is</translation>
+    </message>
+    <message>
+        <source>移除标记</source>
+        <translation>Remove marker</translation>
+    </message>
+    <message>
+        <source>移除最后添加的标记</source>
+        <translation>Remove the marker added last</translation>
+    </message>
+    <message>
+        <source>z = %1   y = %2   Γ = %3∠%4°   驻波比 = %5   Q = %6</source>
+        <translation>z = %1   y = %2   Γ = %3∠%4°   VSWR = %5   Q = %6</translation>
+    </message>
+    <message>
+        <source>输入端反射（扫频）</source>
+        <translation>Input reflection (sweep)</translation>
+    </message>
+    <message>
+        <source>预览的方案</source>
+        <translation>Previewed solution</translation>
+    </message>
+    <message>
+        <source>测得的负载</source>
+        <translation>Measured load</translation>
+    </message>
+    <message>
+        <source>起点 %1</source>
+        <translation>Start %1</translation>
+    </message>
+    <message>
+        <source>终点 %1</source>
+        <translation>Stop %1</translation>
+    </message>
+    <message>
+        <source>归一化 z = r + jx</source>
+        <translation>Normalized z = r + jx</translation>
+    </message>
+    <message>
+        <source>Γ：幅度、角度 (°)</source>
+        <translation>Γ: magnitude, angle (°)</translation>
+    </message>
+    <message>
+        <source>导纳 Y = G + jB (S)</source>
+        <translation>Admittance Y = G + jB (S)</translation>
+    </message>
+    <message>
+        <source>换算</source>
+        <translation>Convert</translation>
+    </message>
+    <message>
+        <source>把这两个数换算为 f0 处的 R + jX，作为负载</source>
+        <translation>Convert the two numbers to R + jX at f0 and take that as the load</translation>
+    </message>
+    <message>
+        <source>负载的其他形式</source>
+        <translation>Load in another form</translation>
+    </message>
+    <message>
+        <source>这不是无源负载，或超出了负载的范围</source>
+        <translation>This is not a passive load, or it lies beyond the load&apos;s range</translation>
+    </message>
+    <message>
+        <source>以其他形式输入负载</source>
+        <translation>Enter the load in another form</translation>
+    </message>
 </context>
 <context>
     <name>smith::Form1</name>

@@ -7,6 +7,7 @@
 #include "designpanel.h"
 #include "designtext.h"
 #include "matchpanel.h"
+#include "pointerreadout.h"
 #include "responseplot.h"
 #include "smithchartview.h"
 #include "text.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace smith {
@@ -82,6 +84,18 @@ DesignChartPane::DesignChartPane(DesignDocument *document, MatchPanel *match, QW
     auto *centreLayout = new QVBoxLayout(centre);
     centreLayout->setContentsMargins(0, 0, 0, 0);
     centreLayout->addWidget(m_view, 1);
+    m_pointerReadout = new QLabel(QString::fromUtf8(undefinedText), centre);
+    m_pointerReadout->setObjectName(QStringLiteral("pointerReadout"));
+    m_pointerReadout->setToolTip(DesignText::tr("指针处的点：归一化阻抗与导纳、反射系数、驻波比和 Q"));
+    m_pointerReadout->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_pointerReadout->setIndent(fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+    // However long the text, the chart's width does not follow it.
+    m_pointerReadout->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    centreLayout->addWidget(m_pointerReadout);
+    connect(m_view, &SmithChartView::pointerMoved, this,
+        [this](std::complex<double> gamma) { m_pointerReadout->setText(pointerReadoutText(gamma)); });
+    connect(m_view, &SmithChartView::pointerLeft, this,
+        [this] { m_pointerReadout->setText(QString::fromUtf8(undefinedText)); });
     centreLayout->addWidget(buildOptions(centre));
     auto *markerRow = new QHBoxLayout;
     m_markerLabel = new QLabel(centre);
@@ -93,6 +107,24 @@ DesignChartPane::DesignChartPane(DesignDocument *document, MatchPanel *match, QW
     markerRow->addWidget(new QLabel(DesignText::tr("频率标记"), centre));
     markerRow->addWidget(m_marker, 1);
     markerRow->addWidget(m_markerLabel);
+    m_addMarker = new QAction(DesignText::tr("添加标记"), this);
+    m_addMarker->setObjectName(QStringLiteral("actionAddMarker"));
+    m_addMarker->setToolTip(DesignText::tr("在频率标记处添加一个标记"));
+    m_removeMarker = new QAction(DesignText::tr("移除标记"), this);
+    m_removeMarker->setObjectName(QStringLiteral("actionRemoveMarker"));
+    m_removeMarker->setToolTip(DesignText::tr("移除最后添加的标记"));
+    m_removeMarker->setEnabled(false);
+    connect(m_addMarker, &QAction::triggered, this, &DesignChartPane::addMarker);
+    connect(m_removeMarker, &QAction::triggered, this, &DesignChartPane::removeMarker);
+    // The buttons say it in a sign, the menu in words: the slider keeps its room.
+    m_addMarker->setIconText(QStringLiteral("+"));
+    m_removeMarker->setIconText(QStringLiteral("\u2212"));
+    for (QAction *a : {m_addMarker, m_removeMarker}) {
+        auto *button = new QToolButton(centre);
+        button->setObjectName(a == m_addMarker ? QStringLiteral("addMarker") : QStringLiteral("removeMarker"));
+        button->setDefaultAction(a);
+        markerRow->addWidget(button);
+    }
     centreLayout->addLayout(markerRow);
     connect(m_marker, &QSlider::valueChanged, m_document, &DesignDocument::setMarkerIndex);
 
@@ -185,6 +217,48 @@ void DesignChartPane::refreshMarker()
     m_marker->setValue(m_document->markerIndex());
     m_markerLabel->setText(QStringLiteral("f = %1").arg(qs(formatEngineering(m_document->markerFrequency(), "Hz", 6))));
     m_plot->setMarker(m_document->markerIndex());
+    m_plot->setExtraMarkers(addedMarkerIndices());
+}
+
+std::vector<int> DesignChartPane::addedMarkerIndices() const
+{
+    // Each at the sweep's frequency nearest its own: the sweep may have changed since.
+    const std::vector<double> &fs = m_document->frequencies();
+    std::vector<int> out;
+    if (fs.empty())
+        return out;
+    for (const double f : m_addedMarkers) {
+        const auto above = std::lower_bound(fs.begin(), fs.end(), f);
+        std::size_t i = std::size_t(above - fs.begin());
+        if (i == fs.size() || (i > 0 && f - fs[i - 1] < fs[i] - f))
+            i = i == 0 ? 0 : i - 1;
+        out.push_back(int(i));
+    }
+    return out;
+}
+
+void DesignChartPane::addMarker()
+{
+    const double f = m_document->markerFrequency();
+    if (!std::isfinite(f) || m_addedMarkers.size() >= maxMarkers
+        || std::find(m_addedMarkers.begin(), m_addedMarkers.end(), f) != m_addedMarkers.end())
+        return;
+    m_addedMarkers.push_back(f);
+    m_addMarker->setEnabled(m_addedMarkers.size() < maxMarkers);
+    m_removeMarker->setEnabled(true);
+    refreshChart();
+    refreshMarker();
+}
+
+void DesignChartPane::removeMarker()
+{
+    if (m_addedMarkers.empty())
+        return;
+    m_addedMarkers.pop_back();
+    m_addMarker->setEnabled(true);
+    m_removeMarker->setEnabled(!m_addedMarkers.empty());
+    refreshChart();
+    refreshMarker();
 }
 
 void DesignChartPane::refreshChart()
@@ -208,11 +282,35 @@ void DesignChartPane::refreshChart()
     scene.trace.points = *m_document->trace();
     if (!states.empty())
         scene.marker = states.back().reflection(d.z0);
+    if (scene.trace.points.size() == m_document->frequencies().size())
+        for (const int i : addedMarkerIndices())
+            scene.marks.push_back({scene.trace.points[std::size_t(i)],
+                qs(formatEngineering(m_document->frequencies()[std::size_t(i)], "Hz", 4)), designcolours::extraMarker});
     const int selected = m_document->selectedElement();
     scene.selectedNode = selected >= 0 && selected + 1 < int(states.size()) ? selected + 1 : -1;
     addMeasured(scene);
     addPreview(scene, states);
+    addLegend(scene);
     m_view->setScene(std::move(scene));
+}
+
+// What the colours and the trace's two ends stand for.
+void DesignChartPane::addLegend(ChartScene &scene) const
+{
+    using Sample = ChartLegendEntry::Sample;
+    const QColor trace = scene.trace.colour.isValid() ? scene.trace.colour : designcolours::trace;
+    scene.legend.push_back({DesignText::tr("输入端反射（扫频）"), trace, Sample::Line});
+    if (!scene.previewTrace.points.empty())
+        scene.legend.push_back({DesignText::tr("预览的方案"), previewTraceColour.lighter(150), Sample::Line});
+    if (!scene.loadTrace.points.empty())
+        scene.legend.push_back({DesignText::tr("测得的负载"), designcolours::loadTrace, Sample::Line});
+    const std::vector<double> &fs = m_document->frequencies();
+    if (!scene.trace.points.empty() && !fs.empty()) {
+        scene.legend.push_back(
+            {DesignText::tr("起点 %1").arg(qs(formatEngineering(fs.front(), "Hz", 4))), trace, Sample::OpenSquare});
+        scene.legend.push_back(
+            {DesignText::tr("终点 %1").arg(qs(formatEngineering(fs.back(), "Hz", 4))), trace, Sample::FilledSquare});
+    }
 }
 
 // The previewed solution's paths from the end of the chain at the marker's
@@ -272,6 +370,7 @@ void DesignChartPane::refreshPlot()
     d.threshold = m_match->threshold();
     d.quantity = m_plotQuantity->currentIndex() == 1 ? ResponseQuantity::Vswr : ResponseQuantity::ReturnLoss;
     d.marker = m_document->markerIndex();
+    d.extraMarkers = addedMarkerIndices();
     const auto magnitudes = [&](const std::vector<std::complex<double>> &gammas) {
         std::vector<double> out;
         if (gammas.size() == d.frequencies.size()) {

@@ -12,6 +12,7 @@
 
 #include <optional>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -36,6 +37,20 @@ public:
     SmithChartView *chartView() const { return m_view; }
     ResponsePlotView *responsePlot() const { return m_plot; }
     QSlider *markerSlider() const { return m_marker; }
+    // The markers added besides the frequency marker, at most maxMarkers, in
+    // the order added: each a frequency of the sweep, named on the chart at
+    // the trace's point and on the plot with its readout. They belong to the
+    // view, not to the design.
+    static constexpr std::size_t maxMarkers = 8;
+    const std::vector<double> &addedMarkers() const { return m_addedMarkers; }
+    // Indices into the document's frequencies, one an added marker.
+    std::vector<int> addedMarkerIndices() const;
+    // A marker at the frequency marker's place (none twice at one frequency),
+    // and the last one added taken away.
+    void addMarker();
+    void removeMarker();
+    // The values of the point under the pointer, beneath the chart.
+    QLabel *pointerReadout() const { return m_pointerReadout; }
     // Whether a node is being dragged (the panels beside then wait).
     bool dragging() const { return m_dragSession != 0; }
     // The most VSWR circles, and the most Q arcs, the chart draws: a list of
@@ -69,6 +84,7 @@ private:
     void nodeDragged(int index, std::complex<double> gamma);
     void addPreview(ChartScene &scene, const std::vector<design::NodeState> &states);
     void addMeasured(ChartScene &scene) const;
+    void addLegend(ChartScene &scene) const;
     ChartScene amplifierScene() const;
     // The whole amplifier's input and output return loss over its sweep.
     void refreshAmplifierPlot();
@@ -83,6 +99,10 @@ private:
     ResponsePlotView *m_plot = nullptr;
     QSlider *m_marker = nullptr;
     QLabel *m_markerLabel = nullptr;
+    QLabel *m_pointerReadout = nullptr;
+    QAction *m_addMarker = nullptr;
+    QAction *m_removeMarker = nullptr;
+    std::vector<double> m_addedMarkers;
     QComboBox *m_plotQuantity = nullptr;
     QComboBox *m_grid = nullptr;
     QCheckBox *m_gridValues = nullptr;

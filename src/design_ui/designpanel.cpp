@@ -6,6 +6,8 @@
 #include "formula.h"
 #include "text.h"
 
+#include <form1.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
@@ -14,6 +16,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -383,6 +387,32 @@ void DesignPanel::buildInputs()
     loadRow->addWidget(m_loadL);
     loadRow->addWidget(m_loadC);
     form->addRow(DesignText::tr("负载 R + jX"), loadRow);
+    // The load in another form, taken as R + jX at f0 by the button.
+    auto *formRow = new QHBoxLayout;
+    m_loadForm = new QComboBox(m_inputs);
+    m_loadForm->setObjectName(QStringLiteral("loadForm"));
+    m_loadForm->addItem(DesignText::tr("归一化 z = r + jx"));
+    m_loadForm->addItem(DesignText::tr("Γ：幅度、角度 (°)"));
+    m_loadForm->addItem(DesignText::tr("导纳 Y = G + jB (S)"));
+    m_loadForm->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_loadA = new QLineEdit(m_inputs);
+    m_loadA->setObjectName(QStringLiteral("loadFormA"));
+    m_loadB = new QLineEdit(m_inputs);
+    m_loadB->setObjectName(QStringLiteral("loadFormB"));
+    auto *enter = new QPushButton(DesignText::tr("换算"), m_inputs);
+    enter->setObjectName(QStringLiteral("loadFormEnter"));
+    enter->setToolTip(DesignText::tr("把这两个数换算为 f0 处的 R + jX，作为负载"));
+    for (QLineEdit *field : {m_loadA, m_loadB}) {
+        field->setMaxLength(64);
+        connect(field, &QLineEdit::textEdited, this, [field] { showRefusal(field, Refusal::None); });
+        connect(field, &QLineEdit::returnPressed, this, &DesignPanel::enterLoadForm);
+    }
+    connect(enter, &QPushButton::clicked, this, &DesignPanel::enterLoadForm);
+    formRow->addWidget(m_loadForm);
+    formRow->addWidget(m_loadA, 1);
+    formRow->addWidget(m_loadB, 1);
+    formRow->addWidget(enter);
+    form->addRow(DesignText::tr("负载的其他形式"), formRow);
     form->addRow(DesignText::tr("特性阻抗 Z0"), m_z0);
     form->addRow(DesignText::tr("设计频率 f0"), m_f0);
     // The sweep on one row: its range and its number of points.
@@ -900,6 +930,70 @@ void DesignPanel::elementEdited(int row)
     next.elements[std::size_t(row)] = e;
     m_document->changeDesign(
         next, [kind = e.kind] { return DesignText::tr("修改%1").arg(kindNoun(kind)); }, 0, row);
+}
+
+std::optional<std::complex<double>> loadImpedance(LoadForm form, double a, double b, double z0)
+{
+    using C = std::complex<double>;
+    if (!std::isfinite(a) || !std::isfinite(b) || !(z0 > 0) || !std::isfinite(z0))
+        return std::nullopt;
+    C z;
+    switch (form) {
+    case LoadForm::Normalized:
+        if (a < 0)
+            return std::nullopt;
+        z = z0 * C(a, b);
+        break;
+    case LoadForm::Reflection: {
+        if (a < 0 || a > 1)
+            return std::nullopt;
+        const C gamma = std::polar(a, b * (3.14159265358979323846 / 180.0));
+        if (std::abs(1.0 - gamma) < 1e-12)
+            return std::nullopt; // the open circuit
+        z = z0 * (1.0 + gamma) / (1.0 - gamma);
+        break;
+    }
+    case LoadForm::Admittance:
+        if (a < 0 || (a == 0 && b == 0))
+            return std::nullopt;
+        z = 1.0 / C(a, b);
+        break;
+    }
+    // On the rim the resistance is nothing, not the rounding's leftover.
+    if (z.real() < 0 && z.real() > -1e-12 * std::abs(z))
+        z.real(0.0);
+    if (!std::isfinite(z.real()) || !std::isfinite(z.imag()) || z.real() < 0 || z.real() > 1e12
+        || std::abs(z.imag()) > 1e12)
+        return std::nullopt;
+    return z;
+}
+
+void DesignPanel::enterLoadForm()
+{
+    if (m_updating)
+        return;
+    const auto number = [](QLineEdit *field) -> std::optional<double> {
+        bool ok = false;
+        const double v = QLocale::c().toDouble(field->text().trimmed(), &ok);
+        if (!ok || !std::isfinite(v)) {
+            showRefusal(field, Refusal::NotANumber);
+            return std::nullopt;
+        }
+        showRefusal(field, Refusal::None);
+        return v;
+    };
+    const auto a = number(m_loadA), b = number(m_loadB);
+    if (!a || !b)
+        return;
+    Design next = m_document->design();
+    const auto z = loadImpedance(LoadForm(std::clamp(m_loadForm->currentIndex(), 0, 2)), *a, *b, next.z0);
+    if (!z) {
+        showRefusal(m_loadA, Refusal::TooLarge);
+        m_loadA->setToolTip(DesignText::tr("这不是无源负载，或超出了负载的范围"));
+        return;
+    }
+    next.load = ImpedanceLoad{z->real(), z->imag()};
+    m_document->changeDesign(next, [] { return DesignText::tr("以其他形式输入负载"); });
 }
 
 void DesignPanel::inputsEdited()

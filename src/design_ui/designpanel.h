@@ -14,10 +14,14 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <complex>
+#include <optional>
+
 class QFormLayout;
 class QGroupBox;
 class QLayout;
 class QComboBox;
+class QLineEdit;
 class QLabel;
 class QSpinBox;
 class QTableWidget;
@@ -61,6 +65,13 @@ struct NetworkText {
 };
 NetworkText networkText(const DesignDocument &document);
 
+// The impedance of a load given as the normalized z (a = r, b = x), as Γ
+// (a = |Γ|, b = its angle in degrees) or as the admittance in siemens (a = G,
+// b = B), for the reference `z0`; none for a load that is not passive, open,
+// or beyond what the load's boxes hold.
+enum class LoadForm { Normalized, Reflection, Admittance };
+std::optional<std::complex<double>> loadImpedance(LoadForm form, double a, double b, double z0);
+
 class DesignPanel : public QWidget
 {
     Q_OBJECT
@@ -100,6 +111,8 @@ private:
     void setNodeHeader();
     void elementEdited(int row);
     void inputsEdited();
+    // The load typed in another form (z, Γ or Y) taken as R + jX at f0.
+    void enterLoadForm();
 
     bool isLive(int row) const { return row >= m_liveFirst && row < m_liveFirst + m_liveCount; }
     // Moves the rows with boxes to those in sight, for the chain `elements` the rows show.
@@ -117,6 +130,9 @@ private:
     EngineeringSpinBox *m_loadL = nullptr;
     EngineeringSpinBox *m_loadC = nullptr;
     QLabel *m_loadJ = nullptr;
+    QComboBox *m_loadForm = nullptr; // z, Γ (magnitude, angle °), Y (S)
+    QLineEdit *m_loadA = nullptr;
+    QLineEdit *m_loadB = nullptr;
     EngineeringSpinBox *m_z0 = nullptr;
     EngineeringSpinBox *m_f0 = nullptr;
     EngineeringSpinBox *m_start = nullptr;

@@ -359,6 +359,9 @@ void DesignWindow::buildMenus()
     view->addAction(action("actionZoomIn"));
     view->addAction(action("actionZoomOut"));
     view->addAction(action("actionZoomReset"));
+    view->addSeparator();
+    view->addAction(action("actionAddMarker"));
+    view->addAction(action("actionRemoveMarker"));
 
     QMenu *tools = menuBar()->addMenu(tr("工具(&T)"));
     tools->setObjectName(QStringLiteral("menuTools"));

@@ -50,6 +50,7 @@ public:
     QTableWidget *chainTable() const;
     QTableWidget *nodeTable() const;
     QSlider *markerSlider() const;
+    DesignChartPane *chartPane() const { return m_chart; }
     MatchPanel *matchPanel() const { return m_match; }
     AmplifierPanel *amplifierPanel() const { return m_amplifier; }
     ResponsePlotView *responsePlot() const;

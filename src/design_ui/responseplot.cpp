@@ -182,6 +182,33 @@ void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d,
     p.drawText(QRectF(plot.left(), rect.top(), plot.width() / 2, fm.height() * 1.4), Qt::AlignLeft | Qt::AlignVCenter,
         axisName);
 
+    // The band where the design's VSWR is at or below the threshold, shaded:
+    // each run of such frequencies from halfway to the point before it to
+    // halfway to the point after it.
+    if (d.design.magnitudes.size() == d.frequencies.size() && std::isfinite(d.threshold) && d.threshold >= 1) {
+        const double limit = (d.threshold - 1) / (d.threshold + 1);
+        const auto within = [&](std::size_t i) {
+            const double m = d.design.magnitudes[i];
+            return std::isfinite(m) && m <= limit;
+        };
+        const std::size_t n = d.frequencies.size();
+        const auto edge = [&](std::size_t a, std::size_t b) { return (x(d.frequencies[a]) + x(d.frequencies[b])) / 2; };
+        p.setClipRect(plot);
+        for (std::size_t i = 0; i < n;) {
+            if (!within(i)) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j + 1 < n && within(j + 1))
+                ++j;
+            const double from = i == 0 ? plot.left() : edge(i - 1, i);
+            const double to = j + 1 == n ? plot.right() : edge(j, j + 1);
+            p.fillRect(QRectF(from, plot.top(), std::max(to - from, 1.0 * u), plot.height()), designcolours::band);
+            i = j + 1;
+        }
+    }
+
     // The threshold and f0.
     p.setClipRect(plot.adjusted(-u, -u, u, u));
     const double thresholdValue = value((d.threshold - 1) / (d.threshold + 1), d.quantity);
@@ -254,6 +281,7 @@ void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d,
 
     // The frequency marker: a line, a dot on the design's curve and the readout beside it.
     const QString readout = markerText(d);
+    std::vector<QRectF> taken; // the readouts' boxes drawn so far
     if (!readout.isEmpty()) {
         const std::size_t i = std::size_t(d.marker);
         const double mx = x(d.frequencies[i]);
@@ -273,12 +301,57 @@ void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d,
         const double w = fm.horizontalAdvance(readout) + 8 * u, h = fm.height() + 2 * u;
         const double bx = mx + 4 * u + w <= plot.right() ? mx + 4 * u : std::max(plot.left(), mx - 4 * u - w);
         const QRectF box(bx, high ? plot.bottom() - 2 * u - h : plot.top() + 2 * u, w, h);
+        taken.push_back(box);
         p.setPen(QPen(designcolours::marker, 0.8 * u));
         p.setBrush(designcolours::background);
         p.drawRect(box);
         p.setBrush(Qt::NoBrush);
         p.setPen(designcolours::plotText);
         p.drawText(box, Qt::AlignCenter, readout);
+    }
+    // The added markers: a dotted line, a dot and the readout in a row of
+    // boxes along the plot's bottom, each above the boxes it would cover.
+    for (const int index : d.extraMarkers) {
+        ResponseData at;
+        at.frequencies = d.frequencies;
+        at.design = d.design;
+        at.quantity = d.quantity;
+        at.marker = index;
+        const QString text = markerText(at);
+        if (text.isEmpty())
+            continue;
+        const std::size_t i = std::size_t(index);
+        const double mx = x(d.frequencies[i]);
+        p.setClipRect(plot);
+        p.setPen(QPen(designcolours::extraMarker, 1.0 * u, Qt::DotLine));
+        p.drawLine(QPointF(mx, plot.top()), QPointF(mx, plot.bottom()));
+        const double v = i < d.design.magnitudes.size() ? value(d.design.magnitudes[i], d.quantity) : NAN;
+        if (std::isfinite(v)) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(designcolours::extraMarker);
+            p.drawEllipse(QPointF(mx, y(v)), 3.0 * u, 3.0 * u);
+            p.setBrush(Qt::NoBrush);
+        }
+        p.setClipping(false);
+        const double w = fm.horizontalAdvance(text) + 8 * u, h = fm.height() + 2 * u;
+        if (index == d.marker)
+            continue; // the frequency marker's readout says it already
+        const double bx = mx + 4 * u + w <= plot.right() ? mx + 4 * u : std::max(plot.left(), mx - 4 * u - w);
+        QRectF box(bx, plot.bottom() - 2 * u - h, w, h);
+        const auto covers = [&] {
+            return std::any_of(taken.begin(), taken.end(), [&](const QRectF &r) { return r.intersects(box); });
+        };
+        while (covers() && box.top() - h - 2 * u >= plot.top())
+            box.translate(0, -(h + 2 * u));
+        if (covers())
+            continue; // no room left: the line and the dot say enough
+        taken.push_back(box);
+        p.setPen(QPen(designcolours::extraMarker, 0.8 * u));
+        p.setBrush(designcolours::background);
+        p.drawRect(box);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(designcolours::plotText);
+        p.drawText(box, Qt::AlignCenter, text);
     }
     p.setClipping(false);
 
@@ -327,6 +400,14 @@ void ResponsePlotView::setData(ResponseData data)
 {
     m_data = std::move(data);
     setAccessibleDescription(ResponsePlot::markerText(m_data));
+    update();
+}
+
+void ResponsePlotView::setExtraMarkers(std::vector<int> indices)
+{
+    if (m_data.extraMarkers == indices)
+        return;
+    m_data.extraMarkers = std::move(indices);
     update();
 }
 

@@ -56,6 +56,9 @@ struct ResponseData {
     // drawn as a line with a dot on the design's curve and a readout of the
     // frequency and the value plotted there.
     int marker = -1;
+    // Markers the user added besides it (indices into frequencies), each drawn
+    // as a thinner line with a dot and its readout; out-of-range ones are left out.
+    std::vector<int> extraMarkers;
     // The top of the value axis; NAN: fitted to the curves (see valueRange).
     double top = NAN;
 };
@@ -98,6 +101,7 @@ public:
     // Moves the frequency marker (an index into the frequencies, -1 for none).
     // The marker's readout is also the widget's accessible description.
     void setMarker(int index);
+    void setExtraMarkers(std::vector<int> indices);
     QSize sizeHint() const override { return {480, 170}; }
     QSize minimumSizeHint() const override { return {160, 90}; }
 

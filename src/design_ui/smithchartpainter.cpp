@@ -441,6 +441,52 @@ void SmithChartPainter::paintOverlays(QPainter &p, const ChartTransform &t) cons
         p.drawRect(QRectF(c.x() - w / 2, c.y() + a, w, b - a));
     }
     paintMarks(p, t);
+    paintLegend(p, t);
+    p.restore();
+}
+
+void SmithChartPainter::paintLegend(QPainter &p, const ChartTransform &t) const
+{
+    if (m_scene.legend.empty())
+        return;
+    const double scale = lineScale(t);
+    const QFont font = labelFont(t);
+    const QFontMetricsF fm(font, p.device());
+    double width = 0;
+    for (const ChartLegendEntry &e : m_scene.legend)
+        width = std::max(width, fm.horizontalAdvance(e.text));
+    const double line = fm.height() + 2 * scale, sample = 18 * scale, pad = 4 * scale;
+    const QRectF view = t.viewport();
+    const QRectF box(
+        view.left() + pad, view.top() + pad, 3 * pad + sample + width, 2 * pad + line * double(m_scene.legend.size()));
+    p.save();
+    p.setFont(font);
+    p.setPen(QPen(designcolours::plotFrame, 0.8 * scale));
+    p.setBrush(QColor(255, 255, 255, 215));
+    p.drawRect(box);
+    for (std::size_t k = 0; k < m_scene.legend.size(); ++k) {
+        const ChartLegendEntry &e = m_scene.legend[k];
+        const double y = box.top() + pad + line * (double(k) + 0.5);
+        const double x = box.left() + pad;
+        const double half = 3.5 * scale, w = 1.5 * scale;
+        switch (e.sample) {
+        case ChartLegendEntry::Sample::Line:
+            p.setPen(QPen(e.colour, 2.0 * scale));
+            p.drawLine(QPointF(x, y), QPointF(x + sample, y));
+            break;
+        case ChartLegendEntry::Sample::OpenSquare:
+        case ChartLegendEntry::Sample::FilledSquare: {
+            const QPointF c(x + sample / 2, y);
+            p.fillRect(QRectF(c.x() - half, c.y() - half, 2 * half, 2 * half), e.colour);
+            if (e.sample == ChartLegendEntry::Sample::OpenSquare)
+                p.fillRect(QRectF(c.x() - half + w, c.y() - half + w, 2 * (half - w), 2 * (half - w)),
+                    designcolours::background);
+            break;
+        }
+        }
+        p.setPen(designcolours::plotText);
+        p.drawText(QRectF(x + sample + pad, y - line / 2, width + 1, line), Qt::AlignLeft | Qt::AlignVCenter, e.text);
+    }
     p.restore();
 }
 

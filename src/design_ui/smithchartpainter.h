@@ -98,6 +98,15 @@ struct ChartMark {
     QColor colour;
 };
 
+// One line of the chart's legend: a sample of a colour (a stroke, or the open
+// or filled square of a trace's first or last point) and what it stands for.
+struct ChartLegendEntry {
+    enum class Sample { Line, OpenSquare, FilledSquare };
+    QString text;
+    QColor colour;
+    Sample sample = Sample::Line;
+};
+
 struct ChartScene {
     std::vector<ChartPath> paths;
     std::vector<ChartNode> nodes;
@@ -115,6 +124,8 @@ struct ChartScene {
     std::vector<ChartRegion> regions;
     std::vector<ChartCircle> circles;
     std::vector<ChartMark> marks;
+    // The legend in the view's top left corner; empty: none.
+    std::vector<ChartLegendEntry> legend;
 };
 
 namespace designcolours {
@@ -128,6 +139,8 @@ inline const QColor node{40, 40, 40};
 inline const QColor trace{20, 20, 20};
 inline const QColor selection{255, 176, 0};
 inline const QColor marker{200, 0, 0};
+// The markers the user added besides the frequency marker.
+inline const QColor extraMarker{170, 0, 120};
 inline const QColor loadTrace{0, 128, 150};
 // An amplifier's circles: the source plane's stability, the load plane's
 // stability, gain and noise, and the regions where the device oscillates.
@@ -146,6 +159,8 @@ inline const QColor focusFrame{255, 140, 0};
 inline const QColor plotGrid{225, 225, 225};
 inline const QColor plotText{60, 60, 60};
 inline const QColor plotFrame{120, 120, 120};
+// The band where the VSWR is at or below the threshold, shaded on the plot.
+inline const QColor band{0, 160, 80, 40};
 } // namespace designcolours
 
 // A grid value as laid out: its text, the rectangle it fills on the device and its colour.
@@ -252,6 +267,7 @@ private:
     void paintLoadTrace(QPainter &p, const ChartTransform &t) const;
     void paintAmplifier(QPainter &p, const ChartTransform &t) const;
     void paintMarks(QPainter &p, const ChartTransform &t) const;
+    void paintLegend(QPainter &p, const ChartTransform &t) const;
 
     ChartOptions m_options;
     ChartScene m_scene;

@@ -217,6 +217,7 @@ void SmithChartView::mousePressEvent(QMouseEvent *event)
 void SmithChartView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF pos = event->position();
+    emit pointerMoved(m_transform.toGamma(pos));
     switch (m_drag) {
     case Drag::Pan: {
         ChartTransform next = m_transform;
@@ -237,6 +238,12 @@ void SmithChartView::mouseMoveEvent(QMouseEvent *event)
         updateCursor(pos);
         break;
     }
+}
+
+void SmithChartView::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    emit pointerLeft();
 }
 
 void SmithChartView::mouseReleaseEvent(QMouseEvent *event)

@@ -69,6 +69,9 @@ signals:
     void pointPressed(std::complex<double> gamma);
     void pointDragged(std::complex<double> gamma);
     void pointReleased();
+    // The pointer moved over the chart (held or not) to Γ there; it left the chart.
+    void pointerMoved(std::complex<double> gamma);
+    void pointerLeft();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -77,6 +80,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;

@@ -1263,7 +1263,13 @@ private:
     void changeChartOptions(DesignWindow *d)
     {
         SmithChartView *view = d->chartView();
-        switch (below(4)) {
+        switch (below(6)) {
+        case 4:
+            trigger(d, "actionAddMarker");
+            break;
+        case 5:
+            trigger(d, "actionRemoveMarker");
+            break;
         case 0:
             if (QComboBox *grid = d->findChild<QComboBox *>(QStringLiteral("grid"))) {
                 note("Design.grid");

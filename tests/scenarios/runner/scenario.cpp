@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -570,7 +571,11 @@ private:
                     return true;
                 const QPointF at = chart->transform().toDevice({*x, *y});
                 if (cmd == "move") {
-                    QTest::mouseMove(chart, at.toPoint());
+                    // Straight to the chart: QTest's move goes through the cursor, which finds
+                    // whichever top-level window the offscreen platform has at that place.
+                    QMouseEvent moved(QEvent::MouseMove, QPointF(at.toPoint()),
+                        chart->mapToGlobal(QPointF(at.toPoint())), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                    QApplication::sendEvent(chart, &moved);
                 } else {
                     QTest::mousePress(chart, Qt::LeftButton, Qt::NoModifier, at.toPoint());
                     QTest::mouseRelease(chart, Qt::LeftButton, Qt::NoModifier, at.toPoint());
