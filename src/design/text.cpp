@@ -72,6 +72,23 @@ std::string formatEngineering(double v, const std::string &unit, int significant
     return formatNumber(scaled, significant) + " " + prefixes[e3 + 5] + unit;
 }
 
+std::string valueUnit(ElementKind kind)
+{
+    switch (kind) {
+    case ElementKind::SeriesR:
+    case ElementKind::ShuntR:
+        return "\u03a9";
+    case ElementKind::SeriesL:
+    case ElementKind::ShuntL:
+        return "H";
+    case ElementKind::SeriesC:
+    case ElementKind::ShuntC:
+        return "F";
+    default:
+        return {};
+    }
+}
+
 std::string exactText(double v)
 {
     if (!std::isfinite(v))

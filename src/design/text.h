@@ -27,6 +27,8 @@ std::string formatComplex(const Immittance &z, int significant = 6);
 std::string formatComplex(Complex z, int significant = 6);
 // An engineering value with an SI prefix and a unit: "12 nH", "4.7 pF", "50 Ω".
 std::string formatEngineering(double v, const std::string &unit, int significant = 4);
+// The unit of a lumped element's value ("Ω", "H", "F"); empty for lines and stubs.
+std::string valueUnit(ElementKind kind);
 
 // Round-trip exact: 17 significant digits, shortest notation ("50", "0.10000000000000001").
 std::string exactText(double v);

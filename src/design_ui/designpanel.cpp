@@ -220,26 +220,14 @@ NetworkText networkText(const DesignDocument &document)
     for (std::size_t k = 0; k < d.elements.size(); ++k) {
         const Element &e = d.elements[k];
         QString value;
-        switch (e.kind) {
-        case ElementKind::SeriesR:
-        case ElementKind::ShuntR:
-            value = qs(formatEngineering(e.value, "Ω"));
-            break;
-        case ElementKind::SeriesL:
-        case ElementKind::ShuntL:
-            value = qs(formatEngineering(e.value, "H"));
-            break;
-        case ElementKind::SeriesC:
-        case ElementKind::ShuntC:
-            value = qs(formatEngineering(e.value, "F"));
-            break;
-        default:
+        if (const std::string unit = valueUnit(e.kind); !unit.empty()) {
+            value = qs(formatEngineering(e.value, unit));
+        } else {
             value = DesignText::tr("%1 %2，Zc = %3")
                         .arg(qs(formatNumber(e.length, 5)), lengthUnitText(e.unit),
                             qs(formatEngineering(lineImpedance(e, d.z0), "Ω")));
             if (e.unit == LengthUnit::Metre)
                 value += DesignText::tr("，速度因子 %1").arg(qs(formatNumber(e.velocity, 4)));
-            break;
         }
         t.lines << QStringLiteral("%1  %2  %3").arg(k + 1).arg(kindCaption(e.kind), value);
     }
@@ -674,10 +662,7 @@ void DesignPanel::showRowWidgets(int r, const Element &e, double designZ0)
 void DesignPanel::showRowText(int r, const Element &e, double designZ0)
 {
     if (e.isLumped()) {
-        const bool resistance = e.kind == ElementKind::SeriesR || e.kind == ElementKind::ShuntR;
-        const bool inductance = e.kind == ElementKind::SeriesL || e.kind == ElementKind::ShuntL;
-        const QString unit = resistance ? QStringLiteral("Ω") : inductance ? QStringLiteral("H") : QStringLiteral("F");
-        setCellText(m_chain, r, 1, EngineeringSpinBox::format(e.value, unit, true));
+        setCellText(m_chain, r, 1, EngineeringSpinBox::format(e.value, qs(valueUnit(e.kind)), true));
         for (int c = 2; c < m_chain->columnCount(); ++c)
             setCellText(m_chain, r, c, QString());
         if (e.q)

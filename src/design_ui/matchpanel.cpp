@@ -462,26 +462,13 @@ QString MatchPanel::elementsText(const std::vector<Element> &elements)
     QStringList lines;
     for (const Element &e : elements) {
         QString value;
-        switch (e.kind) {
-        case ElementKind::SeriesR:
-        case ElementKind::ShuntR:
-            value = qs(formatEngineering(e.value, "Ω"));
-            break;
-        case ElementKind::SeriesL:
-        case ElementKind::ShuntL:
-            value = qs(formatEngineering(e.value, "H"));
-            break;
-        case ElementKind::SeriesC:
-        case ElementKind::ShuntC:
-            value = qs(formatEngineering(e.value, "F"));
-            break;
-        default: {
+        if (const std::string unit = valueUnit(e.kind); !unit.empty()) {
+            value = qs(formatEngineering(e.value, unit));
+        } else {
             const double turns = electricalLength(e, 1.0, 1.0) / (2 * pi);
             value = QStringLiteral("%1 λ").arg(qs(formatNumber(turns, 4)));
             if (e.z0)
                 value += QStringLiteral("，Zc = %1").arg(qs(formatEngineering(*e.z0, "Ω")));
-            break;
-        }
         }
         lines << QStringLiteral("%1 %2").arg(kindCaption(e.kind), value);
     }
