@@ -56,10 +56,13 @@ run: build-run
 	fi
 	$(BUILD)/bin/smithchart
 
-# Refreshes translations/smithchart_en.ts from the sources and writes the
-# English of translations/english.py into it.
+# Brings translations/smithchart_en.ts up to date with the sources, then names
+# every text still without English (fill them in with Qt Linguist: linguist
+# translations/smithchart_en.ts, or by hand) and every English text given to
+# two texts of one window.
 translations: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) --target update_translations
+	python3 translations/check_translations.py
 
 test: build format-check
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
