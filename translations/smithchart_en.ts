@@ -323,6 +323,30 @@
         <source>Smith圆图。方向键移动当前点（每次移动半径的0.01，按住Shift为0.001，按住Ctrl为0.1），空格键或回车键选定当前点，再按一次释放</source>
         <translation>Smith chart. The arrow keys move the current point (0.01 of the radius a step, 0.001 with Shift, 0.1 with Ctrl); Space or Enter holds the point, and again releases it</translation>
     </message>
+    <message>
+        <source>C点反射系数 模</source>
+        <translation>Reflection coefficient at C, magnitude</translation>
+    </message>
+    <message>
+        <source>C点反射系数 幅角（弧度）</source>
+        <translation>Reflection coefficient at C, angle (rad)</translation>
+    </message>
+    <message>
+        <source>Z=0- 反射系数 实部</source>
+        <translation>Reflection coefficient at z=0-, real part</translation>
+    </message>
+    <message>
+        <source>Z=0- 反射系数 虚部</source>
+        <translation>Reflection coefficient at z=0-, imaginary part</translation>
+    </message>
+    <message>
+        <source>Z=d- 反射系数 实部</source>
+        <translation>Reflection coefficient at z=d-, real part</translation>
+    </message>
+    <message>
+        <source>Z=d- 反射系数 虚部</source>
+        <translation>Reflection coefficient at z=d-, imaginary part</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>

@@ -26,15 +26,14 @@ void showRefusal(QLineEdit *field, Refusal why)
     const bool marked = why != Refusal::None;
     field->setProperty("notANumber", marked);
     field->setStyleSheet(marked ? QStringLiteral("QLineEdit { border: 2px solid rgb(220, 0, 0); }") : QString());
-    field->setToolTip(marked ? QCoreApplication::translate("Form1", tip) : QString());
+    setCaption(field, "Form1", marked ? tip : nullptr, CaptionRole::ToolTip);
 }
 
 Form1::Form1(Lesson &shown, QWidget *parent)
     : QWidget(parent)
     , lesson(shown)
 {
-    setupWindow(
-        this, "Form1", QCoreApplication::translate("Form1", "Smith圆图演示"), 11880, 8595, QColor(192, 192, 192));
+    setupWindow(this, "Form1", QT_TRANSLATE_NOOP("Form1", "Smith圆图演示"), 11880, 8595, QColor(192, 192, 192));
     m_controls = buildLayout(this, form1Layout());
     makeScalable(this);
 
@@ -61,8 +60,8 @@ Form1::Form1(Lesson &shown, QWidget *parent)
 
     for (const auto &[name, text] : form1AccessibleNames()) {
         QWidget *w = m_controls.value(QString::fromUtf8(name));
-        w->setAccessibleName(QCoreApplication::translate("Form1", text));
-        w->setAccessibleDescription(QCoreApplication::translate("Form1", text));
+        setCaption(w, "Form1", text, CaptionRole::AccessibleName);
+        setCaption(w, "Form1", text, CaptionRole::AccessibleDescription);
     }
     // The chart from the keyboard: the arrow keys move the pointer from the
     // current point (Γ as Text5 and Text6 show it), 0.01 of the chart's
@@ -77,7 +76,7 @@ Form1::Form1(Lesson &shown, QWidget *parent)
             return QPointF(p.x, p.y);
         },
         kChartRadius / 100);
-    Picture1->setAccessibleDescription(QCoreApplication::translate("Form1", form1ChartKeysDescription()));
+    setCaption(Picture1, "Form1", form1ChartKeysDescription(), CaptionRole::AccessibleDescription);
     const auto &order = form1TabOrder();
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(m_controls.value(QString::fromUtf8(order[i - 1])), m_controls.value(QString::fromUtf8(order[i])));
@@ -308,13 +307,13 @@ void Form1::showState()
     Label16->setEnabled(lengths);
     switch (lesson.doubleStub.caption()) {
     case DoubleStub::Caption::Start:
-        Command8->setText(QCoreApplication::translate("Form1", "开始"));
+        setCaption(Command8, "Form1", QT_TRANSLATE_NOOP("Form1", "开始"));
         break;
     case DoubleStub::Caption::Next:
-        Command8->setText(QCoreApplication::translate("Form1", "下一步"));
+        setCaption(Command8, "Form1", QT_TRANSLATE_NOOP("Form1", "下一步"));
         break;
     case DoubleStub::Caption::Done:
-        Command8->setText(QCoreApplication::translate("Form1", "完成"));
+        setCaption(Command8, "Form1", QT_TRANSLATE_NOOP("Form1", "完成"));
         break;
     }
 }
@@ -379,6 +378,15 @@ void Form1::handBack(const std::function<void()> &windowSteps)
     if (windowSteps)
         windowSteps();
     activationRedraw();
+}
+
+// Every caption again in the language shown: the table's, and those the
+// lesson's state chose (each kept with its source by setCaption).
+void Form1::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::LanguageChange)
+        retranslateCaptions(this);
 }
 
 void Form1::showEvent(QShowEvent *e)

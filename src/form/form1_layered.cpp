@@ -52,11 +52,11 @@ const char *const kHeadings[][2] = {
 
 // What Label57 and Label58 hold after each step, for a screen reader.
 const char *const kResultNames[][2] = {
-    {"A点电阻", "A点电抗"},
-    {"B点电阻", "B点电抗"},
-    {"C点反射系数 模", "C点反射系数 幅角（弧度）"},
-    {"Z=0- 反射系数 实部", "Z=0- 反射系数 虚部"},
-    {"Z=d- 反射系数 实部", "Z=d- 反射系数 虚部"},
+    {QT_TRANSLATE_NOOP("Form1", "A点电阻"), QT_TRANSLATE_NOOP("Form1", "A点电抗")},
+    {QT_TRANSLATE_NOOP("Form1", "B点电阻"), QT_TRANSLATE_NOOP("Form1", "B点电抗")},
+    {QT_TRANSLATE_NOOP("Form1", "C点反射系数 模"), QT_TRANSLATE_NOOP("Form1", "C点反射系数 幅角（弧度）")},
+    {QT_TRANSLATE_NOOP("Form1", "Z=0- 反射系数 实部"), QT_TRANSLATE_NOOP("Form1", "Z=0- 反射系数 虚部")},
+    {QT_TRANSLATE_NOOP("Form1", "Z=d- 反射系数 实部"), QT_TRANSLATE_NOOP("Form1", "Z=d- 反射系数 虚部")},
 };
 
 } // namespace
@@ -69,15 +69,14 @@ QString layeredHeading(LayeredStep step, int side)
 void Form1::showLayered()
 {
     const LayeredLine &l = lesson.layered;
-    Command14->setText(QCoreApplication::translate("Form1", buttonCaption(l.button())));
+    setCaption(Command14, "Form1", buttonCaption(l.button()));
     const char *why = refusalText(l.refusal());
-    const QString told = why ? QCoreApplication::translate("Form1", why) : QString();
-    Command14->setToolTip(told);
-    Command14->setStatusTip(told);
+    setCaption(Command14, "Form1", why, CaptionRole::ToolTip);
+    setCaption(Command14, "Form1", why, CaptionRole::StatusTip);
 
     if (l.headings() != LayeredStep::Off) {
-        Label59->setText(layeredHeading(l.headings(), 0));
-        Label60->setText(layeredHeading(l.headings(), 1));
+        setCaption(Label59, "Form1", kHeadings[int(l.headings()) - 1][0]);
+        setCaption(Label60, "Form1", kHeadings[int(l.headings()) - 1][1]);
     }
     Label69->setText(l.plusJ() ? QStringLiteral("+j") : QString());
 
@@ -88,16 +87,16 @@ void Form1::showLayered()
     m_layeredNamed = l.named();
     QLabel *labels[] = {Label57, Label58};
     for (int i = 0; i < 2; ++i) {
-        QString name;
+        const char *name = nullptr;
         if (m_layeredNamed != LayeredStep::Off) {
-            name = QString::fromUtf8(kResultNames[int(m_layeredNamed) - 1][i]);
+            name = kResultNames[int(m_layeredNamed) - 1][i];
         } else {
             for (const auto &[object, text] : form1AccessibleNames())
                 if (labels[i]->objectName() == QLatin1String(object))
-                    name = QString::fromUtf8(text);
+                    name = text;
         }
-        labels[i]->setAccessibleName(name);
-        labels[i]->setAccessibleDescription(name);
+        setCaption(labels[i], "Form1", name, CaptionRole::AccessibleName);
+        setCaption(labels[i], "Form1", name, CaptionRole::AccessibleDescription);
     }
 }
 

@@ -162,15 +162,24 @@ QHash<QString, QWidget *> buildLayout(QWidget *window, const LayoutTable &table)
         QWidget *parent = s.parent ? byName.value(QString::fromUtf8(s.parent), window) : window;
         const QString text = captionOf(s, context);
         QWidget *w = make(s, parent, text);
+        // A caption that a translation gives (not a number or a symbol shown
+        // as it is) is kept with its source, to be put into another language.
+        const bool captioned = s.text && *s.text && s.kind != Kind::Text && s.kind != Kind::Combo
+            && (text != QString::fromUtf8(s.text) || hasChineseText(s.text));
+        if (captioned
+            && (s.kind == Kind::Label || s.kind == Kind::Button || s.kind == Kind::Option || s.kind == Kind::Check))
+            setCaption(w, context.constData(), s.text);
         w->setObjectName(QString::fromUtf8(s.name));
         w->setFont(fontFor(s.font));
-        if (text != QString::fromUtf8(s.text ? s.text : "") || hasChineseText(s.text)) {
+        if (captioned || (s.text && (s.kind == Kind::Text || s.kind == Kind::Combo) && hasChineseText(s.text))) {
             w->setProperty("fontFace", QString::fromUtf8(s.font.face));
             applyLanguageFont(w);
         }
         // Controls are named for assistive technology by their caption; text
         // boxes and results are named by their window's own table.
-        if (s.text && *s.text && s.kind != Kind::Text && s.kind != Kind::Combo)
+        if (captioned)
+            setCaption(w, context.constData(), s.text, CaptionRole::AccessibleName, true);
+        else if (s.text && *s.text && s.kind != Kind::Text && s.kind != Kind::Combo)
             w->setAccessibleName(text.trimmed());
         const TwipRect twips{double(s.left), double(s.top), double(s.width), double(s.height)};
         w->setGeometry(twipsToPixels(s.left), twipsToPixels(s.top), twipsToPixels(s.width), twipsToPixels(s.height));
@@ -220,11 +229,12 @@ QHash<QString, QWidget *> buildLayout(QWidget *window, const LayoutTable &table)
     return byName;
 }
 
-void setupWindow(QWidget *window, const char *name, const QString &caption, int widthTwips, int heightTwips,
-    const QColor &background)
+void setupWindow(
+    QWidget *window, const char *name, const char *caption, int widthTwips, int heightTwips, const QColor &background)
 {
     window->setObjectName(QString::fromUtf8(name));
-    window->setWindowTitle(caption);
+    setCaption(window, name, caption, CaptionRole::WindowTitle);
+    markRetranslatesItself(window);
     window->setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
     if (!TwipLayout::of(window))
         new TwipLayout(window, widthTwips, heightTwips);

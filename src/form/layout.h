@@ -6,6 +6,7 @@
 #pragma once
 
 #include "controls.h"
+#include "language.h"
 #include "scaled_style.h"
 #include "twip_layout.h"
 
@@ -67,9 +68,11 @@ QStringList layoutFaults(const LayoutTable &table);
 QHash<QString, QWidget *> buildLayout(QWidget *window, const LayoutTable &table);
 
 // Sets a window's fixed client size in twips and its background colour, and
-// gives it its TwipLayout.
-void setupWindow(QWidget *window, const char *name, const QString &caption, int widthTwips, int heightTwips,
-    const QColor &background);
+// gives it its TwipLayout. The caption is a source text, translated in the
+// window's name as its table's captions are. The window puts its captions into
+// another language itself (retranslateCaptions() on QEvent::LanguageChange).
+void setupWindow(
+    QWidget *window, const char *name, const char *caption, int widthTwips, int heightTwips, const QColor &background);
 
 QIcon programIcon();
 

@@ -2,12 +2,14 @@
 
 #include "form1.h"
 
+#include "language.h"
+
 #include <QCloseEvent>
 
 namespace smith {
 
 SecondaryWindow::SecondaryWindow(
-    Form1 &form1, const char *name, const QString &caption, int widthTwips, int heightTwips, const QColor &background)
+    Form1 &form1, const char *name, const char *caption, int widthTwips, int heightTwips, const QColor &background)
     : QWidget(nullptr, Qt::Window)
     , m_form1(form1)
 {
@@ -27,6 +29,13 @@ void SecondaryWindow::open()
     // A secondary window opens at the main window's scale.
     setScale(this, scaleOf(&m_form1));
     m_form1.openSecondary(this);
+}
+
+void SecondaryWindow::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::LanguageChange)
+        retranslateCaptions(this);
 }
 
 void SecondaryWindow::closeEvent(QCloseEvent *e)

@@ -15,7 +15,8 @@ class SecondaryWindow : public QWidget
 {
     Q_OBJECT
 public:
-    SecondaryWindow(Form1 &form1, const char *name, const QString &caption, int widthTwips, int heightTwips,
+    // `caption`: the title's source text, translated in the window's name.
+    SecondaryWindow(Form1 &form1, const char *name, const char *caption, int widthTwips, int heightTwips,
         const QColor &background = QColor(192, 192, 192));
 
     // Builds the window's controls from its table.
@@ -31,6 +32,7 @@ protected:
     // cleared and before its activation redraw.
     virtual void handBackSteps() { }
     void closeEvent(QCloseEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
     Form1 &m_form1;
     QHash<QString, QWidget *> m_controls;

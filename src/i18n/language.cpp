@@ -266,6 +266,83 @@ void retranslateItems(QObject *o, const QList<QByteArray> &contexts)
 
 } // namespace
 
+namespace {
+
+const char *roleProperty(CaptionRole role)
+{
+    switch (role) {
+    case CaptionRole::Text:
+        return "text";
+    case CaptionRole::ToolTip:
+        return "toolTip";
+    case CaptionRole::StatusTip:
+        return "statusTip";
+    case CaptionRole::WindowTitle:
+        return "windowTitle";
+    case CaptionRole::AccessibleName:
+        return "accessibleName";
+    case CaptionRole::AccessibleDescription:
+        return "accessibleDescription";
+    }
+    return "text";
+}
+
+// The dynamic property that keeps a caption's source: "caption:" and the role's property.
+QByteArray sourceProperty(const char *role) { return QByteArrayLiteral("caption:") + role; }
+
+constexpr const char *kRetranslatesItself = "retranslatesItself";
+
+bool retranslatesItself(const QWidget *w)
+{
+    for (; w; w = w->parentWidget())
+        if (w->property(kRetranslatesItself).toBool())
+            return true;
+    return false;
+}
+
+} // namespace
+
+void setCaption(QObject *o, const char *context, const char *source, CaptionRole role, bool trimmed)
+{
+    const char *property = roleProperty(role);
+    if (!source) {
+        o->setProperty(sourceProperty(property).constData(), QVariant());
+        o->setProperty(property, QString());
+        return;
+    }
+    o->setProperty(sourceProperty(property).constData(),
+        QStringList{
+            QString::fromUtf8(context), QString::fromUtf8(source), trimmed ? QStringLiteral("trimmed") : QString()});
+    const QString text = QCoreApplication::translate(context, source);
+    o->setProperty(property, trimmed ? text.trimmed() : text);
+}
+
+void retranslateCaptions(QWidget *root)
+{
+    QList<QObject *> objects = root->findChildren<QObject *>();
+    objects.prepend(root);
+    for (QObject *o : objects) {
+        for (const QByteArray &name : o->dynamicPropertyNames()) {
+            if (!name.startsWith("caption:"))
+                continue;
+            const QStringList source = o->property(name.constData()).toStringList();
+            if (source.size() != 3)
+                continue;
+            const QString text
+                = QCoreApplication::translate(qPrintable(source.at(0)), source.at(1).toUtf8().constData());
+            o->setProperty(name.constData() + 8, source.at(2).isEmpty() ? text : text.trimmed());
+        }
+        if (o->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(o);
+            applyLanguageFont(w);
+            if (auto *label = qobject_cast<QLabel *>(w); label && label->property("fitCaption").toBool())
+                label->adjustSize();
+        }
+    }
+}
+
+void markRetranslatesItself(QWidget *window) { window->setProperty(kRetranslatesItself, true); }
+
 void setInterfaceLanguage(const QString &code)
 {
     State &s = state();
@@ -288,7 +365,8 @@ void setInterfaceLanguage(const QString &code)
     QCoreApplication::removeTranslator(recorder());
     QCoreApplication::installTranslator(recorder());
     for (QWidget *w : QApplication::topLevelWidgets())
-        retranslateTree(w);
+        if (!retranslatesItself(w))
+            retranslateTree(w);
     // The windows' own handlers of the change (texts made up of parts) run
     // now rather than at the next turn of the event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);

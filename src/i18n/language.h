@@ -33,6 +33,25 @@ QString englishFace();
 // as they are). Symbols and numbers ("dmax", "+j", a result) keep their face.
 void applyLanguageFont(QWidget *w);
 
+// Where a caption goes on its object.
+enum class CaptionRole { Text, ToolTip, StatusTip, WindowTitle, AccessibleName, AccessibleDescription };
+
+// Sets a caption from its source text (translated in `context`) and keeps the
+// source on the object, so that retranslateCaptions() can put it into another
+// language. A null source clears the caption and forgets it. `trimmed` takes
+// the outer spaces off (an accessible name of a caption placed by spaces).
+void setCaption(
+    QObject *o, const char *context, const char *source, CaptionRole role = CaptionRole::Text, bool trimmed = false);
+// Every caption set through setCaption() in `root` and its children again in
+// the language shown, the English or the table's face set, labels fitted to
+// their captions refitted. A window calls it on QEvent::LanguageChange, then
+// shows again whatever it composes from its state.
+void retranslateCaptions(QWidget *root);
+
+// A window that retranslates itself on QEvent::LanguageChange marks itself
+// with this; the switch of language leaves it (and its menus) to do so.
+void markRetranslatesItself(QWidget *window);
+
 // Puts every text of a window (captions, titles, tooltips, accessible names,
 // table headers, list items) into the language shown now. Texts set through a
 // translation are recognised by what they show; anything else (numbers, what

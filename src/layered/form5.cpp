@@ -30,7 +30,7 @@ constexpr Rgb kWave{255, 255, 0};
 } // namespace
 
 Form5::Form5(Form1 &form1)
-    : SecondaryWindow(form1, "Form5", QCoreApplication::translate("Form5", "波形示意图"), 6525, 2160)
+    : SecondaryWindow(form1, "Form5", QT_TRANSLATE_NOOP("Form5", "波形示意图"), 6525, 2160)
 {
     build(form5Layout());
     Picture1 = get<Canvas>("Picture1");

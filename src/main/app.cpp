@@ -77,12 +77,14 @@ App::App()
 
     // The matching-design window opens beside Form1 (modeless, not one of the
     // secondary windows of the hand-off), from the menu bar's tools menu.
-    auto *design = new QAction(tr("匹配设计(&D)…"), m_form1);
+    auto *design = new QAction(m_form1);
+    setCaption(design, "smith::App", QT_TRANSLATE_NOOP("smith::App", "匹配设计(&D)…"));
     design->setObjectName(QStringLiteral("actionDesign"));
     m_form1->menuTools->addAction(design);
     connect(design, &QAction::triggered, this, &App::showDesign);
     // The practice window, beside Form1 in the same way.
-    auto *practice = new QAction(tr("练习(&P)…"), m_form1);
+    auto *practice = new QAction(m_form1);
+    setCaption(practice, "smith::App", QT_TRANSLATE_NOOP("smith::App", "练习(&P)…"));
     practice->setObjectName(QStringLiteral("actionPractice"));
     m_form1->menuTools->addAction(practice);
     connect(practice, &QAction::triggered, this, &App::showPractice);

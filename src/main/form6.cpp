@@ -12,8 +12,7 @@ namespace smith {
 Form6::Form6(QWidget *parent)
     : QWidget(parent)
 {
-    setupWindow(
-        this, "Form6", QCoreApplication::translate("Form6", "Smith圆图演示"), 10800, 7635, QColor(192, 192, 192));
+    setupWindow(this, "Form6", QT_TRANSLATE_NOOP("Form6", "Smith圆图演示"), 10800, 7635, QColor(192, 192, 192));
     using K = Kind;
     static const std::vector<LayoutRow> table = {
         {"Picture1", K::Picture, nullptr, nullptr, 0, 0, 10815, 7695},
@@ -41,5 +40,12 @@ Form6::Form6(QWidget *parent)
 }
 
 QWidget *Form6::control(const QString &name) const { return findChild<QWidget *>(name); }
+
+void Form6::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::LanguageChange)
+        retranslateCaptions(this);
+}
 
 } // namespace smith

@@ -19,6 +19,9 @@ public:
 
 signals:
     void pictureClicked();
+
+protected:
+    void changeEvent(QEvent *e) override;
 };
 
 } // namespace smith

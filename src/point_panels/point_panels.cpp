@@ -52,8 +52,9 @@ void trackingSwitch(Form1 &f)
 {
     f.lesson.toggleTracking();
     f.showTracking();
-    f.Command10->setText(f.lesson.tracking == Tracking::On ? QCoreApplication::translate("Form1", "鼠标跟踪")
-                                                           : QCoreApplication::translate("Form1", "鼠标不跟踪"));
+    setCaption(f.Command10, "Form1",
+        f.lesson.tracking == Tracking::On ? QT_TRANSLATE_NOOP("Form1", "鼠标跟踪")
+                                          : QT_TRANSLATE_NOOP("Form1", "鼠标不跟踪"));
 }
 
 constexpr Rgb kTransformed{155, 0, 0};

@@ -34,7 +34,7 @@ constexpr double kLoadX = 5040;
 } // namespace
 
 Form2::Form2(Form1 &form1)
-    : SecondaryWindow(form1, "Form2", QCoreApplication::translate("Form2", "波形演示"), 6285, 1485)
+    : SecondaryWindow(form1, "Form2", QT_TRANSLATE_NOOP("Form2", "波形演示"), 6285, 1485)
 {
     build(form2Layout());
     Pic1 = get<Canvas>("Pic1");

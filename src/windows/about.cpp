@@ -37,7 +37,7 @@ QString FrmAbout::versionText()
 }
 
 FrmAbout::FrmAbout(Form1 &form1)
-    : SecondaryWindow(form1, "frmAbout", QCoreApplication::translate("frmAbout", "关于我们程序"), 5235, 2445)
+    : SecondaryWindow(form1, "frmAbout", QT_TRANSLATE_NOOP("frmAbout", "关于我们程序"), 5235, 2445)
     , m_background(QStringLiteral(":/art/about.jpg"))
 {
     build(aboutLayout());

@@ -93,7 +93,7 @@ const std::vector<LayoutRow> &form7Layout()
 } // namespace
 
 Form7::Form7(Form1 &form1)
-    : SecondaryWindow(form1, "Form7", QCoreApplication::translate("Form7", "帮助"), 7785, 3840)
+    : SecondaryWindow(form1, "Form7", QT_TRANSLATE_NOOP("Form7", "帮助"), 7785, 3840)
 {
     build(form7Layout());
     for (int n = 1; n <= 7; ++n) {

@@ -89,7 +89,15 @@ QStringList webViewPluginFolders(const QString &programFolder)
 
 QStringList webViewPluginFolders() { return webViewPluginFolders(QCoreApplication::applicationDirPath()); }
 
-WebViewFactory *loadWebViewFactory(const QStringList &folders, QString *why)
+QString NoViewReason::told() const
+{
+    if (!text)
+        return detail;
+    const QString said = QCoreApplication::translate("Form4", text);
+    return said.contains(QLatin1String("%1")) ? said.arg(detail) : said + detail;
+}
+
+WebViewFactory *loadWebViewFactory(const QStringList &folders, NoViewReason *why)
 {
     const QString fileName = QStringLiteral(SMITH_WEBVIEW_PLUGIN);
     for (const QString &folder : folders) {
@@ -103,24 +111,24 @@ WebViewFactory *loadWebViewFactory(const QStringList &folders, QString *why)
         if (auto *factory = qobject_cast<WebViewFactory *>(instance))
             return factory;
         if (why)
-            *why = QCoreApplication::translate("Form4", "网页浏览插件无法加载：") + loader->errorString();
+            *why = {QT_TRANSLATE_NOOP("Form4", "网页浏览插件无法加载："), loader->errorString()};
         loader->unload();
         delete loader;
         return nullptr;
     }
     if (why)
-        *why = QCoreApplication::translate("Form4", "找不到网页浏览插件 %1。").arg(fileName);
+        *why = {QT_TRANSLATE_NOOP("Form4", "找不到网页浏览插件 %1。"), fileName};
     return nullptr;
 }
 
-bool engineRefusedBySandbox(QString *why)
+bool engineRefusedBySandbox(NoViewReason *why)
 {
     if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")
         || qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox")))
         return false;
     if (::geteuid() == 0) {
         if (why)
-            *why = QCoreApplication::translate("Form4", "以 root 身份运行时，网页浏览组件的沙箱不能启用。");
+            *why = {QT_TRANSLATE_NOOP("Form4", "以 root 身份运行时，网页浏览组件的沙箱不能启用。"), {}};
         return true;
     }
     // The sandbox needs user namespaces; where the system forbids them the
@@ -132,7 +140,7 @@ bool engineRefusedBySandbox(QString *why)
     if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return false;
     if (why)
-        *why = QCoreApplication::translate("Form4", "系统不允许网页浏览组件启用沙箱。");
+        *why = {QT_TRANSLATE_NOOP("Form4", "系统不允许网页浏览组件启用沙箱。"), {}};
     return true;
 }
 
@@ -144,9 +152,9 @@ QString Form4::pageAddress()
 }
 
 Form4::Form4(Form1 &form1)
-    : SecondaryWindow(form1, "Form4", QCoreApplication::translate("Form4", "相关链接"), 5565, 5220)
+    : SecondaryWindow(form1, "Form4", QT_TRANSLATE_NOOP("Form4", "相关链接"), 5565, 5220)
 {
-    QString why;
+    NoViewReason why;
     WebViewFactory *factory = nullptr;
     if (!engineRefusedBySandbox(&why)) {
         if (!loadedFactory)
@@ -156,23 +164,23 @@ Form4::Form4(Form1 &form1)
     buildBrowser(factory, why);
 }
 
-Form4::Form4(Form1 &form1, WebViewFactory *factory, const QString &why)
-    : SecondaryWindow(form1, "Form4", QCoreApplication::translate("Form4", "相关链接"), 5565, 5220)
+Form4::Form4(Form1 &form1, WebViewFactory *factory, const NoViewReason &why)
+    : SecondaryWindow(form1, "Form4", QT_TRANSLATE_NOOP("Form4", "相关链接"), 5565, 5220)
 {
     buildBrowser(factory, why);
 }
 
-void Form4::buildBrowser(WebViewFactory *factory, const QString &why)
+void Form4::buildBrowser(WebViewFactory *factory, const NoViewReason &why)
 {
     build(form4Layout());
     // The address box is the user's to type in; nothing reads it, and Enter
     // adds nothing to its list.
     auto *address = get<QComboBox>("cboAddress");
     address->setInsertPolicy(QComboBox::NoInsert);
-    address->setAccessibleName(QCoreApplication::translate("Form4", "地址栏"));
+    setCaption(address, "Form4", QT_TRANSLATE_NOOP("Form4", "地址栏"), CaptionRole::AccessibleName);
 
     auto *area = get<QFrame>("brwWebBrowser");
-    area->setAccessibleName(QCoreApplication::translate("Form4", "网页"));
+    setCaption(area, "Form4", QT_TRANSLATE_NOOP("Form4", "网页"), CaptionRole::AccessibleName);
     auto *layout = new QVBoxLayout(area);
     layout->setContentsMargins(area->frameWidth(), area->frameWidth(), area->frameWidth(), area->frameWidth());
     QWidget *content = nullptr;
@@ -183,7 +191,7 @@ void Form4::buildBrowser(WebViewFactory *factory, const QString &why)
         m_view = content;
     } else {
         m_why = why;
-        content = makeViewMessage(noView + QLatin1Char('\n') + why, area);
+        content = makeViewMessage(noView + QLatin1Char('\n') + why.told(), area);
     }
     layout->addWidget(content);
 }
@@ -201,7 +209,7 @@ void Form4::changeEvent(QEvent *e)
     if (e->type() != QEvent::LanguageChange)
         return;
     if (auto *message = findChild<QLabel *>(QStringLiteral("message")))
-        message->setText(QCoreApplication::translate("Form4", kNoView) + QLatin1Char('\n') + retranslated(m_why));
+        message->setText(QCoreApplication::translate("Form4", kNoView) + QLatin1Char('\n') + m_why.told());
 }
 
 void Form4::resizeEvent(QResizeEvent *e)

@@ -21,15 +21,24 @@ class WebViewFactory;
 QStringList webViewPluginFolders();
 QStringList webViewPluginFolders(const QString &programFolder);
 
+// Why the links window has no web view: a source text (translated in "Form4";
+// its %1, if it has one, is the detail, else the detail follows it), told in
+// the language shown whenever it is asked for.
+struct NoViewReason {
+    const char *text = nullptr;
+    QString detail;
+    QString told() const;
+};
+
 // Loads the web view plugin from the first of `folders` that holds it. Null,
 // with the reason in `why`, when there is none or it cannot be loaded.
-WebViewFactory *loadWebViewFactory(const QStringList &folders, QString *why);
+WebViewFactory *loadWebViewFactory(const QStringList &folders, NoViewReason *why);
 
 // The web engine ends the whole process when its sandbox cannot start: as root,
 // or where the system forbids user namespaces (unless the sandbox is turned
 // off in the environment). The engine is not started then: true, with the
 // reason in `why`.
-bool engineRefusedBySandbox(QString *why);
+bool engineRefusedBySandbox(NoViewReason *why);
 
 class Form4 : public SecondaryWindow
 {
@@ -44,7 +53,7 @@ public:
     explicit Form4(Form1 &form1);
 
     // With a given web view plugin; null: the browser area shows why there is no view.
-    Form4(Form1 &form1, WebViewFactory *factory, const QString &why);
+    Form4(Form1 &form1, WebViewFactory *factory, const NoViewReason &why);
     ~Form4() override;
 
 protected:
@@ -54,8 +63,8 @@ protected:
     void changeEvent(QEvent *e) override;
 
 private:
-    void buildBrowser(WebViewFactory *factory, const QString &why);
-    QString m_why; // why there is no view, as told when the window opened
+    void buildBrowser(WebViewFactory *factory, const NoViewReason &why);
+    NoViewReason m_why; // why there is no view
 
     // The factory's view shown here, given back when the window goes.
     WebViewFactory *m_factory = nullptr;

@@ -16,7 +16,7 @@ class Probe : public SecondaryWindow
 {
 public:
     Probe(Form1 &f, int *steps)
-        : SecondaryWindow(f, "Probe", QStringLiteral("探针"), 3000, 1500)
+        : SecondaryWindow(f, "Probe", "探针", 3000, 1500)
         , m_steps(steps)
     { }
 
@@ -328,7 +328,7 @@ private slots:
     {
         // The waveform window's 7.5 pt labels, on the grey of their window.
         QWidget window;
-        setupWindow(&window, "Small", QStringLiteral("小"), 1200, 600, QColor(192, 192, 192));
+        setupWindow(&window, "Small", "小", 1200, 600, QColor(192, 192, 192));
         const auto controls
             = buildLayout(&window, {{"Label1", Kind::Label, nullptr, "1.5", 120, 120, 495, 135, {"宋体", 7.5}}});
         const auto [darkest, lightest] = greyRange(controls.value("Label1"));

@@ -98,7 +98,7 @@ private slots:
         QFETCH(QRect, label);
         QFETCH(int, fontPixels);
         QWidget w;
-        setupWindow(&w, "Small", QStringLiteral("小"), 3000, 1500, QColor(192, 192, 192));
+        setupWindow(&w, "Small", "小", 3000, 1500, QColor(192, 192, 192));
         const auto controls = buildLayout(&w, kSmall);
         makeScalable(&w);
         if (bar)
@@ -120,7 +120,7 @@ private slots:
     void controlsComeAndGo()
     {
         QWidget w;
-        setupWindow(&w, "Small", QStringLiteral("小"), 3000, 1500, QColor(192, 192, 192));
+        setupWindow(&w, "Small", "小", 3000, 1500, QColor(192, 192, 192));
         const auto controls = buildLayout(&w, kSmall);
         makeScalable(&w);
         w.show();
@@ -154,7 +154,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, lines);
         QWidget w;
-        setupWindow(&w, "Help", QStringLiteral("帮助"), 6000, 3000, QColor(192, 192, 192));
+        setupWindow(&w, "Help", "帮助", 6000, 3000, QColor(192, 192, 192));
         const QByteArray caption = text.toUtf8();
         const LayoutTable table = {{"Label1", Kind::Label, nullptr, caption.constData(), 0, 0, 6000, 3000, {}, Wrap}};
         auto *label = qobject_cast<QLabel *>(buildLayout(&w, table).value("Label1"));
@@ -162,7 +162,7 @@ private slots:
         const QByteArray one = QByteArray("一．阻抗");
         const LayoutTable single = {{"Label1", Kind::Label, nullptr, one.constData(), 0, 0, 6000, 3000, {}, Wrap}};
         QWidget v;
-        setupWindow(&v, "Help", QStringLiteral("帮助"), 6000, 3000, QColor(192, 192, 192));
+        setupWindow(&v, "Help", "帮助", 6000, 3000, QColor(192, 192, 192));
         auto *oneLine = qobject_cast<QLabel *>(buildLayout(&v, single).value("Label1"));
         QCOMPARE(label->heightForWidth(400), lines * oneLine->heightForWidth(400));
     }

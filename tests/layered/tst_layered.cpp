@@ -173,7 +173,7 @@ private slots:
         // A secondary window closing while the procedure is at point C.
         Main m;
         m.next(3);
-        auto *w = new SecondaryWindow(m.f, "Other", QStringLiteral("x"), 1000, 1000);
+        auto *w = new SecondaryWindow(m.f, "Other", "x", 1000, 1000);
         w->open();
         QVERIFY(!m.f.isEnabled());
         w->close();

@@ -147,7 +147,7 @@ class TestEnglish : public QObject
         else if (name == QLatin1String("Form3"))
             w = new Form3(f);
         else if (name == QLatin1String("Form4"))
-            w = new Form4(f, nullptr, QString()); // the window without its web view
+            w = new Form4(f, nullptr, {}); // the window without its web view
         else if (name == QLatin1String("Form5"))
             w = new Form5(f);
         else if (name == QLatin1String("Form7"))
@@ -283,6 +283,41 @@ private slots:
         const QString result = f.Label57->text();
         setInterfaceLanguage(QStringLiteral("en"));
         QCOMPARE(f.Label57->text(), result);
+    }
+
+    // With captions that the main window's state chose (the tracking button,
+    // the layered line's step, a field marked as not a number), a switch there
+    // and back gives every text of the window byte for byte, whichever
+    // language the state was reached in.
+    void mainWindowRoundTripInAnyState_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("other");
+        QTest::newRow("from Chinese") << QStringLiteral("zh_CN") << QStringLiteral("en");
+        QTest::newRow("from English") << QStringLiteral("en") << QStringLiteral("zh_CN");
+    }
+    void mainWindowRoundTripInAnyState()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, other);
+        Form1 &f = *form1();
+        setInterfaceLanguage(first);
+        const QString tracking = f.Command10->text();
+        QTest::mouseClick(f.Command10, Qt::LeftButton);
+        QVERIFY(f.Command10->text() != tracking);
+        QTest::mouseClick(f.Command14, Qt::LeftButton);
+        f.Text1->setText(QStringLiteral("abc"));
+        QTest::mouseClick(f.Command1, Qt::LeftButton);
+        QVERIFY(!f.Text1->toolTip().isEmpty());
+
+        const auto before = textsOf(&f);
+        setInterfaceLanguage(other);
+        QVERIFY(textsOf(&f) != before);
+        setInterfaceLanguage(first);
+        const auto back = textsOf(&f);
+        for (const auto &[at, text] : before)
+            QVERIFY2(back.count(at) && back.at(at) == text, qPrintable(at + QStringLiteral(": ") + text));
+        QCOMPARE(back.size(), before.size());
     }
 
     // A field that is not a number says so in the language shown.

@@ -347,9 +347,9 @@ private slots:
     // openings in each language.
     void manyOpeningsAcrossLanguages()
     {
-        QString why;
+        NoViewReason why;
         WebViewFactory *factory = loadWebViewFactory(webViewPluginFolders(), &why);
-        QVERIFY2(factory, qPrintable(why));
+        QVERIFY2(factory, qPrintable(why.told()));
         const auto openAndClose = [](int times) {
             for (int i = 0; i < times; ++i) {
                 setInterfaceLanguage(i % 2 ? QStringLiteral("en") : QStringLiteral("zh_CN"));

@@ -55,9 +55,9 @@ private slots:
         EnvGuard sandbox("QTWEBENGINE_DISABLE_SANDBOX"), flags("QTWEBENGINE_CHROMIUM_FLAGS");
         qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
         qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        QString why;
+        NoViewReason why;
         QVERIFY(engineRefusedBySandbox(&why));
-        QVERIFY(!why.isEmpty());
+        QVERIFY(!why.told().isEmpty());
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
         QVERIFY(!engineRefusedBySandbox(nullptr));
         qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
@@ -68,9 +68,9 @@ private slots:
     void missingPluginLeavesAPlainMessage()
     {
         QTemporaryDir empty;
-        QString why;
+        NoViewReason why;
         QCOMPARE(loadWebViewFactory({empty.path()}, &why), nullptr);
-        QVERIFY(!why.isEmpty());
+        QVERIFY(!why.told().isEmpty());
 
         Lesson lesson;
         Form1 form1{lesson};
@@ -80,7 +80,7 @@ private slots:
         auto *message = form4->findChild<QLabel *>("message");
         QVERIFY(message && message->isVisible());
         QVERIFY(message->text().startsWith(QStringLiteral("网页浏览组件无法运行")));
-        QVERIFY(message->text().contains(why));
+        QVERIFY(message->text().contains(why.told()));
         QCOMPARE(form4->findChild<QWidget *>("view"), nullptr);
         QCOMPARE(form4->findChild<QComboBox *>("cboAddress")->currentText(), Form4::defaultAddress());
         // The hand-off still works.
