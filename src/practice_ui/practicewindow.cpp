@@ -108,6 +108,7 @@ PracticeWindow::PracticeWindow(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Practice"));
+    markRetranslatesItself(this);
     setPrompter(nullptr);
     buildActions();
     buildCentral();
@@ -349,8 +350,7 @@ void PracticeWindow::retranslateUi()
     m_nextButton->setText(tr("下一题"));
     m_chart->setAccessibleName(tr("练习圆图"));
     m_chart->setToolTip(tr("单击或拖动在圆图上作图；滚轮缩放，中键拖动平移"));
-    if (!m_set.problems.empty())
-        refreshProblem();
+    refreshProblem();
 }
 
 // ---------------------------------------------------------------- the set

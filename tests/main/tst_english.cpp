@@ -14,6 +14,8 @@
 #include "language.h"
 #include "layout.h"
 #include "links.h"
+#include "practice.h"
+#include "practicewindow.h"
 #include "form3.h"
 
 #include <QAbstractButton>
@@ -131,6 +133,13 @@ class TestEnglish : public QObject
             splash->show();
             return splash;
         }
+        if (name == QLatin1String("Practice")) {
+            // With a drawn set: the problem, its fields and the score hold texts of their own.
+            app->showPractice();
+            PracticeWindow *practice = app->practiceWindow();
+            practice->drawSet(practice::allTopics(), 4, 7);
+            return practice;
+        }
         if (name == QLatin1String("Design")) {
             // With one element of each kind: the chain, the node table and
             // the formula hold texts of their own.
@@ -161,7 +170,8 @@ class TestEnglish : public QObject
     static void windows()
     {
         QTest::addColumn<QString>("window");
-        for (const char *w : {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "frmAbout", "Design"})
+        for (const char *w :
+            {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "frmAbout", "Design", "Practice"})
             QTest::newRow(w) << QString::fromLatin1(w);
     }
 
