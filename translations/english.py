@@ -837,3 +837,33 @@ E["smith::DesignWindow"].update({
     "这不是无源负载，或超出了负载的范围": "This is not a passive load, or it lies beyond the load's range",
     "以其他形式输入负载": "Enter the load in another form",
 })
+
+# The amplifier's networks edited by hand, its recovery, its save dialog and
+# message titles, the plot's axis of gain and noise figure.
+E["smith::DesignWindow"].update({
+    "输入网络（从信号源到器件）": "Input network (from the source to the device)",
+    "输出网络（从负载到器件）": "Output network (from the load to the device)",
+    "添加": "Add",
+    "在网络的末端（器件一侧）添加所选种类的元件": "Add an element of the chosen kind at the network's device end",
+    "改为此种类": "Change to this kind",
+    "把选中的元件改为所选的种类": "Change the selected element to the chosen kind",
+    "删除": "Remove",
+    "删除选中的元件": "Remove the selected element",
+    "输入网络：%1": "Input network: %1",
+    "输出网络：%1": "Output network: %1",
+    "%1改为%2": "%1 to %2",
+    "放大器设计": "Amplifier Design",
+    "放大器设计 (*.json)": "Amplifier designs (*.json)",
+    "上次的程序没有正常结束，留下了一个未保存的放大器设计（%1）。恢复它吗？":
+        "The program did not end normally last time and left an unsaved amplifier design (%1). Recover it?",
+    "它的器件文件 %1 %2：恢复后器件改为教材的器件，网络保持不变。":
+        "Its device file %1 %2: once recovered, the device is the textbook's and the networks stay as they were.",
+    "恢复的放大器设计的器件文件 %1 不能读取（%2）：器件改为教材的器件，网络保持不变。":
+        "The device file %1 of the recovered amplifier design cannot be read (%2): the device is now the "
+        "textbook's, and the networks stay as they were.",
+    "增益 GT": "Gain GT",
+    "噪声系数 NF": "Noise figure NF",
+})
+E["ResponsePlot"].update({
+    "增益、噪声系数 (dB)": "Gain, noise figure (dB)",
+})

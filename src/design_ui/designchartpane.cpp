@@ -531,9 +531,9 @@ void DesignChartPane::refreshAmplifierPlot()
         }
         d.design = {std::move(in), designcolours::trace};
         d.preview = {std::move(out), previewPlotColour};
-        d.decibels.push_back({std::move(gain), designcolours::gainCircle, QStringLiteral("GT")});
+        d.decibels.push_back({std::move(gain), designcolours::gainCircle, DesignText::tr("增益 GT")});
         if (noisy)
-            d.decibels.push_back({std::move(noise), designcolours::noiseCircle, QStringLiteral("NF")});
+            d.decibels.push_back({std::move(noise), designcolours::noiseCircle, DesignText::tr("噪声系数 NF")});
     }
     d.designName = DesignText::tr("输入");
     d.previewName = DesignText::tr("输出");
