@@ -863,6 +863,8 @@ E["smith::DesignWindow"].update({
         "textbook's, and the networks stay as they were.",
     "增益 GT": "Gain GT",
     "噪声系数 NF": "Noise figure NF",
+    "增益、噪声系数 (dB)": "Gain, noise figure (dB)",
+    "增益 (dB)": "Gain (dB)",
 })
 E["ResponsePlot"].update({
     "增益、噪声系数 (dB)": "Gain, noise figure (dB)",

@@ -1796,6 +1796,14 @@ Input VSWR %1  output VSWR %2</translation>
         <source>它的器件文件 %1 %2：恢复后器件改为教材的器件，网络保持不变。</source>
         <translation>Its device file %1 %2: once recovered, the device is the textbook&apos;s and the networks stay as they were.</translation>
     </message>
+    <message>
+        <source>增益、噪声系数 (dB)</source>
+        <translation>Gain, noise figure (dB)</translation>
+    </message>
+    <message>
+        <source>增益 (dB)</source>
+        <translation>Gain (dB)</translation>
+    </message>
 </context>
 <context>
     <name>smith::Form1</name>

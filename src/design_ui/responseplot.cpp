@@ -154,10 +154,43 @@ void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d,
     const bool right = std::isfinite(dLow) && std::isfinite(dHigh) && dHigh > dLow;
     const QString rightName = d.decibelAxisName.isEmpty() ? tr("增益、噪声系数 (dB)") : d.decibelAxisName;
 
+    // The legend, at the top right, in as many rows as its entries need.
+    struct Entry {
+        QString text;
+        QColor colour;
+        Qt::PenStyle style;
+    };
+    std::vector<Entry> legend = {{d.designName.isEmpty() ? tr("设计") : d.designName, d.design.colour, Qt::SolidLine}};
+    if (!d.preview.magnitudes.empty())
+        legend.push_back({d.previewName.isEmpty() ? tr("预览") : d.previewName, d.preview.colour, Qt::SolidLine});
+    if (right)
+        for (const DecibelCurve &c : d.decibels)
+            legend.push_back({c.name, c.colour, Qt::SolidLine});
+    legend.push_back({QStringLiteral("f0"), designcolours::marker, Qt::DashLine});
+    legend.push_back({tr("VSWR = %1").arg(plain(d.threshold)), designcolours::vswrCircle, Qt::DashLine});
+    const double sample = 18 * u, gap = 10 * u;
+    const auto entryWidth = [&](const Entry &e) { return sample + 4 * u + fm.horizontalAdvance(e.text) + gap; };
+    std::vector<std::vector<const Entry *>> legendRows(1);
+    {
+        const double room
+            = rect.width() - 4 * u - (right ? fm.horizontalAdvance(QStringLiteral("-00.0")) + 10 * u : 12 * u);
+        double used = 0;
+        for (const Entry &e : legend) {
+            if (used > 0 && used + entryWidth(e) > room) {
+                legendRows.emplace_back();
+                used = 0;
+            }
+            legendRows.back().push_back(&e);
+            used += entryWidth(e);
+        }
+    }
+    const double legendRowHeight = fm.height() * 1.2;
+    const double extraRows = double(legendRows.size() - 1) * legendRowHeight;
+
     const double left = rect.left() + fm.horizontalAdvance(QStringLiteral("00.00")) + 10 * u;
     const double rightEdge
         = right ? rect.right() - fm.horizontalAdvance(QStringLiteral("-00.0")) - 10 * u : rect.right() - 12 * u;
-    const double head = fm.height() * (right ? 2.9 : 1.6);
+    const double head = fm.height() * (right ? 2.9 : 1.6) + extraRows;
     const QRectF plot(left, rect.top() + head, rightEdge - left, rect.height() - head - fm.height() * 1.4);
     if (plot.width() < 10 || plot.height() < 10 || d.frequencies.size() < 2) {
         p.restore();
@@ -206,10 +239,10 @@ void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d,
         return plot.bottom() - t * plot.height();
     };
     if (right) {
-        // Its own round values, each with a short mark on the frame.
+        // Its own round values, each with a short mark inside the frame.
         for (const double v : ticks(dLow, dHigh, niceStep(dHigh - dLow, 5))) {
             p.setPen(QPen(designcolours::plotFrame, 1.0 * u));
-            p.drawLine(QPointF(plot.right() - 4 * u, yRight(v)), QPointF(plot.right() + 3 * u, yRight(v)));
+            p.drawLine(QPointF(plot.right() - 5 * u, yRight(v)), QPointF(plot.right(), yRight(v)));
             p.setPen(designcolours::plotText);
             p.drawText(QRectF(plot.right() + 5 * u, yRight(v) - fm.height() / 2, rect.right() - plot.right() - 5 * u,
                            fm.height()),
@@ -411,34 +444,23 @@ void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d,
     p.setPen(QPen(designcolours::plotFrame, 1.0 * u));
     p.drawRect(plot);
 
-    // The legend, at the top right.
-    struct Entry {
-        QString text;
-        QColor colour;
-        Qt::PenStyle style;
-    };
-    std::vector<Entry> legend = {{d.designName.isEmpty() ? tr("设计") : d.designName, d.design.colour, Qt::SolidLine}};
-    if (!d.preview.magnitudes.empty())
-        legend.push_back({d.previewName.isEmpty() ? tr("预览") : d.previewName, d.preview.colour, Qt::SolidLine});
-    if (right)
-        for (const DecibelCurve &c : d.decibels)
-            legend.push_back({c.name, c.colour, Qt::SolidLine});
-    legend.push_back({QStringLiteral("f0"), designcolours::marker, Qt::DashLine});
-    legend.push_back({tr("VSWR = %1").arg(plain(d.threshold)), designcolours::vswrCircle, Qt::DashLine});
-    const double sample = 18 * u, gap = 10 * u;
-    double lx = plot.right();
-    for (auto it = legend.rbegin(); it != legend.rend(); ++it)
-        lx -= sample + 4 * u + fm.horizontalAdvance(it->text) + gap;
-    // Beneath the axes' names when there are two axes.
-    const double ly = rect.top() + fm.height() * (right ? 2.1 : 0.7);
-    for (const Entry &e : legend) {
-        p.setPen(QPen(e.colour, 1.8 * u, e.style));
-        p.drawLine(QPointF(lx, ly), QPointF(lx + sample, ly));
-        lx += sample + 4 * u;
-        p.setPen(designcolours::plotText);
-        const double w = fm.horizontalAdvance(e.text);
-        p.drawText(QRectF(lx, ly - fm.height() / 2, w + 1, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, e.text);
-        lx += w + gap;
+    // The legend's rows, each ending at the plot's right edge (or the picture's left, when wider).
+    double ly = rect.top() + fm.height() * (right ? 2.1 : 0.7);
+    for (const auto &row : legendRows) {
+        double width = 0;
+        for (const Entry *e : row)
+            width += entryWidth(*e);
+        double lx = std::max(rect.left() + 2 * u, plot.right() - width);
+        for (const Entry *e : row) {
+            p.setPen(QPen(e->colour, 1.8 * u, e->style));
+            p.drawLine(QPointF(lx, ly), QPointF(lx + sample, ly));
+            lx += sample + 4 * u;
+            p.setPen(designcolours::plotText);
+            const double w = fm.horizontalAdvance(e->text);
+            p.drawText(QRectF(lx, ly - fm.height() / 2, w + 1, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, e->text);
+            lx += w + gap;
+        }
+        ly += legendRowHeight;
     }
     p.restore();
 }

@@ -10,6 +10,7 @@
 #include "designwindow.h"
 #include "designpanel.h"
 #include "designwindow_fixture.h"
+#include "language.h"
 #include "matchpanel.h"
 #include "responseplot.h"
 
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -796,29 +798,36 @@ private slots:
 
     // Pictures for people to look at (not checked): SMITH_AMPLIFIER_SHOTS
     // names a folder for the window with a potentially unstable device and
-    // with a low-noise design, in Chinese.
+    // with a low-noise design, in Chinese, and the low-noise one in English.
     void screenshots()
     {
         const QString folder = qEnvironmentVariable("SMITH_AMPLIFIER_SHOTS");
         if (folder.isEmpty())
             QSKIP("SMITH_AMPLIFIER_SHOTS not set");
-        for (const char *which : {"unstable", "lownoise"}) {
+        for (const char *which : {"unstable", "lownoise", "en"}) {
             const bool unstable = QByteArray(which) == "unstable";
+            if (QByteArray(which) == "en")
+                setInterfaceLanguage(QStringLiteral("en"));
             auto w = openedWindow(unstable ? unstableJson : lowNoiseJson);
             w->resize(1400, 900);
-            if (!unstable) {
+            // ΓS placed (a stable one of the unstable device, the conjugate
+            // match of the other), the input network designed by the solver.
+            if (unstable)
+                click(w->chartView(), cd(-0.3, 0.2));
+            else
                 action(*w, "actionConjugateMatch")->trigger();
-                child<QTabWidget>(*w, "sideTabs")->setCurrentIndex(1);
-                QTRY_VERIFY(!w->matchPanel()->result().solutions.empty());
-                w->matchPanel()->selectSolution(0);
-                child<QPushButton>(*w, "matchApply")->click();
-                child<QTabWidget>(*w, "sideTabs")->setCurrentIndex(2);
-            } else {
-                child<QPushButton>(*w, "inputNetworkTableAdd")->click();
-            }
+            child<QTabWidget>(*w, "sideTabs")->setCurrentIndex(1);
+            QTRY_VERIFY(!w->matchPanel()->result().solutions.empty());
+            w->matchPanel()->selectSolution(0);
+            child<QPushButton>(*w, "matchApply")->click();
+            child<QTabWidget>(*w, "sideTabs")->setCurrentIndex(2);
+            // The networks' editors in sight beneath the analysis.
+            if (auto *scroll = w->findChild<QScrollArea *>(QStringLiteral("amplifierScroll")))
+                scroll->ensureWidgetVisible(child<QWidget>(*w, "inputNetworkBox"), 0, 0);
             QTest::qWait(200);
             QVERIFY(w->grab().save(QDir(folder).filePath(QString("amp_%1.png").arg(which))));
         }
+        setInterfaceLanguage(QStringLiteral("zh_CN"));
     }
 
     void exportsTheWholeAmplifier()
