@@ -602,6 +602,10 @@ Z(d-).<byte value="xd"/>
         <source>VSWR = %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>增益、噪声系数 (dB)</source>
+        <translation>Gain, noise figure (dB)</translation>
+    </message>
 </context>
 <context>
     <name>SmithChartPainter</name>
@@ -1743,6 +1747,86 @@ Input VSWR %1  output VSWR %2</translation>
     <message>
         <source>以其他形式输入负载</source>
         <translation>Enter the load in another form</translation>
+    </message>
+    <message>
+        <source>输入网络（从信号源到器件）</source>
+        <translation>Input network (from the source to the device)</translation>
+    </message>
+    <message>
+        <source>输出网络（从负载到器件）</source>
+        <translation>Output network (from the load to the device)</translation>
+    </message>
+    <message>
+        <source>输入网络：%1</source>
+        <translation>Input network: %1</translation>
+    </message>
+    <message>
+        <source>输出网络：%1</source>
+        <translation>Output network: %1</translation>
+    </message>
+    <message>
+        <source>%1改为%2</source>
+        <translation>%1 to %2</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>在网络的末端（器件一侧）添加所选种类的元件</source>
+        <translation>Add an element of the chosen kind at the network&apos;s device end</translation>
+    </message>
+    <message>
+        <source>改为此种类</source>
+        <translation>Change to this kind</translation>
+    </message>
+    <message>
+        <source>把选中的元件改为所选的种类</source>
+        <translation>Change the selected element to the chosen kind</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>删除选中的元件</source>
+        <translation>Remove the selected element</translation>
+    </message>
+    <message>
+        <source>增益 GT</source>
+        <translation>Gain GT</translation>
+    </message>
+    <message>
+        <source>噪声系数 NF</source>
+        <translation>Noise figure NF</translation>
+    </message>
+    <message>
+        <source>恢复的放大器设计的器件文件 %1 不能读取（%2）：器件改为教材的器件，网络保持不变。</source>
+        <translation>The device file %1 of the recovered amplifier design cannot be read (%2): the device is now the textbook&apos;s, and the networks stay as they were.</translation>
+    </message>
+    <message>
+        <source>放大器设计</source>
+        <translation>Amplifier Design</translation>
+    </message>
+    <message>
+        <source>放大器设计 (*.json)</source>
+        <translation>Amplifier designs (*.json)</translation>
+    </message>
+    <message>
+        <source>上次的程序没有正常结束，留下了一个未保存的放大器设计（%1）。恢复它吗？</source>
+        <translation>The program did not end normally last time and left an unsaved amplifier design (%1). Recover it?</translation>
+    </message>
+    <message>
+        <source>它的器件文件 %1 %2：恢复后器件改为教材的器件，网络保持不变。</source>
+        <translation>Its device file %1 %2: once recovered, the device is the textbook&apos;s and the networks stay as they were.</translation>
+    </message>
+    <message>
+        <source>增益、噪声系数 (dB)</source>
+        <translation>Gain, noise figure (dB)</translation>
+    </message>
+    <message>
+        <source>增益 (dB)</source>
+        <translation>Gain (dB)</translation>
     </message>
 </context>
 <context>

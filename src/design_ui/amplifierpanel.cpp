@@ -1,5 +1,7 @@
 #include "amplifierpanel.h"
 
+#include "chaineditor.h"
+#include "designpanel.h"
 #include "designtext.h"
 #include "matchpanel.h"
 
@@ -199,6 +201,20 @@ AmplifierPanel::AmplifierPanel(DesignDocument *document, QWidget *parent)
     m_networks->setObjectName(QStringLiteral("amplifierNetworks"));
     m_networks->setWordWrap(true);
     layout->addWidget(m_networks);
+    // The networks, edited by hand as a one-port design's chain.
+    for (const AmplifierPlane plane : {AmplifierPlane::Source, AmplifierPlane::Load}) {
+        const bool input = plane == AmplifierPlane::Source;
+        auto *box = new QGroupBox(this);
+        box->setObjectName(input ? QStringLiteral("inputNetworkBox") : QStringLiteral("outputNetworkBox"));
+        auto *boxLayout = new QVBoxLayout(box);
+        auto *editor = new ChainEditor(
+            input ? QStringLiteral("inputNetworkTable") : QStringLiteral("outputNetworkTable"), true, box);
+        editor->setObjectName(input ? QStringLiteral("inputNetworkEditor") : QStringLiteral("outputNetworkEditor"));
+        boxLayout->addWidget(editor);
+        layout->addWidget(box);
+        (input ? m_inputEditor : m_outputEditor) = editor;
+        wireEditor(plane);
+    }
     auto *formulaBox = new QGroupBox(this);
     formulaBox->setObjectName(QStringLiteral("amplifierFormulaBox"));
     auto *formulaLayout = new QVBoxLayout(formulaBox);
@@ -262,6 +278,10 @@ void AmplifierPanel::retranslate()
     findChild<QGroupBox *>(QStringLiteral("deviceBox"))->setTitle(DesignText::tr("器件"));
     findChild<QGroupBox *>(QStringLiteral("circlesBox"))->setTitle(DesignText::tr("圆"));
     findChild<QGroupBox *>(QStringLiteral("amplifierFormulaBox"))->setTitle(DesignText::tr("公式"));
+    findChild<QGroupBox *>(QStringLiteral("inputNetworkBox"))->setTitle(DesignText::tr("输入网络（从信号源到器件）"));
+    findChild<QGroupBox *>(QStringLiteral("outputNetworkBox"))->setTitle(DesignText::tr("输出网络（从负载到器件）"));
+    m_inputEditor->retranslate();
+    m_outputEditor->retranslate();
     m_hasNoise->setText(DesignText::tr("噪声参数"));
     m_readFile->setText(DesignText::tr("读取器件文件…"));
     m_typed->setText(DesignText::tr("改为输入的器件"));
@@ -310,6 +330,73 @@ void AmplifierPanel::deviceEdited()
         return;
     next.design.device = d;
     m_document->changeAmplifier(next, DesignText::tr("修改器件"));
+}
+
+void AmplifierPanel::wireEditor(AmplifierPlane plane)
+{
+    ChainEditor *editor = networkEditor(plane);
+    const bool input = plane == AmplifierPlane::Source;
+    int &selected = input ? m_inputSelected : m_outputSelected;
+    const auto elements = [this, input]() -> const std::vector<Element> & {
+        const AmplifierDesign &d = m_document->amplifier().design;
+        return input ? d.input : d.output;
+    };
+    // "输入网络：添加串联电感": which network and what was done to it.
+    const auto named = [input](const QString &what) {
+        return (input ? DesignText::tr("输入网络：%1") : DesignText::tr("输出网络：%1")).arg(what);
+    };
+    connect(editor, &ChainEditor::rowSelected, this, [&selected](int row) { selected = row; });
+    connect(editor, &ChainEditor::refused, m_document, &DesignDocument::refuse);
+    connect(editor, &ChainEditor::elementEdited, this, [=, this](int row, const Element &e) {
+        if (m_filling || !m_document->isAmplifier() || row >= int(elements().size()))
+            return;
+        std::vector<Element> next = elements();
+        next[std::size_t(row)] = e;
+        changeNetwork(plane, next, named(DesignText::tr("修改%1").arg(kindNoun(e.kind))), row);
+    });
+    connect(editor, &ChainEditor::addRequested, this, [=, this](ElementKind kind) {
+        if (!m_document->isAmplifier())
+            return;
+        const AmplifierDesign &d = m_document->amplifier().design;
+        std::vector<Element> next = elements();
+        next.push_back(defaultElement(kind, d.z0, d.f0));
+        changeNetwork(plane, next, named(DesignText::tr("添加%1").arg(kindNoun(kind))), int(next.size()) - 1);
+    });
+    connect(editor, &ChainEditor::kindRequested, this, [=, this](int row, ElementKind kind) {
+        if (!m_document->isAmplifier() || row >= int(elements().size()))
+            return;
+        const AmplifierDesign &d = m_document->amplifier().design;
+        std::vector<Element> next = elements();
+        const ElementKind was = next[std::size_t(row)].kind;
+        if (was == kind)
+            return;
+        next[std::size_t(row)] = withKind(next[std::size_t(row)], kind, d.z0, d.f0);
+        changeNetwork(plane, next, named(DesignText::tr("%1改为%2").arg(kindNoun(was), kindNoun(kind))), row);
+    });
+    connect(editor, &ChainEditor::removeRequested, this, [=, this](int row) {
+        if (!m_document->isAmplifier() || row >= int(elements().size()))
+            return;
+        std::vector<Element> next = elements();
+        const ElementKind kind = next[std::size_t(row)].kind;
+        next.erase(next.begin() + row);
+        changeNetwork(
+            plane, next, named(DesignText::tr("删除%1").arg(kindNoun(kind))), std::min(row, int(next.size()) - 1));
+    });
+}
+
+void AmplifierPanel::changeNetwork(AmplifierPlane plane, std::vector<Element> elements, const QString &text, int select)
+{
+    AmplifierState next = m_document->amplifier();
+    if (plane == AmplifierPlane::Source) {
+        next.design.input = std::move(elements);
+        next.gammaSource.reset();
+        m_inputSelected = select;
+    } else {
+        next.design.output = std::move(elements);
+        next.gammaLoad.reset();
+        m_outputSelected = select;
+    }
+    m_document->changeAmplifier(next, text);
 }
 
 void AmplifierPanel::readDeviceFile()
@@ -491,6 +578,10 @@ void AmplifierPanel::refresh()
     };
     m_networks->setText(DesignText::tr("输入网络（从信号源到器件）：\n%1\n输出网络（从负载到器件）：\n%2")
                             .arg(chain(a.design.input), chain(a.design.output)));
+    m_filling = true;
+    m_inputEditor->showChain(a.design.input, a.design.z0, a.design.f0, m_inputSelected);
+    m_outputEditor->showChain(a.design.output, a.design.z0, a.design.f0, m_outputSelected);
+    m_filling = false;
 }
 
 } // namespace smith

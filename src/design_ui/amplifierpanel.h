@@ -24,6 +24,7 @@ class QToolButton;
 
 namespace smith {
 
+class ChainEditor;
 class Prompter;
 
 // The chart's plane: what the device's input sees (ΓS) or its output (ΓL).
@@ -62,6 +63,13 @@ public:
     std::vector<double> noiseFigures() const;
     QString summaryText() const;
     QString formulaText() const;
+    // The networks' editors: the input network from the source (Z0) to the
+    // device's input (table `inputNetworkTable`), the output network from the
+    // load (Z0) to the device's output (`outputNetworkTable`).
+    ChainEditor *networkEditor(AmplifierPlane plane) const
+    {
+        return plane == AmplifierPlane::Source ? m_inputEditor : m_outputEditor;
+    }
     // The button of the simultaneous conjugate match (the window's action).
     void setConjugateAction(QAction *action);
 
@@ -83,6 +91,11 @@ private:
     void readDeviceFile();
     void typedDevice();
     static std::optional<double> numberIn(QLineEdit *field);
+    // The network of `plane` changed by hand as one step named `text`: the
+    // termination placed at that side goes, so that ΓS (or ΓL) is what the
+    // network presents; `select` the row chosen after it.
+    void changeNetwork(AmplifierPlane plane, std::vector<design::Element> elements, const QString &text, int select);
+    void wireEditor(AmplifierPlane plane);
 
     DesignDocument *m_document;
     Prompter *m_prompter = nullptr;
@@ -102,6 +115,10 @@ private:
     QLabel *m_summary = nullptr;
     QLabel *m_points = nullptr;
     QLabel *m_networks = nullptr;
+    ChainEditor *m_inputEditor = nullptr;
+    ChainEditor *m_outputEditor = nullptr;
+    int m_inputSelected = -1;
+    int m_outputSelected = -1;
     QLabel *m_formula = nullptr;
     std::vector<QLabel *> m_captions;
     bool m_filling = false;

@@ -531,9 +531,10 @@ void DesignChartPane::refreshAmplifierPlot()
         }
         d.design = {std::move(in), designcolours::trace};
         d.preview = {std::move(out), previewPlotColour};
-        d.decibels.push_back({std::move(gain), designcolours::gainCircle, QStringLiteral("GT")});
+        d.decibels.push_back({std::move(gain), designcolours::gainCircle, DesignText::tr("增益 GT")});
         if (noisy)
-            d.decibels.push_back({std::move(noise), designcolours::noiseCircle, QStringLiteral("NF")});
+            d.decibels.push_back({std::move(noise), designcolours::noiseCircle, DesignText::tr("噪声系数 NF")});
+        d.decibelAxisName = noisy ? DesignText::tr("增益、噪声系数 (dB)") : DesignText::tr("增益 (dB)");
     }
     d.designName = DesignText::tr("输入");
     d.previewName = DesignText::tr("输出");

@@ -583,8 +583,7 @@ QString DesignDocument::recoveryFolder()
 
 void DesignDocument::writeRecovery()
 {
-    // Only a one-port design is kept for recovery.
-    if (m_undo->isClean() || m_amplifier)
+    if (m_undo->isClean())
         return;
     QDir().mkpath(QFileInfo(m_recoveryFile).absolutePath());
     if (!m_recoveryLock) {
@@ -594,8 +593,10 @@ void DesignDocument::writeRecovery()
             return; // a folder that cannot be written: no recovery file either
         m_recoveryLock = std::move(lock);
     }
+    // An amplifier as version 2, a measured device's file by its absolute path.
     QString error;
-    saveWhole(m_recoveryFile, QByteArray::fromStdString(designToJson(m_design)), error);
+    saveWhole(m_recoveryFile,
+        QByteArray::fromStdString(m_amplifier ? amplifierToJson(m_amplifier->design) : designToJson(m_design)), error);
 }
 
 void DesignDocument::removeRecovery()
@@ -620,14 +621,21 @@ std::vector<DesignDocument::RecoveryCandidate> DesignDocument::recoveryCandidate
         if (!lock)
             continue;
         // Read and checked before it is offered: a damaged one goes unasked.
-        const DesignReadResult r = readDesignFile(path8(path));
+        const AnyDesignReadResult r = readAnyDesignFile(path8(path));
         if (!r.ok) {
             QFile::remove(path);
             continue;
         }
-        RecoveryCandidate c{path, info.lastModified(), {}, {}};
-        if (const auto *m = std::get_if<MeasuredLoad>(&r.design.load)) {
-            c.measuredFile = QFile::decodeName(measuredFilePath(m->path, path8(path)).c_str());
+        RecoveryCandidate c{path, info.lastModified(), {}, {}, r.isAmplifier()};
+        std::string measuredPath;
+        if (const auto *d = std::get_if<Design>(&r.design)) {
+            if (const auto *m = std::get_if<MeasuredLoad>(&d->load))
+                measuredPath = m->path;
+        } else if (const auto *m = std::get_if<MeasuredDevice>(&std::get<AmplifierDesign>(r.design).device)) {
+            measuredPath = m->path;
+        }
+        if (!measuredPath.empty()) {
+            c.measuredFile = QFile::decodeName(measuredFilePath(measuredPath, path8(path)).c_str());
             const QFileInfo file(c.measuredFile);
             if (!file.exists())
                 c.measuredProblem = DesignText::tr("找不到");
@@ -680,13 +688,32 @@ bool DesignDocument::recover(const QString &recoveryPath)
         }
         m_heldRecoveries[recoveryPath] = std::move(lock);
     }
-    const DesignReadResult r = readDesignFile(path8(recoveryPath));
-    if (!r.ok) {
+    const AnyDesignReadResult any = readAnyDesignFile(path8(recoveryPath));
+    if (!any.ok) {
         discardRecovery(recoveryPath);
-        inform(readerMessage(r.error));
+        inform(readerMessage(any.error));
         return false;
     }
-    Design d = r.design;
+    if (any.isAmplifier()) {
+        // A measured device's file is read at once, as an open does; one that
+        // cannot be read leaves the textbook's device, the networks as they were.
+        AmplifierDesign a = std::get<AmplifierDesign>(any.design);
+        QString message;
+        if (auto *m = std::get_if<MeasuredDevice>(&a.device)) {
+            const QString file = QFileInfo(QFile::decodeName(measuredFilePath(m->path, path8(recoveryPath)).c_str()))
+                                     .absoluteFilePath();
+            m->path = path8(file);
+            if (auto error = amplifier::resolveDevice(a, path8(recoveryPath))) {
+                a.device = textbookDevice();
+                message
+                    = DesignText::tr("恢复的放大器设计的器件文件 %1 不能读取（%2）：器件改为教材的器件，网络保持不变。")
+                          .arg(QDir::toNativeSeparators(file), readerMessage(*error));
+            }
+        }
+        takeRecoveredAmplifier(recoveryPath, a, message);
+        return true;
+    }
+    Design d = std::get<Design>(any.design);
     auto *m = std::get_if<MeasuredLoad>(&d.load);
     if (!m) {
         takeRecovered(recoveryPath, d, QString());
@@ -743,6 +770,32 @@ void DesignDocument::takeRecovered(const QString &recoveryPath, const Design &d,
     emit pathChanged(m_path);
     if (changeDesign(d, [] { return DesignText::tr("恢复设计"); })) {
         // On disk under this document's name before the other file goes.
+        writeRecovery();
+        discardRecovery(recoveryPath);
+    } else {
+        releaseRecovery(recoveryPath);
+    }
+    if (!message.isEmpty())
+        inform(message);
+}
+
+void DesignDocument::takeRecoveredAmplifier(
+    const QString &recoveryPath, const AmplifierDesign &d, const QString &message)
+{
+    m_undo->clear();
+    m_path.clear();
+    m_selected = -1;
+    // From the amplifier a new one begins with, the recovered one as one step of undo.
+    AmplifierDesign start;
+    start.f0 = 750e6;
+    start.sweep = Sweep{500e6, 1000e6, 101};
+    start.device = textbookDevice();
+    m_amplifier.reset();
+    setAmplifier(AmplifierState{start, std::nullopt, std::nullopt});
+    m_undo->setClean();
+    emit pathChanged(m_path);
+    AmplifierState next{d, std::nullopt, std::nullopt};
+    if (changeAmplifier(next, DesignText::tr("恢复设计"))) {
         writeRecovery();
         discardRecovery(recoveryPath);
     } else {

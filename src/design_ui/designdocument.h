@@ -131,7 +131,7 @@ public:
     static QString recoveryFolder();
     QString recoveryFile() const { return m_recoveryFile; }
     void setRecoveryDelay(int ms) { m_recoveryTimer.setInterval(ms); }
-    // A design an ended process left unsaved, read and checked, and held
+    // A design (matching or amplifier) an ended process left unsaved, read and checked, and held
     // (its lock taken by this document) while it is offered.
     struct RecoveryCandidate {
         QString path;
@@ -141,6 +141,9 @@ public:
         // recovered with the load R + jX = Z0.
         QString measuredFile;
         QString measuredProblem;
+        // An amplifier (version 2): its measured file is the device's, and
+        // one that cannot be read leaves the textbook's device.
+        bool amplifier = false;
     };
     // The unsaved designs that ended processes left behind, oldest first.
     // Each is read and checked first: a damaged one is removed without being
@@ -206,6 +209,8 @@ private:
     // Makes the design of the held recovery file `recoveryPath` this
     // document's unsaved change, and says `message` when there is one.
     void takeRecovered(const QString &recoveryPath, const design::Design &d, const QString &message);
+    // The same for an amplifier (version 2): its networks as one step of undo.
+    void takeRecoveredAmplifier(const QString &recoveryPath, const design::AmplifierDesign &d, const QString &message);
     // Starts reading a measured file in the background: `then` once it is
     // read, `otherwise` with the message when it cannot be read or the read is
     // cancelled (empty message).

@@ -28,6 +28,7 @@ class QTableWidget;
 
 namespace smith {
 
+class ChainEditor;
 class DesignDocument;
 class EngineeringSpinBox;
 
@@ -44,6 +45,9 @@ QString kindCaption(design::ElementKind kind);
 // The kind's name inside a sentence ("添加%1", an undo step): the caption in
 // Chinese, lower case in English ("Add open stub").
 QString kindNoun(design::ElementKind kind);
+
+// A length unit's sign: "λ", "°", "m".
+QString lengthUnitText(design::LengthUnit u);
 
 // The node table's text at the marker frequency: a header and a row a node.
 struct NodeTableText {
@@ -79,7 +83,8 @@ class DesignPanel : public QWidget
 public:
     explicit DesignPanel(DesignDocument *document, QWidget *parent = nullptr);
 
-    QTableWidget *chainTable() const { return m_chain; }
+    QTableWidget *chainTable() const;
+    ChainEditor *chainEditor() const { return m_editor; }
     QTableWidget *nodeTable() const { return m_nodes; }
     QString formulaText() const;
     // Where a measured load is described, under the load's fields.
@@ -97,30 +102,21 @@ public:
     // margin about them. The other rows show their values as text and get
     // boxes as they come into sight, so that a chain of thousands of elements
     // costs the window no more widgets than a short one.
+    // (The chain's table is a ChainEditor, shared with the amplifier's networks.)
     static constexpr int liveRowsLeast = 64;
     static constexpr int liveRowsMargin = 16;
-    int liveRowFirst() const { return m_liveFirst; }
-    int liveRowCount() const { return m_liveCount; }
+    int liveRowFirst() const;
+    int liveRowCount() const;
 
 private:
     void buildInputs();
     void refreshInputs();
-    void refreshChain();
     void refreshNodes();
     void refreshFormula();
     void setNodeHeader();
-    void elementEdited(int row);
     void inputsEdited();
     // The load typed in another form (z, Γ or Y) taken as R + jX at f0.
     void enterLoadForm();
-
-    bool isLive(int row) const { return row >= m_liveFirst && row < m_liveFirst + m_liveCount; }
-    // Moves the rows with boxes to those in sight, for the chain `elements` the rows show.
-    void updateLiveRows(const std::vector<design::Element> &elements, double designZ0);
-    void makeRowWidgets(int row, const design::Element &e);
-    void dropRowWidgets(int row);
-    void showRowWidgets(int row, const design::Element &e, double designZ0);
-    void showRowText(int row, const design::Element &e, double designZ0);
 
     DesignDocument *m_document;
     bool m_updating = false;
@@ -143,17 +139,12 @@ private:
     QLayout *m_loadRow = nullptr;
     QLayout *m_sweepRow = nullptr;
     QGroupBox *m_inputs = nullptr;
-    QTableWidget *m_chain = nullptr;
+    ChainEditor *m_editor = nullptr;
     QTableWidget *m_nodes = nullptr;
     QFont m_narrow; // the node table's cells and header
     QLabel *m_formula = nullptr;
 
-    int m_liveFirst = 0;
-    int m_liveCount = 0;
-    QTimer m_liveTimer; // after a scroll or a resize of the chain
-    // What the chain's rows and the node table's rows show now.
-    std::vector<design::Element> m_shownElements;
-    double m_shownZ0 = 0;
+    // What the node table's rows show now.
     std::vector<design::NodeState> m_shownStates;
     double m_shownStatesZ0 = 0;
     bool m_textsStale = true; // every row written again (a change of language)

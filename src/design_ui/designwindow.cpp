@@ -1,6 +1,7 @@
 #include "designwindow.h"
 
 #include "amplifierpanel.h"
+#include "chaineditor.h"
 #include "designchartpane.h"
 #include "designpanel.h"
 #include "designreport.h"
@@ -47,30 +48,6 @@ namespace {
 constexpr std::size_t longSweep = 4096;
 
 QString qs(const std::string &s) { return QString::fromStdString(s); }
-
-// The value an element starts with: a lumped element of reactance (or
-// susceptance) half of Z0 at f0, a resistance of Z0 in series or 2·Z0 in shunt,
-// a line or stub of 0.1 λ.
-Element defaultElement(ElementKind kind, double z0, double f0)
-{
-    const double w = 2 * pi * f0;
-    switch (kind) {
-    case ElementKind::SeriesR:
-        return Element::lumped(kind, z0 / 5);
-    case ElementKind::SeriesL:
-        return Element::lumped(kind, 0.5 * z0 / w);
-    case ElementKind::SeriesC:
-        return Element::lumped(kind, 1.0 / (w * 0.5 * z0));
-    case ElementKind::ShuntR:
-        return Element::lumped(kind, 2 * z0);
-    case ElementKind::ShuntL:
-        return Element::lumped(kind, 2 * z0 / w);
-    case ElementKind::ShuntC:
-        return Element::lumped(kind, 0.5 / (z0 * w));
-    default:
-        return Element::line(kind, 0.1, LengthUnit::Wavelength);
-    }
-}
 
 } // namespace
 
@@ -559,10 +536,12 @@ void DesignWindow::applyMatch(const std::vector<Element> &elements, const QStrin
 
 // ---------------------------------------------------------------- files
 
+QString DesignWindow::kindTitle() const { return m_document->isAmplifier() ? tr("放大器设计") : tr("匹配设计"); }
+
 void DesignWindow::inform(const QString &text)
 {
     statusBar()->showMessage(text, 10000);
-    m_prompter->warning(this, tr("匹配设计"), text);
+    m_prompter->warning(this, kindTitle(), text);
 }
 
 QString DesignWindow::chooseFile(const QString &caption, const QString &filter, bool save, const QString &suffix)
@@ -585,7 +564,7 @@ bool DesignWindow::maybeSave()
 {
     if (!m_document->isModified())
         return true;
-    switch (m_prompter->question(this, tr("匹配设计"), tr("设计已修改。保存更改吗？"),
+    switch (m_prompter->question(this, kindTitle(), tr("设计已修改。保存更改吗？"),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel)) {
     case QMessageBox::Save:
         return save();
@@ -671,7 +650,8 @@ bool DesignWindow::save()
 
 bool DesignWindow::saveAs()
 {
-    const QString path = chooseFile(tr("保存设计"), tr("匹配设计 (*.json)"), true, QStringLiteral("json"));
+    const QString path = chooseFile(tr("保存设计"),
+        m_document->isAmplifier() ? tr("放大器设计 (*.json)") : tr("匹配设计 (*.json)"), true, QStringLiteral("json"));
     if (path.isEmpty() || !m_document->saveTo(path))
         return false;
     rememberFolder(QLatin1String(settingsKeys::designFolder), path);
@@ -760,13 +740,16 @@ bool DesignWindow::offerRecovery()
             continue;
         }
         const QString when = QLocale::system().toString(c.saved, QLocale::ShortFormat);
-        QString text = tr("上次的程序没有正常结束，留下了一个未保存的设计（%1）。恢复它吗？").arg(when);
+        QString text = c.amplifier
+            ? tr("上次的程序没有正常结束，留下了一个未保存的放大器设计（%1）。恢复它吗？").arg(when)
+            : tr("上次的程序没有正常结束，留下了一个未保存的设计（%1）。恢复它吗？").arg(when);
         if (!c.measuredProblem.isEmpty())
             text += QLatin1Char('\n')
-                + tr("它的测量负载 %1 %2：恢复后负载改为 R + jX = Z0，元件保持不变。")
+                + (c.amplifier ? tr("它的器件文件 %1 %2：恢复后器件改为教材的器件，网络保持不变。")
+                               : tr("它的测量负载 %1 %2：恢复后负载改为 R + jX = Z0，元件保持不变。"))
                       .arg(QDir::toNativeSeparators(c.measuredFile), c.measuredProblem);
-        const auto answer
-            = m_prompter->question(this, tr("匹配设计"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        const auto answer = m_prompter->question(this, c.amplifier ? tr("放大器设计") : tr("匹配设计"), text,
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (answer != QMessageBox::Yes) {
             m_document->discardRecovery(c.path);
             continue;

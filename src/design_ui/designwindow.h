@@ -136,6 +136,8 @@ private:
     void print();
     QString chooseFile(const QString &caption, const QString &filter, bool save, const QString &suffix);
     void inform(const QString &text);
+    // The title of the window's message boxes: 放大器设计 or 匹配设计.
+    QString kindTitle() const;
     enum class Sent { Load, Input, LoadForStubs };
     bool send(Sent what);
 

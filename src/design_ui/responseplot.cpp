@@ -93,11 +93,6 @@ std::pair<double, double> ResponsePlot::valueRange(const ResponseData &d)
             if (std::isfinite(v))
                 top = std::max(top, v);
         }
-    if (rl)
-        for (const DecibelCurve &c : d.decibels)
-            for (const double v : c.values)
-                if (std::isfinite(v))
-                    top = std::max(top, v);
     top = std::min(top, cap);
     const double step = niceStep(top - bottom, 4);
     return {bottom, bottom + std::ceil((top - bottom) / step - 1e-9) * step};
@@ -111,6 +106,23 @@ double ResponsePlot::steadyTop(const ResponseData &d, double previous)
     if (!std::isfinite(previous) || previous <= bottom || top > previous || top - bottom <= (previous - bottom) / 2)
         return top;
     return previous;
+}
+
+std::pair<double, double> ResponsePlot::decibelRange(const ResponseData &d)
+{
+    double low = INFINITY, high = -INFINITY;
+    for (const DecibelCurve &c : d.decibels)
+        for (const double v : c.values)
+            if (std::isfinite(v)) {
+                low = std::min(low, v);
+                high = std::max(high, v);
+            }
+    if (!(low <= high))
+        return {NAN, NAN};
+    low = std::clamp(std::min(low, 0.0), -100.0, 100.0);
+    high = std::clamp(std::max(high, low + 1.0), -99.0, 101.0);
+    const double step = niceStep(high - low, 5);
+    return {std::floor(low / step + 1e-9) * step, std::ceil(high / step - 1e-9) * step};
 }
 
 QString ResponsePlot::markerText(const ResponseData &d)
@@ -135,11 +147,51 @@ void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d,
     p.setFont(font);
     const QFontMetricsF fm(font, p.device());
     const bool rl = d.quantity == ResponseQuantity::ReturnLoss;
-    const QString axisName = rl ? (d.decibels.empty() ? tr("回波损耗 (dB)") : QStringLiteral("dB")) : tr("驻波比");
+    const QString axisName = rl ? tr("回波损耗 (dB)") : tr("驻波比");
+    // Gain and noise figure on an axis of their own, on the right; the axes'
+    // names then take a row of their own above the legend's.
+    const auto [dLow, dHigh] = decibelRange(d);
+    const bool right = std::isfinite(dLow) && std::isfinite(dHigh) && dHigh > dLow;
+    const QString rightName = d.decibelAxisName.isEmpty() ? tr("增益、噪声系数 (dB)") : d.decibelAxisName;
+
+    // The legend, at the top right, in as many rows as its entries need.
+    struct Entry {
+        QString text;
+        QColor colour;
+        Qt::PenStyle style;
+    };
+    std::vector<Entry> legend = {{d.designName.isEmpty() ? tr("设计") : d.designName, d.design.colour, Qt::SolidLine}};
+    if (!d.preview.magnitudes.empty())
+        legend.push_back({d.previewName.isEmpty() ? tr("预览") : d.previewName, d.preview.colour, Qt::SolidLine});
+    if (right)
+        for (const DecibelCurve &c : d.decibels)
+            legend.push_back({c.name, c.colour, Qt::SolidLine});
+    legend.push_back({QStringLiteral("f0"), designcolours::marker, Qt::DashLine});
+    legend.push_back({tr("VSWR = %1").arg(plain(d.threshold)), designcolours::vswrCircle, Qt::DashLine});
+    const double sample = 18 * u, gap = 10 * u;
+    const auto entryWidth = [&](const Entry &e) { return sample + 4 * u + fm.horizontalAdvance(e.text) + gap; };
+    std::vector<std::vector<const Entry *>> legendRows(1);
+    {
+        const double room
+            = rect.width() - 4 * u - (right ? fm.horizontalAdvance(QStringLiteral("-00.0")) + 10 * u : 12 * u);
+        double used = 0;
+        for (const Entry &e : legend) {
+            if (used > 0 && used + entryWidth(e) > room) {
+                legendRows.emplace_back();
+                used = 0;
+            }
+            legendRows.back().push_back(&e);
+            used += entryWidth(e);
+        }
+    }
+    const double legendRowHeight = fm.height() * 1.2;
+    const double extraRows = double(legendRows.size() - 1) * legendRowHeight;
 
     const double left = rect.left() + fm.horizontalAdvance(QStringLiteral("00.00")) + 10 * u;
-    const QRectF plot(
-        left, rect.top() + fm.height() * 1.6, rect.right() - 12 * u - left, rect.height() - fm.height() * 3.0);
+    const double rightEdge
+        = right ? rect.right() - fm.horizontalAdvance(QStringLiteral("-00.0")) - 10 * u : rect.right() - 12 * u;
+    const double head = fm.height() * (right ? 2.9 : 1.6) + extraRows;
+    const QRectF plot(left, rect.top() + head, rightEdge - left, rect.height() - head - fm.height() * 1.4);
     if (plot.width() < 10 || plot.height() < 10 || d.frequencies.size() < 2) {
         p.restore();
         return;
@@ -181,6 +233,25 @@ void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d,
             Qt::AlignRight | Qt::AlignVCenter, plain(v));
     p.drawText(QRectF(plot.left(), rect.top(), plot.width() / 2, fm.height() * 1.4), Qt::AlignLeft | Qt::AlignVCenter,
         axisName);
+    // The right axis: its values at the same grid lines.
+    const auto yRight = [&, dLow = dLow, dHigh = dHigh](double v) {
+        const double t = std::clamp((v - dLow) / (dHigh - dLow), 0.0, 1.0);
+        return plot.bottom() - t * plot.height();
+    };
+    if (right) {
+        // Its own round values, each with a short mark inside the frame.
+        for (const double v : ticks(dLow, dHigh, niceStep(dHigh - dLow, 5))) {
+            p.setPen(QPen(designcolours::plotFrame, 1.0 * u));
+            p.drawLine(QPointF(plot.right() - 5 * u, yRight(v)), QPointF(plot.right(), yRight(v)));
+            p.setPen(designcolours::plotText);
+            p.drawText(QRectF(plot.right() + 5 * u, yRight(v) - fm.height() / 2, rect.right() - plot.right() - 5 * u,
+                           fm.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, plain(v));
+        }
+        const double w = fm.horizontalAdvance(rightName);
+        p.drawText(QRectF(std::max(plot.center().x(), rect.right() - w - 2 * u), rect.top(), w + 1, fm.height() * 1.4),
+            Qt::AlignRight | Qt::AlignVCenter, rightName);
+    }
 
     // The band where the design's VSWR is at or below the threshold, shaded:
     // each run of such frequencies from halfway to the point before it to
@@ -269,14 +340,29 @@ void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d,
     };
     curve(d.preview, 2.0);
     curve(d.design, 1.6);
-    // A value in dB is drawn where a return loss of that many dB would be.
-    if (rl)
+    // The values in dB on the right axis: drawn as the curve a value v of the
+    // left axis would make where the right axis has its value.
+    if (right)
         for (const DecibelCurve &c : d.decibels) {
-            ResponseCurve asLoss{{}, c.colour};
-            asLoss.magnitudes.reserve(c.values.size());
-            for (const double v : c.values)
-                asLoss.magnitudes.push_back(std::isfinite(v) ? std::pow(10.0, -v / 20.0) : NAN);
-            curve(asLoss, 1.6);
+            if (c.values.size() != d.frequencies.size())
+                continue;
+            QPainterPath path;
+            bool open = false;
+            for (std::size_t i = 0; i < c.values.size(); ++i) {
+                if (!std::isfinite(c.values[i])) {
+                    open = false;
+                    continue;
+                }
+                const QPointF at(x(d.frequencies[i]), yRight(c.values[i]));
+                if (open)
+                    path.lineTo(at);
+                else
+                    path.moveTo(at);
+                open = true;
+            }
+            p.setPen(QPen(c.colour, 1.6 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(path);
         }
 
     // The frequency marker: a line, a dot on the design's curve and the readout beside it.
@@ -358,33 +444,23 @@ void ResponsePlot::paint(QPainter &p, const QRectF &rect, const ResponseData &d,
     p.setPen(QPen(designcolours::plotFrame, 1.0 * u));
     p.drawRect(plot);
 
-    // The legend, at the top right.
-    struct Entry {
-        QString text;
-        QColor colour;
-        Qt::PenStyle style;
-    };
-    std::vector<Entry> legend = {{d.designName.isEmpty() ? tr("设计") : d.designName, d.design.colour, Qt::SolidLine}};
-    if (!d.preview.magnitudes.empty())
-        legend.push_back({d.previewName.isEmpty() ? tr("预览") : d.previewName, d.preview.colour, Qt::SolidLine});
-    if (rl)
-        for (const DecibelCurve &c : d.decibels)
-            legend.push_back({c.name, c.colour, Qt::SolidLine});
-    legend.push_back({QStringLiteral("f0"), designcolours::marker, Qt::DashLine});
-    legend.push_back({tr("VSWR = %1").arg(plain(d.threshold)), designcolours::vswrCircle, Qt::DashLine});
-    const double sample = 18 * u, gap = 10 * u;
-    double lx = plot.right();
-    for (auto it = legend.rbegin(); it != legend.rend(); ++it)
-        lx -= sample + 4 * u + fm.horizontalAdvance(it->text) + gap;
-    const double ly = rect.top() + fm.height() * 0.7;
-    for (const Entry &e : legend) {
-        p.setPen(QPen(e.colour, 1.8 * u, e.style));
-        p.drawLine(QPointF(lx, ly), QPointF(lx + sample, ly));
-        lx += sample + 4 * u;
-        p.setPen(designcolours::plotText);
-        const double w = fm.horizontalAdvance(e.text);
-        p.drawText(QRectF(lx, ly - fm.height() / 2, w + 1, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, e.text);
-        lx += w + gap;
+    // The legend's rows, each ending at the plot's right edge (or the picture's left, when wider).
+    double ly = rect.top() + fm.height() * (right ? 2.1 : 0.7);
+    for (const auto &row : legendRows) {
+        double width = 0;
+        for (const Entry *e : row)
+            width += entryWidth(*e);
+        double lx = std::max(rect.left() + 2 * u, plot.right() - width);
+        for (const Entry *e : row) {
+            p.setPen(QPen(e->colour, 1.8 * u, e->style));
+            p.drawLine(QPointF(lx, ly), QPointF(lx + sample, ly));
+            lx += sample + 4 * u;
+            p.setPen(designcolours::plotText);
+            const double w = fm.horizontalAdvance(e->text);
+            p.drawText(QRectF(lx, ly - fm.height() / 2, w + 1, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, e->text);
+            lx += w + gap;
+        }
+        ly += legendRowHeight;
     }
     p.restore();
 }

@@ -33,8 +33,8 @@ struct ResponseCurve {
 };
 
 // A quantity given in dB at each of the plot's frequencies (an amplifier's
-// gain or noise figure; NAN where it has none), drawn on the return loss's
-// axis while that is shown.
+// gain or noise figure; NAN where it has none), drawn on an axis of its own on
+// the plot's right, whichever quantity the left axis shows.
 struct DecibelCurve {
     std::vector<double> values;
     QColor colour;
@@ -47,8 +47,10 @@ struct ResponseData {
     ResponseCurve preview; // empty: none
     // The legend's names of the two curves; empty: "设计" and "预览".
     QString designName, previewName;
-    // Drawn above the two curves, with the return loss only; the axis is then named "dB".
+    // Drawn above the two curves on the right axis (decibelRange), named
+    // decibelAxisName (empty: "增益、噪声系数 (dB)").
     std::vector<DecibelCurve> decibels;
+    QString decibelAxisName;
     double f0 = 0;        // the design frequency, marked by a vertical line
     double threshold = 2; // a VSWR, marked by a horizontal line
     ResponseQuantity quantity = ResponseQuantity::ReturnLoss;
@@ -79,6 +81,11 @@ public:
     // axis grows at once to the round value the curves need, and comes down
     // only once they need no more than half of it. `previous` NAN: none yet.
     static double steadyTop(const ResponseData &d, double previous);
+    // The right axis of the curves in dB: from a round value at or below both
+    // 0 dB and their lowest value to one at or above their highest, in about
+    // five round steps (marked on the frame's right side). {NAN, NAN} without
+    // a finite value in dB.
+    static std::pair<double, double> decibelRange(const ResponseData &d);
     // The marker's readout: its frequency and the value plotted there; empty
     // without a marker.
     static QString markerText(const ResponseData &d);

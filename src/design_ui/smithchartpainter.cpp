@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace smith {
 
@@ -538,26 +539,51 @@ void SmithChartPainter::paintAmplifier(QPainter &p, const ChartTransform &t) con
         p.setPen(pen);
         p.drawEllipse(deviceCircle(c.centre, c.radius));
     }
+    // Each label on its circle, on the side towards the circle's centre: at
+    // its top (or bottom) where that is well inside the chart and free, else
+    // at the first point round the circle that is, so that labels of nested
+    // circles and the rim's values stay apart.
+    std::vector<QRectF> grid, taken;
+    for (const ChartLabel &label : gridLabels(t, p.device()))
+        grid.push_back(label.rect);
     for (const ChartCircle &c : m_scene.circles) {
         if (c.label.isEmpty() || !finiteCircle(c.centre, c.radius))
             continue;
-        // The top (or bottom) of the circle, or its point nearest the chart's centre when that is off the chart.
-        std::complex<double> at = c.centre + std::complex<double>(0.0, c.labelBelow ? -c.radius : c.radius);
-        bool below = c.labelBelow;
-        if (std::abs(at) > 1.0 && std::abs(c.centre) > 1e-12) {
-            at = c.centre * (1.0 - c.radius / std::abs(c.centre));
-            below = at.imag() > c.centre.imag();
-        }
-        if (std::abs(at) > 1.05)
-            continue;
-        const QPointF d = t.toDevice(at);
-        const QRectF box(d.x() - fm.horizontalAdvance(c.label) / 2 - 1, below ? d.y() + 1 : d.y() - fm.height() - 1,
-            fm.horizontalAdvance(c.label) + 2, fm.height());
+        const double w = fm.horizontalAdvance(c.label) + 2, h = fm.height();
+        const auto boxAt = [&](std::complex<double> at) {
+            const QPointF d = t.toDevice(at);
+            const bool below = at.imag() > c.centre.imag();
+            return QRectF(d.x() - w / 2, below ? d.y() + 1 : d.y() - h - 1, w, h);
+        };
+        std::vector<std::complex<double>> candidates;
+        const double start = c.labelBelow ? -90.0 : 90.0;
+        for (const double step :
+            {0.0, 25.0, -25.0, 50.0, -50.0, 75.0, -75.0, 100.0, -100.0, 125.0, -125.0, 150.0, -150.0, 180.0})
+            candidates.push_back(c.centre + std::polar(c.radius, (start + step) * design::pi / 180.0));
+        // A circle reaching off the chart: its point nearest the chart's centre first.
+        if (std::abs(c.centre) > 1e-12 && std::abs(candidates.front()) > 0.9)
+            candidates.insert(candidates.begin(), c.centre * (1.0 - c.radius / std::abs(c.centre)));
+        std::optional<QRectF> chosen;
+        const auto free = [](const std::vector<QRectF> &boxes, const QRectF &box) {
+            return std::none_of(boxes.begin(), boxes.end(), [&](const QRectF &r) { return r.intersects(box); });
+        };
+        // Clear of the grid's values too where it can be; over them rather than not at all.
+        for (const auto &[reach, overGrid] : {std::pair{0.88, false}, {1.1, false}, {1.1, true}})
+            for (const auto &at : candidates) {
+                if (chosen || std::abs(at) > reach)
+                    continue;
+                const QRectF box = boxAt(at);
+                if (free(taken, box) && (overGrid || free(grid, box)))
+                    chosen = box;
+            }
+        if (!chosen)
+            continue; // no free place in sight: the circle's colour says enough
+        taken.push_back(*chosen);
         QColor back = designcolours::background;
         back.setAlpha(200);
-        p.fillRect(box, back);
+        p.fillRect(*chosen, back);
         p.setPen(c.colour);
-        p.drawText(box, Qt::AlignCenter, c.label);
+        p.drawText(*chosen, Qt::AlignCenter, c.label);
     }
     p.restore();
 }

@@ -1,10 +1,16 @@
 // The design window holding an amplifier: opened from a version-2 file, its
 // analysis at the marker, its circles on the chart, ΓS placed by a click with
 // ΓL matched to it, a place in the region of oscillation refused, a network
-// from the matching panel applied and undone, typed values, saving.
+// from the matching panel applied and undone, typed values, saving; the
+// networks edited by hand, an amplifier recovered after a crash, the save
+// dialog's and the messages' names for an amplifier, the plot's own axis for
+// gain and noise figure.
 #include "amplifierpanel.h"
+#include "chaineditor.h"
 #include "designwindow.h"
+#include "designpanel.h"
 #include "designwindow_fixture.h"
+#include "language.h"
 #include "matchpanel.h"
 #include "responseplot.h"
 
@@ -16,17 +22,22 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
+#include <QWidget>
 
 using namespace smith;
 using namespace smith::design;
@@ -76,6 +87,42 @@ TwoPort twoPortOf(const char *json)
         qFatal("bad fixture");
     return std::get<TypedDevice>(std::get<AmplifierDesign>(r.design).device).sParameters();
 }
+
+// A prompter that keeps what it was asked: the file dialog's filters, the
+// titles of the questions and warnings.
+class RecordingPrompter final : public Prompter
+{
+public:
+    QStringList filters, titles;
+    QString next;
+    QString fileName(QWidget *, const FileRequest &request) override
+    {
+        filters << request.filter;
+        return std::exchange(next, QString());
+    }
+    QMessageBox::StandardButton question(QWidget *, const QString &title, const QString &,
+        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton fallback) override
+    {
+        titles << title;
+        return buttons.testFlag(QMessageBox::Discard) ? QMessageBox::Discard : fallback;
+    }
+    void warning(QWidget *, const QString &title, const QString &) override { titles << title; }
+    int choice(QWidget *, const QString &, const QString &, const QStringList &) override { return -1; }
+    QString printFile(QWidget *) override { return {}; }
+    void printPreview(QWidget *, const std::function<void(QPrinter *)> &) override { }
+};
+
+// Types `text` into a spin box of a table's row and presses Enter.
+void typeInto(QAbstractSpinBox *box, const QString &text)
+{
+    auto *edit = box->findChild<QLineEdit *>();
+    box->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+const char *tableName(int plane) { return plane == 0 ? "inputNetworkTable" : "outputNetworkTable"; }
 
 } // namespace
 
@@ -418,6 +465,369 @@ private slots:
             if (curves == 2)
                 QCOMPARE(d.decibels[1].values[i], *p.noiseFigureDb);
         }
+    }
+
+    // ---- The networks edited by hand.
+
+    // An element added to a network by its kind: one step named for the
+    // network and the kind, shown in the network's table, and ΓS (ΓL) then
+    // what the network presents, the placed termination of that side gone.
+    void networkElementAdded_data()
+    {
+        QTest::addColumn<int>("plane");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("undoText");
+        QTest::newRow("input, series inductor") << 0 << int(ElementKind::SeriesL) << "撤销(&U) 输入网络：添加串联电感";
+        QTest::newRow("input, open stub") << 0 << int(ElementKind::OpenStub) << "撤销(&U) 输入网络：添加开路支节";
+        QTest::newRow("output, shunt capacitor") << 1 << int(ElementKind::ShuntC) << "撤销(&U) 输出网络：添加并联电容";
+        QTest::newRow("output, line") << 1 << int(ElementKind::Line) << "撤销(&U) 输出网络：添加传输线";
+    }
+    void networkElementAdded()
+    {
+        QFETCH(int, plane);
+        QFETCH(int, kind);
+        QFETCH(QString, undoText);
+        auto w = openedWindow(lowNoiseJson);
+        action(*w, "actionConjugateMatch")->trigger();
+        const QString name = tableName(plane);
+        auto *table = child<QTableWidget>(*w, name.toLatin1().constData());
+        QCOMPARE(table->rowCount(), 0);
+        auto *chooser = child<QComboBox>(*w, (name + "Kind").toLatin1().constData());
+        chooser->setCurrentIndex(chooser->findData(kind));
+        child<QPushButton>(*w, (name + "Add").toLatin1().constData())->click();
+        QCOMPARE(action(*w, "actionUndo")->text(), undoText);
+        QCOMPARE(w->document()->undoStack()->count(), 2);
+        const AmplifierState &a = w->document()->amplifier();
+        const std::vector<Element> &network = plane == 0 ? a.design.input : a.design.output;
+        QCOMPARE(int(network.size()), 1);
+        QCOMPARE(network[0], defaultElement(ElementKind(kind), a.design.z0, a.design.f0));
+        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(table->item(0, 0)->text(), kindCaption(ElementKind(kind)));
+        QVERIFY(table->cellWidget(0, 1));
+        // The side edited follows its network; the other keeps its placed termination.
+        QVERIFY(plane == 0 ? !a.gammaSource && a.gammaLoad : a.gammaSource && !a.gammaLoad);
+        const auto point = amplifier::amplifierAt(a.design, w->document()->markerFrequency());
+        QVERIFY(point);
+        const AmplifierView v = amplifierView(*w->document());
+        QVERIFY(
+            std::abs((plane == 0 ? v.gammaSource : v.gammaLoad) - (plane == 0 ? point->gammaSource : point->gammaLoad))
+            < 1e-12);
+        const QString shown = child<QLabel>(*w, "amplifierPoints")->text();
+        QVERIFY2(shown.contains(QString::fromStdString(amplifier::formatPolar(v.gammaSource))), qPrintable(shown));
+        QVERIFY(child<QLabel>(*w, "amplifierNetworks")->text().contains(kindCaption(ElementKind(kind))));
+        // The plot is the whole amplifier with this network.
+        const amplifier::AmplifierSweep sweep = amplifier::sweepAmplifier(a.design);
+        const ResponseData &d = w->responsePlot()->data();
+        QCOMPARE(d.frequencies.size(), sweep.points.size());
+        for (std::size_t i = 0; i < sweep.points.size(); ++i) {
+            QCOMPARE(d.decibels[0].values[i], sweep.points[i].transducerGainDb);
+            QCOMPARE(d.design.magnitudes[i], std::abs(sweep.points[i].whole.s11));
+        }
+        action(*w, "actionUndo")->trigger();
+        QCOMPARE(table->rowCount(), 0);
+        QVERIFY(w->document()->amplifier().gammaSource && w->document()->amplifier().gammaLoad);
+    }
+
+    // A value typed in a network's row: a number is one step, text that is
+    // no number marks the box (red frame, "请输入数字") and changes nothing.
+    void networkValueTyped_data()
+    {
+        QTest::addColumn<int>("plane");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value"); // NAN: refused
+        QTest::newRow("input, with a prefix") << 0 << "2.2n" << 2.2e-9;
+        QTest::newRow("input, with its unit") << 0 << "3.3 nH" << 3.3e-9;
+        QTest::newRow("output, a number") << 1 << "1e-9" << 1e-9;
+        QTest::newRow("input, not a number") << 0 << "abc" << double(NAN);
+        QTest::newRow("output, not a number") << 1 << "1.2.3" << double(NAN);
+    }
+    void networkValueTyped()
+    {
+        QFETCH(int, plane);
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        auto w = openedWindow(lowNoiseJson);
+        AmplifierState start = w->document()->amplifier();
+        (plane == 0 ? start.design.input : start.design.output) = {Element::lumped(ElementKind::SeriesL, 1.5e-9)};
+        QVERIFY(w->document()->changeAmplifier(start, "start"));
+        const int steps = w->document()->undoStack()->count();
+        auto *table = child<QTableWidget>(*w, tableName(plane));
+        auto *box = qobject_cast<QAbstractSpinBox *>(table->cellWidget(0, 1));
+        QVERIFY(box);
+        typeInto(box, text);
+        const AmplifierState &a = w->document()->amplifier();
+        const std::vector<Element> &network = plane == 0 ? a.design.input : a.design.output;
+        auto *edit = box->findChild<QLineEdit *>();
+        if (std::isnan(value)) {
+            QCOMPARE(w->document()->undoStack()->count(), steps);
+            QCOMPARE(network[0].value, 1.5e-9);
+            QVERIFY(edit->property("notANumber").toBool());
+            QCOMPARE(edit->toolTip(), QString("请输入数字"));
+            QVERIFY(edit->styleSheet().contains("border"));
+            return;
+        }
+        QCOMPARE(w->document()->undoStack()->count(), steps + 1);
+        QVERIFY(std::abs(network[0].value - value) < 1e-21);
+        QVERIFY(!edit->property("notANumber").toBool());
+        QCOMPARE(action(*w, "actionUndo")->text(),
+            plane == 0 ? QString("撤销(&U) 输入网络：修改串联电感") : QString("撤销(&U) 输出网络：修改串联电感"));
+        action(*w, "actionUndo")->trigger();
+        QCOMPARE(qobject_cast<QDoubleSpinBox *>(table->cellWidget(0, 1))->value(), 1.5e-9);
+    }
+
+    // A row's kind changed and the row removed, each one step; a line's loss
+    // and a part's Q as in the one-port chain.
+    void networkKindChangedAndRemoved_data()
+    {
+        QTest::addColumn<int>("plane");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("valueKept");
+        QTest::newRow("input, series to shunt inductor")
+            << 0 << int(ElementKind::SeriesL) << int(ElementKind::ShuntL) << true;
+        QTest::newRow("output, inductor to capacitor")
+            << 1 << int(ElementKind::SeriesL) << int(ElementKind::SeriesC) << false;
+        QTest::newRow("input, line to short stub")
+            << 0 << int(ElementKind::Line) << int(ElementKind::ShortStub) << true;
+    }
+    void networkKindChangedAndRemoved()
+    {
+        QFETCH(int, plane);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, valueKept);
+        auto w = openedWindow(lowNoiseJson);
+        AmplifierState start = w->document()->amplifier();
+        const double z0 = start.design.z0, f0 = start.design.f0;
+        const Element first = defaultElement(ElementKind(from), z0, f0);
+        (plane == 0 ? start.design.input : start.design.output) = {first};
+        QVERIFY(w->document()->changeAmplifier(start, "start"));
+        const QString name = tableName(plane);
+        auto *table = child<QTableWidget>(*w, name.toLatin1().constData());
+        auto *remove = child<QPushButton>(*w, (name + "Remove").toLatin1().constData());
+        QVERIFY(!remove->isEnabled());
+        table->setCurrentCell(0, 0);
+        QVERIFY(remove->isEnabled());
+        auto *chooser = child<QComboBox>(*w, (name + "Kind").toLatin1().constData());
+        chooser->setCurrentIndex(chooser->findData(to));
+        child<QPushButton>(*w, (name + "SetKind").toLatin1().constData())->click();
+        const auto network = [&]() -> const std::vector<Element> & {
+            const AmplifierDesign &d = w->document()->amplifier().design;
+            return plane == 0 ? d.input : d.output;
+        };
+        QCOMPARE(int(network().size()), 1);
+        QCOMPARE(network()[0].kind, ElementKind(to));
+        if (valueKept)
+            QCOMPARE(network()[0].isLumped() ? network()[0].value : network()[0].length,
+                first.isLumped() ? first.value : first.length);
+        else
+            QCOMPARE(network()[0], defaultElement(ElementKind(to), z0, f0));
+        const QString side = plane == 0 ? "输入网络" : "输出网络";
+        QCOMPARE(action(*w, "actionUndo")->text(),
+            QString("撤销(&U) %1：%2改为%3").arg(side, kindNoun(ElementKind(from)), kindNoun(ElementKind(to))));
+        QCOMPARE(table->item(0, 0)->text(), kindCaption(ElementKind(to)));
+        // The loss (a line) or the Q (a reactive part) in its column.
+        QVERIFY(table->cellWidget(0, 5));
+        table->setCurrentCell(0, 0);
+        remove->click();
+        QVERIFY(network().empty());
+        QCOMPARE(table->rowCount(), 0);
+        QCOMPARE(action(*w, "actionUndo")->text(), QString("撤销(&U) %1：删除%2").arg(side, kindNoun(ElementKind(to))));
+        action(*w, "actionUndo")->trigger();
+        action(*w, "actionUndo")->trigger();
+        QCOMPARE(network()[0], first);
+        QCOMPARE(table->item(0, 0)->text(), kindCaption(ElementKind(from)));
+    }
+
+    // The networks the solver designs show in the editors, in their order
+    // from the source (the load) towards the device.
+    void solverNetworkInTheEditor()
+    {
+        auto w = openedWindow(lowNoiseJson);
+        action(*w, "actionConjugateMatch")->trigger();
+        child<QTabWidget>(*w, "sideTabs")->setCurrentIndex(1);
+        QTRY_VERIFY(!w->matchPanel()->result().solutions.empty());
+        w->matchPanel()->selectSolution(0);
+        child<QPushButton>(*w, "matchApply")->click();
+        const std::vector<Element> &input = w->document()->amplifier().design.input;
+        auto *table = child<QTableWidget>(*w, "inputNetworkTable");
+        QCOMPARE(table->rowCount(), int(input.size()));
+        for (int r = 0; r < table->rowCount(); ++r)
+            QCOMPARE(table->item(r, 0)->text(), kindCaption(input[std::size_t(r)].kind));
+        QCOMPARE(child<QTableWidget>(*w, "outputNetworkTable")->rowCount(), 0);
+    }
+
+    // ---- Recovery of an amplifier after a crash.
+
+    // An amplifier with unsaved changes is written as version 2 and recovered
+    // at the next start as one step; a measured device whose file has gone
+    // leaves the textbook's device and the networks.
+    void amplifierRecovered_data()
+    {
+        QTest::addColumn<bool>("measured");
+        QTest::newRow("typed device") << false;
+        QTest::newRow("measured device gone") << true;
+    }
+    void amplifierRecovered()
+    {
+        QFETCH(bool, measured);
+        QTemporaryDir data;
+        const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        AmplifierDesign written;
+        {
+            auto w = openedWindow(lowNoiseJson);
+            w->document()->setRecoveryDelay(20);
+            AmplifierState next = w->document()->amplifier();
+            next.design.input = {Element::lumped(ElementKind::ShuntC, 1.5e-12)};
+            next.design.output = {Element::line(ElementKind::ShortStub, 0.1, LengthUnit::Wavelength)};
+            QVERIFY(w->document()->changeAmplifier(next, "edit"));
+            QTRY_VERIFY(QFile::exists(w->document()->recoveryFile()));
+            const AnyDesignReadResult r
+                = readAnyDesignFile(QFile::encodeName(w->document()->recoveryFile()).toStdString());
+            QVERIFY(r.ok && r.isAmplifier());
+            written = std::get<AmplifierDesign>(r.design);
+            QCOMPARE(written, next.design);
+            // Copied away as a killed process would leave it.
+            QVERIFY(QFile::copy(w->document()->recoveryFile(),
+                QDir(DesignDocument::recoveryFolder()).filePath("design-1-amplifier.json")));
+            w->document()->removeRecovery();
+        }
+        const QString file = QDir(DesignDocument::recoveryFolder()).filePath("design-1-amplifier.json");
+        if (measured) {
+            AmplifierDesign d = written;
+            MeasuredDevice m;
+            m.path = QFile::encodeName(data.filePath("gone.s2p")).toStdString();
+            d.device = m;
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray::fromStdString(amplifierToJson(d)));
+        }
+        auto w = unattendedWindow();
+        const auto candidates = w->document()->recoveryCandidates();
+        QCOMPARE(int(candidates.size()), 1);
+        QVERIFY(candidates[0].amplifier);
+        QCOMPARE(candidates[0].measuredProblem, measured ? QString("找不到") : QString());
+        w->document()->releaseRecovery(file);
+        auto &prompter = testing::answeringPrompter();
+        const qsizetype warned = prompter.warnings().size();
+        QVERIFY(w->offerRecovery());
+        QVERIFY(w->document()->isAmplifier());
+        const AmplifierDesign &got = w->document()->amplifier().design;
+        QCOMPARE(got.input, written.input);
+        QCOMPARE(got.output, written.output);
+        QCOMPARE(got.f0, written.f0);
+        QCOMPARE(
+            std::get<TypedDevice>(got.device), measured ? textbookDevice() : std::get<TypedDevice>(written.device));
+        QCOMPARE(prompter.warnings().size(), warned + (measured ? 1 : 0));
+        QVERIFY(w->document()->isModified());
+        QCOMPARE(w->document()->undoStack()->undoText(), QString("恢复设计"));
+        QVERIFY(!QFile::exists(file));
+        QCOMPARE(child<QTableWidget>(*w, "inputNetworkTable")->rowCount(), 1);
+        QCOMPARE(child<QTableWidget>(*w, "outputNetworkTable")->rowCount(), 1);
+        QTRY_VERIFY(QFile::exists(w->document()->recoveryFile()));
+        w->document()->removeRecovery();
+        qputenv("XDG_DATA_HOME", savedData);
+    }
+
+    // ---- The save dialog and the messages name what is saved.
+    void savedKindNamed_data()
+    {
+        QTest::addColumn<bool>("amplifier");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("amplifier") << true << "放大器设计 (*.json)"
+                                   << "放大器设计";
+        QTest::newRow("matching design") << false << "匹配设计 (*.json)"
+                                         << "匹配设计";
+    }
+    void savedKindNamed()
+    {
+        QFETCH(bool, amplifier);
+        QFETCH(QString, filter);
+        QFETCH(QString, title);
+        auto w = amplifier ? openedWindow(unstableJson) : unattendedWindow();
+        RecordingPrompter recording;
+        w->setPrompter(&recording);
+        if (!amplifier)
+            action(*w, "actionAddSeriesL")->trigger();
+        else
+            child<QPushButton>(*w, "inputNetworkTableAdd")->click();
+        action(*w, "actionSaveAs")->trigger(); // the dialog cancelled
+        QCOMPARE(recording.filters, QStringList{filter});
+        // Replaced: the question whether to save the change.
+        action(*w, "actionNew")->trigger();
+        QCOMPARE(recording.titles.value(0), title);
+        // A warning: a file that cannot be saved.
+        action(*w, amplifier ? "actionNewAmplifier" : "actionNew")->trigger();
+        if (!amplifier)
+            action(*w, "actionAddSeriesL")->trigger();
+        else
+            child<QPushButton>(*w, "inputNetworkTableAdd")->click();
+        recording.next = m_home.filePath("no-such-folder/x.json");
+        action(*w, "actionSaveAs")->trigger();
+        QCOMPARE(recording.titles.size(), 2);
+        QCOMPARE(recording.titles.value(1), title);
+        w->setPrompter(&smith::testing::answeringPrompter());
+    }
+
+    // The plot's gain and noise figure on an axis of their own.
+    void plotGainOnItsOwnAxis_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("no noise data") << QByteArray(unstableJson);
+        QTest::newRow("noise data") << QByteArray(lowNoiseJson);
+    }
+    void plotGainOnItsOwnAxis()
+    {
+        QFETCH(QByteArray, json);
+        auto w = openedWindow(json.constData());
+        const ResponseData &d = w->responsePlot()->data();
+        QVERIFY(!d.decibels.empty());
+        QCOMPARE(d.decibels[0].name, QString("增益 GT"));
+        const auto [bottom, top] = ResponsePlot::decibelRange(d);
+        for (const DecibelCurve &c : d.decibels)
+            for (double v : c.values)
+                if (std::isfinite(v))
+                    QVERIFY(v >= bottom && v <= top);
+        // The return losses' axis is theirs alone: no higher than they need.
+        ResponseData losses = d;
+        losses.decibels.clear();
+        QCOMPARE(ResponsePlot::valueRange(d), ResponsePlot::valueRange(losses));
+    }
+
+    // Pictures for people to look at (not checked): SMITH_AMPLIFIER_SHOTS
+    // names a folder for the window with a potentially unstable device and
+    // with a low-noise design, in Chinese, and the low-noise one in English.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("SMITH_AMPLIFIER_SHOTS");
+        if (folder.isEmpty())
+            QSKIP("SMITH_AMPLIFIER_SHOTS not set");
+        for (const char *which : {"unstable", "lownoise", "en"}) {
+            const bool unstable = QByteArray(which) == "unstable";
+            if (QByteArray(which) == "en")
+                setInterfaceLanguage(QStringLiteral("en"));
+            auto w = openedWindow(unstable ? unstableJson : lowNoiseJson);
+            w->resize(1400, 900);
+            // ΓS placed (a stable one of the unstable device, the conjugate
+            // match of the other), the input network designed by the solver.
+            if (unstable)
+                click(w->chartView(), cd(-0.3, 0.2));
+            else
+                action(*w, "actionConjugateMatch")->trigger();
+            child<QTabWidget>(*w, "sideTabs")->setCurrentIndex(1);
+            QTRY_VERIFY(!w->matchPanel()->result().solutions.empty());
+            w->matchPanel()->selectSolution(0);
+            child<QPushButton>(*w, "matchApply")->click();
+            child<QTabWidget>(*w, "sideTabs")->setCurrentIndex(2);
+            // The networks' editors in sight beneath the analysis.
+            if (auto *scroll = w->findChild<QScrollArea *>(QStringLiteral("amplifierScroll")))
+                scroll->ensureWidgetVisible(child<QWidget>(*w, "inputNetworkBox"), 0, 0);
+            QTest::qWait(200);
+            QVERIFY(w->grab().save(QDir(folder).filePath(QString("amp_%1.png").arg(which))));
+        }
+        setInterfaceLanguage(QStringLiteral("zh_CN"));
     }
 
     void exportsTheWholeAmplifier()

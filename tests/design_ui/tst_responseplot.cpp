@@ -145,6 +145,50 @@ private slots:
         d.top = top;
         QCOMPARE(ResponsePlot::valueRange(d).second, top);
     }
+
+    // Gain and noise figure on an axis of their own, on the right: from a
+    // round value at or below 0 dB and their lowest to one at or above their
+    // highest, in round steps; the return loss's axis no longer moves with them.
+    void decibelAxisOfItsOwn_data()
+    {
+        QTest::addColumn<double>("low");  // the lowest value in dB
+        QTest::addColumn<double>("high"); // the highest value in dB
+        QTest::addColumn<double>("bottom");
+        QTest::addColumn<double>("top");
+        QTest::newRow("gain and noise figure") << 1.6 << 16.7 << 0.0 << 20.0;
+        QTest::newRow("a gain below 0 dB") << -7.3 << 13.9 << -10.0 << 15.0;
+        QTest::newRow("a high gain") << 2.0 << 42.0 << 0.0 << 50.0;
+        QTest::newRow("a flat gain") << 10.0 << 10.0 << 0.0 << 10.0;
+    }
+    void decibelAxisOfItsOwn()
+    {
+        QFETCH(double, low);
+        QFETCH(double, high);
+        ResponseData d;
+        d.frequencies = {1e8, 1.5e8, 2e8};
+        d.design.magnitudes = {0.5, 0.3, 0.5}; // return loss 6 to 10.5 dB: the left axis 0 to 20 dB
+        d.decibels.push_back({{low, high, NAN}, QColor(0, 160, 0), "GT"});
+        QCOMPARE(ResponsePlot::valueRange(d), std::make_pair(0.0, 20.0));
+        const auto [bottom, top] = ResponsePlot::decibelRange(d);
+        QTEST(bottom, "bottom");
+        QTEST(top, "top");
+        QVERIFY(bottom <= std::min(low, 0.0) && top >= high);
+        for (ResponseQuantity q : {ResponseQuantity::ReturnLoss, ResponseQuantity::Vswr}) {
+            d.quantity = q;
+            // The gain's curve is drawn in either quantity.
+            QImage image(480, 200, QImage::Format_RGB32);
+            QPainter p(&image);
+            ResponsePlot::paint(p, QRectF(0, 0, 480, 200), d);
+            p.end();
+            int green = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    green += image.pixel(x, y) == qRgb(0, 160, 0);
+            QVERIFY(green > 20);
+        }
+        d.decibels.clear();
+        QVERIFY(std::isnan(ResponsePlot::decibelRange(d).first));
+    }
 };
 
 QTEST_MAIN(TestResponsePlot)

@@ -1127,11 +1127,16 @@ private:
     // conjugate match, a network from the matching panel applied.
     void driveAmplifier(DesignWindow *d)
     {
-        const int r = below(10);
+        const int r = below(13);
+        if (r >= 10) {
+            driveNetwork(d);
+            return;
+        }
         if (r < 5) {
             QList<QLineEdit *> fields;
             for (QLineEdit *e : d->findChild<QWidget *>(QStringLiteral("amplifierPanel"))->findChildren<QLineEdit *>())
-                if (e->isEnabled())
+                if (e->isEnabled() && !qobject_cast<QAbstractSpinBox *>(e->parentWidget())
+                    && !qobject_cast<QComboBox *>(e->parentWidget()))
                     fields << e;
             if (fields.isEmpty())
                 return;
@@ -1165,6 +1170,62 @@ private:
             }
             if (chance(0.5))
                 tabs->setCurrentIndex(2);
+        }
+    }
+
+    // The amplifier's networks edited by hand: an element added, its kind
+    // changed, removed, or a value typed into a row's box.
+    void driveNetwork(DesignWindow *d)
+    {
+        const QString table = chance(0.5) ? QStringLiteral("inputNetworkTable") : QStringLiteral("outputNetworkTable");
+        auto *t = d->findChild<QTableWidget *>(table);
+        if (!t)
+            return;
+        const int r = below(4);
+        if (r == 0 || t->rowCount() == 0) {
+            if (auto *kind = d->findChild<QComboBox *>(table + QStringLiteral("Kind")))
+                kind->setCurrentIndex(below(kind->count()));
+            if (auto *add = d->findChild<QPushButton *>(table + QStringLiteral("Add"))) {
+                note(QString("click Design.%1Add").arg(table));
+                add->click();
+            }
+            return;
+        }
+        t->setCurrentCell(below(t->rowCount()), 0);
+        if (r == 1) {
+            if (auto *kind = d->findChild<QComboBox *>(table + QStringLiteral("Kind")))
+                kind->setCurrentIndex(below(kind->count()));
+            if (auto *set = d->findChild<QPushButton *>(table + QStringLiteral("SetKind"))) {
+                note(QString("click Design.%1SetKind").arg(table));
+                set->click();
+            }
+        } else if (r == 2) {
+            if (auto *remove = d->findChild<QPushButton *>(table + QStringLiteral("Remove"))) {
+                note(QString("click Design.%1Remove").arg(table));
+                remove->click();
+            }
+        } else {
+            QList<QAbstractSpinBox *> boxes;
+            for (QAbstractSpinBox *b : t->findChildren<QAbstractSpinBox *>())
+                if (b->isEnabled())
+                    boxes << b;
+            if (boxes.isEmpty())
+                return;
+            QAbstractSpinBox *b = pick(boxes);
+            QLineEdit *edit = b->findChild<QLineEdit *>();
+            if (!edit)
+                return;
+            const QString text = chance(0.5)
+                ? QString::number(uniform(0, 100), 'g', 4) + pick(QStringList{"n", "p", ""})
+                : designText().left(40);
+            note(QString("type Design.%1.%2 \"%3\"").arg(table, b->objectName(), text));
+            // What the box shows of it, as typeIntoDesign keeps it.
+            const QString shown = QString(text).remove(QRegularExpression(QStringLiteral("[\\t\\r\\n]")));
+            b->setProperty("fuzzTyped", shown);
+            edit->setProperty("fuzzTyped", shown);
+            edit->selectAll();
+            keys(edit, text);
+            QTest::keyClick(edit, Qt::Key_Return);
         }
     }
 

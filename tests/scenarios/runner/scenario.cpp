@@ -35,6 +35,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -243,7 +244,8 @@ private:
         return names.contains(name);
     }
 
-    // A control of Form1 ("Text5"), of another window ("Form7.Command3"), or a window.
+    // A control of Form1 ("Text5"), of another window ("Form7.Command3"), a
+    // control inside another ("Design.inputNetworkTable.value1"), or a window.
     QWidget *resolve(const QString &name, bool *isWindow = nullptr) const
     {
         if (isWindow)
@@ -260,8 +262,14 @@ private:
         QWidget *w = window(name.left(dot));
         if (!w)
             return nullptr;
-        const QString child = name.mid(dot + 1);
-        return w->findChild<QWidget *>(child);
+        // "Design.inputNetworkTable.value1": each name found inside the one before.
+        QWidget *found = w;
+        for (const QString &part : name.mid(dot + 1).split('.')) {
+            found = found->findChild<QWidget *>(part);
+            if (!found)
+                return nullptr;
+        }
+        return found;
     }
 
     bool knownName(const QString &name) const
@@ -427,6 +435,10 @@ private:
     {
         if (!w->isVisible())
             return;
+        // A control below the fold of a scrolled panel is scrolled to first, as the user would.
+        for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto *area = qobject_cast<QScrollArea *>(p))
+                area->ensureWidgetVisible(w);
         QPoint local = w->rect().center();
         if (name == "Form6.Picture1")
             local = QPoint(8, 8); // a point of the picture outside its labels
