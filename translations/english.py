@@ -837,3 +837,36 @@ E["smith::DesignWindow"].update({
     "这不是无源负载，或超出了负载的范围": "This is not a passive load, or it lies beyond the load's range",
     "以其他形式输入负载": "Enter the load in another form",
 })
+
+# The examples, the design window's help and the load sent from the main window.
+E["smith::DesignWindow"].update({
+    "示例(&X)": "E&xamples",
+    "L 形匹配网络（100 + j50 Ω）": "L-network (100 + j50 Ω)",
+    "单枝节匹配（25 − j40 Ω）": "Single stub (25 − j40 Ω)",
+    "λ/4 阻抗变换器（100 Ω）": "Quarter-wave transformer (100 Ω)",
+    "有损传输线与短路枝节（loss_db）": "Lossy line and short stub (loss_db)",
+    "实测天线（Touchstone .s1p）的 L 形匹配": "L-match of a measured antenna (Touchstone .s1p)",
+    "没有这个示例：%1": "No such example: %1",
+    "示例的测量数据不能写入 %1：%2": "The example's measured data cannot be written to %1: %2",
+    "帮助(&H)": "&Help",
+    "匹配设计帮助(&H)": "Matching design &help",
+    "各元件、各项指标与各种匹配方法的说明和公式": "What each element, figure and matching method does, with its formula",
+    "这一点是开路点（Γ = 1），阻抗为无穷大，不能作为负载。":
+        "This point is the open circuit (Γ = 1): its impedance is infinite and it cannot be the load.",
+    "这一点没有有限的阻抗，不能作为负载。": "This point has no finite impedance and cannot be the load.",
+    "这一点不是无源负载（r < 0，|Γ| > 1），不能作为负载。":
+        "This point is not a passive load (r < 0, |Γ| > 1) and cannot be the load.",
+    "打开的是放大器设计，它没有可替换的负载：先新建或打开一个匹配设计，再从主窗口发送。":
+        "The open design is an amplifier, which has no load to replace: start or open a matching design, then send from the main window.",
+    "从主窗口取负载": "Load from the main window",
+})
+E["smith::DesignHelp"] = {"匹配设计帮助": "Matching design help"}
+E["smith::App"].update({
+    "发送到匹配设计(&S)": "&Send to matching design",
+    "把圆图上选定的点作为匹配设计的负载：R + jX = z × Z0": "Make the point held on the chart the matching design's load: R + jX = z × Z0",
+    "发送到匹配设计": "Send to matching design",
+    "圆图上没有选定的点：先在圆图上单击（或按空格键）选定一点，再发送。":
+        "No point is held on the chart: click the chart (or press Space) to hold a point, then send.",
+    "选定的点没有数值（|Γ| 或幅角不是数字），不能发送。":
+        "The held point has no value (|Γ| or its angle is not a number) and cannot be sent.",
+})
