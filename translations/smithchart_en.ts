@@ -665,6 +665,26 @@ Contact: through your course teacher.</translation>
         <source>练习(&amp;P)…</source>
         <translation>&amp;Practice…</translation>
     </message>
+    <message>
+        <source>发送到匹配设计(&amp;S)</source>
+        <translation>&amp;Send to matching design</translation>
+    </message>
+    <message>
+        <source>把圆图上选定的点作为匹配设计的负载：R + jX = z × Z0</source>
+        <translation>Make the point held on the chart the matching design&apos;s load: R + jX = z × Z0</translation>
+    </message>
+    <message>
+        <source>发送到匹配设计</source>
+        <translation>Send to matching design</translation>
+    </message>
+    <message>
+        <source>圆图上没有选定的点：先在圆图上单击（或按空格键）选定一点，再发送。</source>
+        <translation>No point is held on the chart: click the chart (or press Space) to hold a point, then send.</translation>
+    </message>
+    <message>
+        <source>选定的点没有数值（|Γ| 或幅角不是数字），不能发送。</source>
+        <translation>The held point has no value (|Γ| or its angle is not a number) and cannot be sent.</translation>
+    </message>
 </context>
 <context>
     <name>smith::ChartExport</name>
@@ -767,6 +787,13 @@ Contact: through your course teacher.</translation>
     <message>
         <source>附数值</source>
         <translation>With values</translation>
+    </message>
+</context>
+<context>
+    <name>smith::DesignHelp</name>
+    <message>
+        <source>匹配设计帮助</source>
+        <translation>Matching design help</translation>
     </message>
 </context>
 <context>
@@ -1827,6 +1854,70 @@ Input VSWR %1  output VSWR %2</translation>
     <message>
         <source>增益 (dB)</source>
         <translation>Gain (dB)</translation>
+    </message>
+    <message>
+        <source>这一点是开路点（Γ = 1），阻抗为无穷大，不能作为负载。</source>
+        <translation>This point is the open circuit (Γ = 1): its impedance is infinite and it cannot be the load.</translation>
+    </message>
+    <message>
+        <source>这一点没有有限的阻抗，不能作为负载。</source>
+        <translation>This point has no finite impedance and cannot be the load.</translation>
+    </message>
+    <message>
+        <source>这一点不是无源负载（r &lt; 0，|Γ| &gt; 1），不能作为负载。</source>
+        <translation>This point is not a passive load (r &lt; 0, |Γ| &gt; 1) and cannot be the load.</translation>
+    </message>
+    <message>
+        <source>打开的是放大器设计，它没有可替换的负载：先新建或打开一个匹配设计，再从主窗口发送。</source>
+        <translation>The open design is an amplifier, which has no load to replace: start or open a matching design, then send from the main window.</translation>
+    </message>
+    <message>
+        <source>从主窗口取负载</source>
+        <translation>Load from the main window</translation>
+    </message>
+    <message>
+        <source>没有这个示例：%1</source>
+        <translation>No such example: %1</translation>
+    </message>
+    <message>
+        <source>示例的测量数据不能写入 %1：%2</source>
+        <translation>The example&apos;s measured data cannot be written to %1: %2</translation>
+    </message>
+    <message>
+        <source>匹配设计帮助(&amp;H)</source>
+        <translation>Matching design &amp;help</translation>
+    </message>
+    <message>
+        <source>各元件、各项指标与各种匹配方法的说明和公式</source>
+        <translation>What each element, figure and matching method does, with its formula</translation>
+    </message>
+    <message>
+        <source>示例(&amp;X)</source>
+        <translation>E&amp;xamples</translation>
+    </message>
+    <message>
+        <source>帮助(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>L 形匹配网络（100 + j50 Ω）</source>
+        <translation>L-network (100 + j50 Ω)</translation>
+    </message>
+    <message>
+        <source>单枝节匹配（25 − j40 Ω）</source>
+        <translation>Single stub (25 − j40 Ω)</translation>
+    </message>
+    <message>
+        <source>λ/4 阻抗变换器（100 Ω）</source>
+        <translation>Quarter-wave transformer (100 Ω)</translation>
+    </message>
+    <message>
+        <source>有损传输线与短路枝节（loss_db）</source>
+        <translation>Lossy line and short stub (loss_db)</translation>
+    </message>
+    <message>
+        <source>实测天线（Touchstone .s1p）的 L 形匹配</source>
+        <translation>L-match of a measured antenna (Touchstone .s1p)</translation>
     </message>
 </context>
 <context>

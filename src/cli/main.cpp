@@ -203,6 +203,17 @@ int runSweep(const std::vector<std::string> &args)
                 + " elements, " + std::to_string(f.size()) + " frequencies"}));
 }
 
+// Every method's name, in the order of the help, the last after `last`.
+std::string methodList(const char *last)
+{
+    const MatchMethod all[] = {MatchMethod::L, MatchMethod::Stub, MatchMethod::DoubleStub, MatchMethod::QuarterWave,
+        MatchMethod::Binomial, MatchMethod::Chebyshev, MatchMethod::Pi, MatchMethod::Tee};
+    std::string text;
+    for (std::size_t i = 0; i < std::size(all); ++i)
+        text += (i == 0 ? "" : i + 1 == std::size(all) ? last : ", ") + std::string(methodName(all[i]));
+    return text;
+}
+
 int runMatch(const std::vector<std::string> &args)
 {
     Args a = parseArgs("match", args,
@@ -210,11 +221,10 @@ int runMatch(const std::vector<std::string> &args)
             {"", "--sections", "a number"}, {"", "--ripple", "a number"}, {"", "--q", "a number"},
             {"", "--series", "a series"}});
     if (a.error.empty() && !a.values.count("--method"))
-        a.error = "match: --method is missing (l, stub, double-stub or quarter-wave)";
+        a.error = "match: --method is missing (" + methodList(" or ") + ")";
     std::optional<MatchMethod> method = methodFromName(a.value("--method"));
     if (a.error.empty() && !method)
-        a.error = "match: --method " + cutForMessage(a.value("--method"))
-            + " is not one of l, stub, double-stub, quarter-wave";
+        a.error = "match: --method " + cutForMessage(a.value("--method")) + " is not one of " + methodList(", ");
     MatchOptions options;
     if (a.error.empty() && a.values.count("--spacing")
         && !(numberOption(a.value("--spacing"), options.spacing) && options.spacing > 0))

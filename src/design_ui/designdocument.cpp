@@ -136,6 +136,18 @@ private:
     int m_session;
 };
 
+std::optional<QString> mainPointProblem(std::complex<double> z, std::complex<double> gamma)
+{
+    if (std::abs(1.0 - gamma) < 1e-9 || std::isinf(z.real()) || std::isinf(z.imag()))
+        return DesignText::tr("这一点是开路点（Γ = 1），阻抗为无穷大，不能作为负载。");
+    if (!std::isfinite(z.real()) || !std::isfinite(z.imag()) || !std::isfinite(gamma.real())
+        || !std::isfinite(gamma.imag()))
+        return DesignText::tr("这一点没有有限的阻抗，不能作为负载。");
+    if (z.real() < 0 || std::abs(gamma) > 1 + 1e-12)
+        return DesignText::tr("这一点不是无源负载（r < 0，|Γ| > 1），不能作为负载。");
+    return std::nullopt;
+}
+
 TypedDevice textbookDevice()
 {
     TypedDevice d;
@@ -281,6 +293,21 @@ bool DesignDocument::changeAmplifier(const AmplifierState &next, const QString &
     }
     m_undo->push(new AmplifierCommand(this, *m_amplifier, next, text, session));
     return true;
+}
+
+bool DesignDocument::takeLoadFromMain(std::complex<double> z, std::complex<double> gamma)
+{
+    if (m_amplifier) {
+        refuse(DesignText::tr("打开的是放大器设计，它没有可替换的负载：先新建或打开一个匹配设计，再从主窗口发送。"));
+        return false;
+    }
+    if (auto problem = mainPointProblem(z, gamma)) {
+        refuse(*problem);
+        return false;
+    }
+    Design next = m_design;
+    next.load = ImpedanceLoad{z.real() * m_design.z0, z.imag() * m_design.z0};
+    return changeDesign(next, [] { return DesignText::tr("从主窗口取负载"); });
 }
 
 void DesignDocument::setAmplifier(const AmplifierState &a)
@@ -438,7 +465,13 @@ bool DesignDocument::openFile(const QString &path)
     const QString designPath = QFileInfo(path).absoluteFilePath();
     const QString file
         = QFileInfo(QFile::decodeName(measuredFilePath(m->path, path8(designPath)).c_str())).absoluteFilePath();
-    Design d = r.design;
+    openMeasuredDesign(designPath, r.design, file);
+    return true;
+}
+
+void DesignDocument::openMeasuredDesign(const QString &designPath, const Design &design, const QString &file)
+{
+    Design d = design;
     std::get<MeasuredLoad>(d.load).path = path8(file);
     startRead(
         file,
@@ -449,7 +482,7 @@ bool DesignDocument::openFile(const QString &path)
                 return;
             }
             if (auto p = designProblem(read)) {
-                inform(qs(path8(designPath) + ": " + p->text()));
+                inform(designPath.isEmpty() ? qs(p->text()) : qs(path8(designPath) + ": " + p->text()));
                 return;
             }
             adopt(designPath, read);
@@ -458,6 +491,54 @@ bool DesignDocument::openFile(const QString &path)
             if (!message.isEmpty())
                 inform(message);
         });
+}
+
+QString DesignDocument::examplesFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/smithchart/examples");
+}
+
+bool DesignDocument::openExample(const QString &resource)
+{
+    QFile source(resource);
+    if (!source.open(QIODevice::ReadOnly)) {
+        inform(DesignText::tr("没有这个示例：%1").arg(resource));
+        return false;
+    }
+    const QByteArray bytes = source.readAll();
+    const QString name = QFileInfo(resource).fileName();
+    const DesignReadResult r = parseDesign(std::string_view(bytes.constData(), std::size_t(bytes.size())), path8(name));
+    if (!r.ok) {
+        inform(readerMessage(r.error));
+        return false;
+    }
+    const auto *m = std::get_if<MeasuredLoad>(&r.design.load);
+    if (!m) {
+        adopt(QString(), r.design);
+        return true;
+    }
+    // The measurement beside the example is copied where a saved design can keep naming it.
+    const QString measuredName = QFile::decodeName(m->path.c_str());
+    QFile measured(QFileInfo(resource).absolutePath() + QLatin1Char('/') + measuredName);
+    if (!measured.open(QIODevice::ReadOnly)) {
+        inform(DesignText::tr("没有这个示例：%1").arg(measured.fileName()));
+        return false;
+    }
+    const QByteArray data = measured.readAll();
+    const QString copy = examplesFolder() + QLatin1Char('/') + QFileInfo(measuredName).fileName();
+    QFile existing(copy);
+    const bool same = existing.open(QIODevice::ReadOnly) && existing.readAll() == data;
+    existing.close();
+    if (!same) {
+        QString error;
+        QDir().mkpath(examplesFolder());
+        if (!saveWhole(copy, data, error)) {
+            inform(DesignText::tr("示例的测量数据不能写入 %1：%2").arg(QDir::toNativeSeparators(copy), error));
+            return false;
+        }
+    }
+    openMeasuredDesign(QString(), r.design, copy);
     return true;
 }
 
@@ -465,7 +546,7 @@ bool DesignDocument::openFile(const QString &path)
 void DesignDocument::adopt(const QString &path, const Design &d)
 {
     m_undo->clear();
-    m_path = QFileInfo(path).absoluteFilePath();
+    m_path = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
     m_selected = -1;
     if (m_amplifier) {
         m_amplifier.reset();
@@ -474,7 +555,8 @@ void DesignDocument::adopt(const QString &path, const Design &d)
     setDesign(d);
     m_undo->setClean();
     removeRecovery();
-    addRecent(m_path);
+    if (!m_path.isEmpty())
+        addRecent(m_path);
     emit pathChanged(m_path);
 }
 

@@ -52,6 +52,12 @@ struct AmplifierState {
 // 750 MHz, unconditionally stable, with noise data.
 design::TypedDevice textbookDevice();
 
+// Why the main window's point — z normalized, Γ its reflection — cannot be
+// a design's load R + jX = z·Z0: the open circuit (Γ = 1, z infinite), a z
+// that is not finite, a load that is not passive (r < 0 or |Γ| > 1); none
+// when it can.
+std::optional<QString> mainPointProblem(std::complex<double> z, std::complex<double> gamma);
+
 class DesignDocument : public QObject
 {
     Q_OBJECT
@@ -90,6 +96,12 @@ public:
     // may be refused at every move).
     void tell(const QString &text);
     void newAmplifier();
+    // The main window's held point as the load: R + jX = z·Z0 at the design's
+    // Z0, in place of whatever load there was (a circuit, a measurement), as
+    // one step of undo. Refused with a message, changing nothing, when
+    // mainPointProblem() names a problem or the document holds an amplifier
+    // (which has no load to replace).
+    bool takeLoadFromMain(std::complex<double> z, std::complex<double> gamma);
 
     // Refuses an edit with a message; the views show the design as it is.
     void refuse(const QString &text);
@@ -118,6 +130,17 @@ public:
     // A design with a measured load opens once the measurement is read.
     bool openFile(const QString &path);
     bool saveTo(const QString &path);
+    // Opens an example shipped with the program (a design file among the Qt
+    // resources, ":/examples/l-match.json") as a new design: untitled, its
+    // undo stack clean, not a recent file, so that Save asks for a path. A
+    // measured load's file, beside it among the resources, is copied into
+    // examplesFolder() first (once; a copy that differs is written again) and
+    // read from there in the background, as openFile() reads one: a design
+    // saved later names a file that stays.
+    bool openExample(const QString &resource);
+    // Where the examples' measured files are copied: the program's data
+    // folder ("…/smithchart/examples" under XDG_DATA_HOME).
+    static QString examplesFolder();
     bool exportTouchstone(const QString &path);
     QStringList recentFiles() const;
 
@@ -203,7 +226,12 @@ private:
     void setAmplifier(const AmplifierState &a);
     void adoptAmplifier(const QString &path, const design::AmplifierDesign &d);
     void inform(const QString &text);
+    // An empty path adopts the design untitled (an example).
     void adopt(const QString &path, const design::Design &d);
+    // Opens a design whose load is measured: the file is read in the
+    // background and the design adopted once it is there (untitled when
+    // `designPath` is empty).
+    void openMeasuredDesign(const QString &designPath, const design::Design &d, const QString &file);
     void addRecent(const QString &path);
     void writeRecovery();
     // Makes the design of the held recovery file `recoveryPath` this

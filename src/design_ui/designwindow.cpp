@@ -3,6 +3,7 @@
 #include "amplifierpanel.h"
 #include "chaineditor.h"
 #include "designchartpane.h"
+#include "designhelp.h"
 #include "designpanel.h"
 #include "designreport.h"
 #include "language.h"
@@ -262,6 +263,15 @@ void DesignWindow::buildActions()
     connect(zoomOut, &QAction::triggered, this, [] { setProgramZoom(programZoom() / ProgramZoom::step); });
     connect(make("actionZoomReset", tr("原始大小(&N)")), &QAction::triggered, this, [] { setProgramZoom(1.0); });
 
+    for (const Example &e : examples()) {
+        QAction *a = make(e.action, tr(e.caption));
+        const QString file = QLatin1String(e.file);
+        connect(a, &QAction::triggered, this, [this, file] { openExample(file); });
+    }
+    auto *help = make("actionDesignHelp", tr("匹配设计帮助(&H)"), QKeySequence(Qt::CTRL | Qt::Key_F1));
+    help->setToolTip(tr("各元件、各项指标与各种匹配方法的说明和公式"));
+    connect(help, &QAction::triggered, this, &DesignWindow::showHelp);
+
     auto *open = make("actionOpenMeasured", tr("打开测量数据(&M)…"));
     open->setToolTip(tr("把 Touchstone 文件（.s1p、.s2p …）中一个端口的反射作为负载"));
     connect(open, &QAction::triggered, this, &DesignWindow::openMeasured);
@@ -299,6 +309,10 @@ void DesignWindow::buildMenus()
     file->addAction(action("actionOpenMeasured"));
     m_recentMenu = file->addMenu(tr("最近的文件(&R)"));
     m_recentMenu->setObjectName(QStringLiteral("menuRecent"));
+    QMenu *examplesMenu = file->addMenu(tr("示例(&X)"));
+    examplesMenu->setObjectName(QStringLiteral("menuExamples"));
+    for (const Example &e : examples())
+        examplesMenu->addAction(action(e.action));
     file->addAction(action("actionSave"));
     file->addAction(action("actionSaveAs"));
     file->addSeparator();
@@ -348,6 +362,10 @@ void DesignWindow::buildMenus()
     tools->addSeparator();
     tools->addAction(action("actionConjugateMatch"));
     m_amplifier->setConjugateAction(action("actionConjugateMatch"));
+
+    QMenu *help = menuBar()->addMenu(tr("帮助(&H)"));
+    help->setObjectName(QStringLiteral("menuHelp"));
+    help->addAction(action("actionDesignHelp"));
 }
 
 // The progress of a measured file being read, with "取消", in the status bar.
@@ -573,6 +591,34 @@ bool DesignWindow::maybeSave()
     default:
         return false;
     }
+}
+
+const std::vector<DesignWindow::Example> &DesignWindow::examples()
+{
+    static const std::vector<Example> all = {
+        {"actionExampleLMatch", QT_TR_NOOP("L 形匹配网络（100 + j50 Ω）"), "l-match.json"},
+        {"actionExampleStub", QT_TR_NOOP("单枝节匹配（25 − j40 Ω）"), "stub-match.json"},
+        {"actionExampleQuarterWave", QT_TR_NOOP("λ/4 阻抗变换器（100 Ω）"), "quarter-wave.json"},
+        {"actionExampleLossyStub", QT_TR_NOOP("有损传输线与短路枝节（loss_db）"), "lossy-stub.json"},
+        {"actionExampleAntenna", QT_TR_NOOP("实测天线（Touchstone .s1p）的 L 形匹配"), "antenna.json"},
+    };
+    return all;
+}
+
+bool DesignWindow::openExample(const QString &file)
+{
+    if (!maybeSave())
+        return false;
+    return m_document->openExample(QStringLiteral(":/examples/") + file);
+}
+
+void DesignWindow::showHelp()
+{
+    if (!m_help)
+        m_help = new DesignHelp(this);
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
 }
 
 void DesignWindow::newDesign()

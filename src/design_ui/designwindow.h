@@ -27,6 +27,7 @@ namespace smith {
 
 class AmplifierPanel;
 class DesignChartPane;
+class DesignHelp;
 class DesignPanel;
 class DesignReport;
 class MatchPanel;
@@ -83,6 +84,20 @@ public:
     // main window's impedance grid: its stub procedures take the held point
     // for the load's admittance.
     bool sendToMainForStubs();
+    // The examples of 文件 ▸ 示例: the action's object name, its caption and
+    // the design file among the resources (":/examples/" + file).
+    struct Example {
+        const char *action;
+        const char *caption;
+        const char *file;
+    };
+    static const std::vector<Example> &examples();
+    // Opens an example as a new, untitled and unmodified design, asking
+    // first about unsaved changes as 打开 does; false when it was not opened.
+    bool openExample(const QString &file);
+    // The design window's help (F1 here and in the window's dialogs).
+    void showHelp();
+    DesignHelp *helpWindow() const { return m_help; }
     // Whether a file dropped on a window may be a measured load (".s1p", ".S2P", ..., ".ts").
     static bool isTouchstoneName(const QString &path);
     // The first local file among dropped URLs that may be a Touchstone file; empty when none.
@@ -161,6 +176,7 @@ private:
     QTimer m_panelsTimer;
     QTimer m_chartTimer;
     MainLink m_mainLink;
+    DesignHelp *m_help = nullptr;
 };
 
 } // namespace smith

@@ -290,4 +290,78 @@ std::vector<ChartLabel> SmithChartPainter::traceLabelLayout(const ChartTransform
     }
     return placed;
 }
+
+std::vector<ChartLabel> SmithChartPainter::markLabelLayout(const ChartTransform &t, const QPaintDevice *device) const
+{
+    std::vector<ChartLabel> out(m_scene.marks.size());
+    if (m_scene.marks.empty())
+        return out;
+    const double scale = lineScale(t);
+    const double h = 6.0 * scale;
+    const double gap = 2.0 * scale;
+    const QFont font = labelFont(t, true);
+    const QFontMetricsF fm = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
+    const QPointF middle = t.toDevice({0.0, 0.0});
+    const QRectF view = t.viewport();
+    // Every diamond stays uncovered, and so does every label placed before.
+    std::vector<QRectF> taken;
+    for (const ChartMark &m : m_scene.marks)
+        if (drawable(m.gamma)) {
+            const QPointF c = t.toDevice(m.gamma);
+            taken.emplace_back(c.x() - h, c.y() - h, 2 * h, 2 * h);
+        }
+    const auto inView = [&view](QRectF box) {
+        if (box.right() > view.right())
+            box.moveRight(view.right());
+        if (box.left() < view.left())
+            box.moveLeft(view.left());
+        if (box.bottom() > view.bottom())
+            box.moveBottom(view.bottom());
+        if (box.top() < view.top())
+            box.moveTop(view.top());
+        return box;
+    };
+    const auto free = [&taken, gap](const QRectF &box) {
+        for (const QRectF &r : taken)
+            if (r.adjusted(-gap, -gap, gap, gap).intersects(box))
+                return false;
+        return true;
+    };
+    for (std::size_t i = 0; i < m_scene.marks.size(); ++i) {
+        const ChartMark &m = m_scene.marks[i];
+        if (!drawable(m.gamma) || m.text.isEmpty())
+            continue;
+        const QPointF c = t.toDevice(m.gamma);
+        const QStringList lines = m.text.split(QLatin1Char('\n'));
+        double width = 0;
+        for (const QString &line : lines)
+            width = std::max(width, fm.horizontalAdvance(line));
+        const QSizeF size(width + 6, fm.height() * lines.size() + 2);
+        // Towards the rim first, away from the circles about the centre; then
+        // the other three corners round the diamond; then farther along,
+        // a box's height (and a gap) at a time, up or down, right or left.
+        const bool left = c.x() < middle.x(), up = c.y() < middle.y();
+        std::vector<QRectF> candidates;
+        for (int step = 0; step < 12; ++step) {
+            const double along = step * (size.height() + 2 * gap);
+            for (const auto &[l, u] :
+                {std::pair{left, up}, std::pair{!left, up}, std::pair{left, !up}, std::pair{!left, !up}}) {
+                QRectF box(QPointF(l ? c.x() - h - 2 - size.width() : c.x() + h + 2,
+                               (u ? c.y() - h - size.height() - along : c.y() + h + along)),
+                    size);
+                candidates.push_back(inView(box));
+            }
+        }
+        QRectF chosen = candidates.front();
+        for (const QRectF &box : candidates)
+            if (free(box)) {
+                chosen = box;
+                break;
+            }
+        taken.push_back(chosen);
+        out[i] = {m.text, chosen, m.colour};
+    }
+    return out;
+}
+
 } // namespace smith

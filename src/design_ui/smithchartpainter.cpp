@@ -597,7 +597,9 @@ void SmithChartPainter::paintMarks(QPainter &p, const ChartTransform &t) const
     const QFontMetricsF fm(font, p.device());
     p.save();
     p.setFont(font);
-    for (const ChartMark &m : m_scene.marks) {
+    const std::vector<ChartLabel> boxes = markLabelLayout(t, p.device());
+    for (std::size_t i = 0; i < m_scene.marks.size(); ++i) {
+        const ChartMark &m = m_scene.marks[i];
         if (!drawable(m.gamma))
             continue;
         const QPointF c = t.toDevice(m.gamma);
@@ -607,27 +609,12 @@ void SmithChartPainter::paintMarks(QPainter &p, const ChartTransform &t) const
         p.setPen(QPen(designcolours::background, 1.5 * scale));
         p.setBrush(m.colour);
         p.drawPolygon(diamond);
-        if (m.text.isEmpty())
+    }
+    for (std::size_t i = 0; i < m_scene.marks.size() && i < boxes.size(); ++i) {
+        const ChartMark &m = m_scene.marks[i];
+        const QRectF box = boxes[i].rect;
+        if (box.isEmpty())
             continue;
-        const QStringList lines = m.text.split(QLatin1Char('\n'));
-        double width = 0;
-        for (const QString &line : lines)
-            width = std::max(width, fm.horizontalAdvance(line));
-        // Towards the rim, away from the circles about the centre, and inside the view.
-        const QPointF middle = t.toDevice({0.0, 0.0});
-        const QSizeF size(width + 6, fm.height() * lines.size() + 2);
-        QRectF box(QPointF(c.x() < middle.x() ? c.x() - h - 2 - size.width() : c.x() + h + 2,
-                       c.y() < middle.y() ? c.y() - h - size.height() : c.y() + h),
-            size);
-        const QRectF view = t.viewport();
-        if (box.right() > view.right())
-            box.moveRight(view.right());
-        if (box.left() < view.left())
-            box.moveLeft(view.left());
-        if (box.bottom() > view.bottom())
-            box.moveBottom(view.bottom());
-        if (box.top() < view.top())
-            box.moveTop(view.top());
         QColor back = designcolours::background;
         back.setAlpha(225);
         p.setPen(QPen(m.colour, 1.0 * scale));

@@ -199,6 +199,13 @@ public:
     // load's, the chain's input); a label that finds no free place is left out.
     std::vector<ChartLabel> traceLabelLayout(const ChartTransform &t, const QPaintDevice *device = nullptr) const;
 
+    // The boxes of the marks' labels (the added markers', an amplifier's ΓS
+    // and ΓL) as laid out, in the order of the scene's marks (an empty rect
+    // for a mark without text or out of sight): each beside its diamond,
+    // towards the rim, and moved round it or along it where it would cover
+    // another mark's label or diamond, so that two close markers' labels do not overlap.
+    std::vector<ChartLabel> markLabelLayout(const ChartTransform &t, const QPaintDevice *device = nullptr) const;
+
     // The node under a device point (the nearest within tolerance device
     // units, the one drawn last on a tie), or -1.
     int nodeAt(const ChartTransform &t, const QPointF &device, double tolerance) const;

@@ -88,6 +88,14 @@ App::App()
     practice->setObjectName(QStringLiteral("actionPractice"));
     m_form1->menuTools->addAction(practice);
     connect(practice, &QAction::triggered, this, &App::showPractice);
+    // The held point the other way: to the design window as its load.
+    auto *toDesign = new QAction(m_form1);
+    setCaption(toDesign, "smith::App", QT_TRANSLATE_NOOP("smith::App", "发送到匹配设计(&S)"));
+    toDesign->setObjectName(QStringLiteral("actionSendToDesign"));
+    setCaption(toDesign, "smith::App",
+        QT_TRANSLATE_NOOP("smith::App", "把圆图上选定的点作为匹配设计的负载：R + jX = z × Z0"), CaptionRole::ToolTip);
+    m_form1->menuTools->addAction(toDesign);
+    connect(toDesign, &QAction::triggered, this, [this] { sendToDesign(); });
 
     // The chart outside the window: files, the printer, the clipboard.
     Form1 *f = m_form1;

@@ -50,6 +50,13 @@ public:
     // held for the stub procedures and Form1 comes to the front. Returns why it
     // could not (empty on success): Form1 waits while a secondary window is open.
     QString sendToForm1(double r, double x);
+    // The held point of Form1's chart, z normalized, as the design window's
+    // load R + jX = z·Z0 at the design's Z0, one step of its undo; the design
+    // window opens or comes to the front. No point held, the open circuit
+    // (Γ = 1) or a point that is not a passive load is refused with a message
+    // over Form1 and changes nothing; an amplifier in the design window is
+    // refused there (it has no load to replace). True when the load was taken.
+    bool sendToDesign();
     // Opens the design window with a measured load from `path` (a file dropped on Form1).
     void openMeasured(const QString &path);
 

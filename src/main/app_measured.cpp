@@ -4,6 +4,7 @@
 
 #include "designwindow.h"
 #include "form1.h"
+#include "prompter.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -11,6 +12,7 @@
 #include <QMimeData>
 
 #include <complex>
+#include <limits>
 
 namespace smith {
 
@@ -52,6 +54,36 @@ QString App::sendToForm1(double r, double x)
     return {};
 }
 
+bool App::sendToDesign()
+{
+    if (!m_form1 || m_ended)
+        return false;
+    Form1 &f = *m_form1;
+    Prompter &ask = m_prompter ? *m_prompter : dialogPrompter();
+    const auto refuse = [&](const QString &text) {
+        ask.warning(&f, tr("发送到匹配设计"), text);
+        return false;
+    };
+    if (!f.lesson.pointPicked())
+        return refuse(tr("圆图上没有选定的点：先在圆图上单击（或按空格键）选定一点，再发送。"));
+    const auto modulus = f.lesson.fields.value(Field::GammaModulus);
+    const auto angle = f.lesson.fields.value(Field::GammaAngle);
+    if (!modulus || !angle)
+        return refuse(tr("选定的点没有数值（|Γ| 或幅角不是数字），不能发送。"));
+    const std::complex<double> gamma = std::polar(*modulus, *angle);
+    // At the open circuit the resistance keeps its earlier text: Γ decides first.
+    const auto r = f.lesson.fields.value(Field::Resistance);
+    const auto x = f.lesson.fields.value(Field::Reactance);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::complex<double> z(r ? *r : nan, x ? *x : nan);
+    if (const auto problem = mainPointProblem(z, gamma))
+        return refuse(*problem);
+    showDesign();
+    if (!m_design)
+        return false;
+    return m_design->document()->takeLoadFromMain(z, gamma);
+}
+
 void App::openMeasured(const QString &path)
 {
     showDesign();
@@ -72,6 +104,15 @@ bool App::eventFilter(QObject *watched, QEvent *event)
         if (key == QKeyCombination(Qt::NoModifier, Qt::Key_F1)) {
             showHelp();
             return true;
+        }
+        if (key == QKeyCombination(Qt::ControlModifier, Qt::Key_F1)) {
+            // The design window's own help, from it and the windows it opened.
+            for (QWidget *w = static_cast<QWidget *>(watched)->window(); m_design && w;
+                 w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+                if (w == m_design) {
+                    m_design->showHelp();
+                    return true;
+                }
         }
     }
     // Only a drag or a drop is looked at: the watched window may be on its way

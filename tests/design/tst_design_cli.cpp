@@ -473,9 +473,9 @@ private slots:
         QTest::newRow("a bad design") << QStringList{"match", "@DIR@/bad.json", "-m", "l"} << 2 << 0
             << "@DIR@/bad.json: element 3, \"value\": must be a positive number\n" << "";
         QTest::newRow("no method") << QStringList{"match", "@DIR@/plain.json"} << 2 << 0
-            << "match: --method is missing (l, stub, double-stub or quarter-wave) (see smithchart-design match --help)\n" << "";
+            << "match: --method is missing (l, stub, double-stub, quarter-wave, binomial, chebyshev, pi or tee) (see smithchart-design match --help)\n" << "";
         QTest::newRow("an unknown method") << QStringList{"match", "@DIR@/plain.json", "-m", "triple-stub"} << 2 << 0
-            << "match: --method triple-stub is not one of l, stub, double-stub, quarter-wave (see smithchart-design match --help)\n" << "";
+            << "match: --method triple-stub is not one of l, stub, double-stub, quarter-wave, binomial, chebyshev, pi, tee (see smithchart-design match --help)\n" << "";
         QTest::newRow("a spacing that is not a number") << QStringList{"match", "@DIR@/plain.json", "-m", "double-stub", "--spacing", "1/8"} << 2 << 0
             << "match: --spacing must be a positive number of wavelengths, not 1/8 (see smithchart-design match --help)\n" << "";
         QTest::newRow("a VSWR of 1") << QStringList{"match", "@DIR@/plain.json", "-m", "l", "--vswr", "1"} << 2 << 0

@@ -145,7 +145,54 @@ private slots:
     void pdfIsDrawnInLines();
     void badDataIsPassedOver_data();
     void badDataIsPassedOver();
+    void markLabelsApart_data();
+    void markLabelsApart();
 };
+
+// Markers close together (on either side of the chart, near its rim or its
+// centre, at any zoom): each label beside its own diamond, none covering
+// another label or a diamond, all inside the view.
+void TestSmithChartPainter::markLabelsApart_data()
+{
+    QTest::addColumn<double>("re");
+    QTest::addColumn<double>("im");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<int>("count");
+    QTest::newRow("two close, upper right") << 0.4 << 0.3 << 0.01 << 2;
+    QTest::newRow("two on one point") << -0.3 << -0.2 << 0.0 << 2;
+    QTest::newRow("eight in a row, lower left") << -0.6 << -0.3 << 0.005 << 8;
+    QTest::newRow("four at the rim") << 0.95 << 0.0 << 0.004 << 4;
+    QTest::newRow("three at the centre") << 0.0 << 0.0 << 0.003 << 3;
+}
+
+void TestSmithChartPainter::markLabelsApart()
+{
+    QFETCH(double, re);
+    QFETCH(double, im);
+    QFETCH(double, step);
+    QFETCH(int, count);
+    ChartScene scene;
+    for (int i = 0; i < count; ++i)
+        scene.marks.push_back({std::complex<double>(re + i * step, im - i * step / 2),
+            QStringLiteral("%1 MHz").arg(100 + i), designcolours::extraMarker});
+    SmithChartPainter painter;
+    painter.setScene(scene);
+    const ChartTransform t(QRectF(0, 0, side, side));
+    const std::vector<ChartLabel> boxes = painter.markLabelLayout(t);
+    QCOMPARE(int(boxes.size()), count);
+    for (int i = 0; i < count; ++i) {
+        QVERIFY(!boxes[std::size_t(i)].rect.isEmpty());
+        QVERIFY(t.viewport().contains(boxes[std::size_t(i)].rect));
+        for (int j = 0; j < count; ++j) {
+            const QPointF c = t.toDevice(scene.marks[std::size_t(j)].gamma);
+            QVERIFY2(!boxes[std::size_t(i)].rect.contains(c),
+                qPrintable(QStringLiteral("label %1 covers mark %2").arg(i).arg(j)));
+            if (j != i)
+                QVERIFY2(!boxes[std::size_t(i)].rect.intersects(boxes[std::size_t(j)].rect),
+                    qPrintable(QStringLiteral("labels %1 and %2 overlap").arg(i).arg(j)));
+        }
+    }
+}
 
 void TestSmithChartPainter::gridCircles_data()
 {

@@ -239,8 +239,8 @@ private:
 
     static bool isWindowName(const QString &name)
     {
-        static const QStringList names
-            = {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "frmAbout", "Design", "Practice"};
+        static const QStringList names = {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "frmAbout",
+            "Design", "DesignHelp", "Practice"};
         return names.contains(name);
     }
 
