@@ -329,7 +329,7 @@ void AmplifierPanel::deviceEdited()
     if (d == std::get<TypedDevice>(next.design.device))
         return;
     next.design.device = d;
-    m_document->changeAmplifier(next, DesignText::tr("修改器件"));
+    m_document->changeAmplifier(next, [] { return DesignText::tr("修改器件"); });
 }
 
 void AmplifierPanel::wireEditor(AmplifierPlane plane)
@@ -342,8 +342,11 @@ void AmplifierPanel::wireEditor(AmplifierPlane plane)
         return input ? d.input : d.output;
     };
     // "输入网络：添加串联电感": which network and what was done to it.
-    const auto named = [input](const QString &what) {
-        return (input ? DesignText::tr("输入网络：%1") : DesignText::tr("输出网络：%1")).arg(what);
+    // Asked again in the language shown whenever it changes.
+    const auto named = [input](std::function<QString()> what) {
+        return [input, what] {
+            return (input ? DesignText::tr("输入网络：%1") : DesignText::tr("输出网络：%1")).arg(what());
+        };
     };
     connect(editor, &ChainEditor::rowSelected, this, [&selected](int row) { selected = row; });
     connect(editor, &ChainEditor::refused, m_document, &DesignDocument::refuse);
@@ -352,7 +355,8 @@ void AmplifierPanel::wireEditor(AmplifierPlane plane)
             return;
         std::vector<Element> next = elements();
         next[std::size_t(row)] = e;
-        changeNetwork(plane, next, named(DesignText::tr("修改%1").arg(kindNoun(e.kind))), row);
+        changeNetwork(
+            plane, next, named([kind = e.kind] { return DesignText::tr("修改%1").arg(kindNoun(kind)); }), row);
     });
     connect(editor, &ChainEditor::addRequested, this, [=, this](ElementKind kind) {
         if (!m_document->isAmplifier())
@@ -360,7 +364,8 @@ void AmplifierPanel::wireEditor(AmplifierPlane plane)
         const AmplifierDesign &d = m_document->amplifier().design;
         std::vector<Element> next = elements();
         next.push_back(defaultElement(kind, d.z0, d.f0));
-        changeNetwork(plane, next, named(DesignText::tr("添加%1").arg(kindNoun(kind))), int(next.size()) - 1);
+        changeNetwork(
+            plane, next, named([kind] { return DesignText::tr("添加%1").arg(kindNoun(kind)); }), int(next.size()) - 1);
     });
     connect(editor, &ChainEditor::kindRequested, this, [=, this](int row, ElementKind kind) {
         if (!m_document->isAmplifier() || row >= int(elements().size()))
@@ -371,7 +376,8 @@ void AmplifierPanel::wireEditor(AmplifierPlane plane)
         if (was == kind)
             return;
         next[std::size_t(row)] = withKind(next[std::size_t(row)], kind, d.z0, d.f0);
-        changeNetwork(plane, next, named(DesignText::tr("%1改为%2").arg(kindNoun(was), kindNoun(kind))), row);
+        changeNetwork(plane, next,
+            named([was, kind] { return DesignText::tr("%1改为%2").arg(kindNoun(was), kindNoun(kind)); }), row);
     });
     connect(editor, &ChainEditor::removeRequested, this, [=, this](int row) {
         if (!m_document->isAmplifier() || row >= int(elements().size()))
@@ -379,12 +385,13 @@ void AmplifierPanel::wireEditor(AmplifierPlane plane)
         std::vector<Element> next = elements();
         const ElementKind kind = next[std::size_t(row)].kind;
         next.erase(next.begin() + row);
-        changeNetwork(
-            plane, next, named(DesignText::tr("删除%1").arg(kindNoun(kind))), std::min(row, int(next.size()) - 1));
+        changeNetwork(plane, next, named([kind] { return DesignText::tr("删除%1").arg(kindNoun(kind)); }),
+            std::min(row, int(next.size()) - 1));
     });
 }
 
-void AmplifierPanel::changeNetwork(AmplifierPlane plane, std::vector<Element> elements, const QString &text, int select)
+void AmplifierPanel::changeNetwork(
+    AmplifierPlane plane, std::vector<Element> elements, std::function<QString()> describe, int select)
 {
     AmplifierState next = m_document->amplifier();
     if (plane == AmplifierPlane::Source) {
@@ -396,7 +403,7 @@ void AmplifierPanel::changeNetwork(AmplifierPlane plane, std::vector<Element> el
         next.gammaLoad.reset();
         m_outputSelected = select;
     }
-    m_document->changeAmplifier(next, text);
+    m_document->changeAmplifier(next, std::move(describe));
 }
 
 void AmplifierPanel::readDeviceFile()
@@ -433,7 +440,7 @@ void AmplifierPanel::readDeviceFile()
     // The design frequency moves into the measured range when it lies outside it.
     if (!(next.design.f0 >= f.front() && next.design.f0 <= f.back()))
         next.design.f0 = f[f.size() / 2];
-    m_document->changeAmplifier(next, DesignText::tr("读取器件文件"));
+    m_document->changeAmplifier(next, [] { return DesignText::tr("读取器件文件"); });
 }
 
 void AmplifierPanel::typedDevice()
@@ -459,7 +466,7 @@ void AmplifierPanel::typedDevice()
             d.noise = TypedNoise{v.noise->nfMinDb, typed(v.noise->gammaOpt), v.noise->rn};
     }
     next.design.device = d;
-    m_document->changeAmplifier(next, DesignText::tr("改为输入的器件"));
+    m_document->changeAmplifier(next, [] { return DesignText::tr("改为输入的器件"); });
 }
 
 void AmplifierPanel::refresh()

@@ -12,6 +12,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -94,7 +95,8 @@ private:
     // The network of `plane` changed by hand as one step named `text`: the
     // termination placed at that side goes, so that ΓS (or ΓL) is what the
     // network presents; `select` the row chosen after it.
-    void changeNetwork(AmplifierPlane plane, std::vector<design::Element> elements, const QString &text, int select);
+    void changeNetwork(
+        AmplifierPlane plane, std::vector<design::Element> elements, std::function<QString()> describe, int select);
     void wireEditor(AmplifierPlane plane);
 
     DesignDocument *m_document;

@@ -75,17 +75,18 @@ void showValue(QDoubleSpinBox *box, double v)
         box->setValue(v);
 }
 
+// The length units as a row's list offers them, in this order.
+const std::vector<const char *> &unitSources()
+{
+    static const std::vector<const char *> sources = {QT_TRANSLATE_NOOP("smith::DesignWindow", "波长 λ"),
+        QT_TRANSLATE_NOOP("smith::DesignWindow", "度 °"), QT_TRANSLATE_NOOP("smith::DesignWindow", "米 m")};
+    return sources;
+}
+
 QString unitCaption(LengthUnit u)
 {
-    switch (u) {
-    case LengthUnit::Wavelength:
-        return DesignText::tr("波长 λ");
-    case LengthUnit::Degree:
-        return DesignText::tr("度 °");
-    case LengthUnit::Metre:
-        return DesignText::tr("米 m");
-    }
-    return {};
+    const std::size_t i = u == LengthUnit::Degree ? 1 : u == LengthUnit::Metre ? 2 : 0;
+    return DesignText::tr(unitSources()[i]);
 }
 
 QTableWidgetItem *cell(QTableWidget *table, int row, int column)
@@ -341,8 +342,8 @@ void ChainEditor::makeRowWidgets(int r, const Element &e)
     z0->setUnit(QStringLiteral("Ω"), true);
     auto *unit = new QComboBox(m_chain);
     unit->setObjectName(QStringLiteral("unit%1").arg(r + 1));
-    unit->addItems(
-        {unitCaption(LengthUnit::Wavelength), unitCaption(LengthUnit::Degree), unitCaption(LengthUnit::Metre)});
+    unit->addItems({QString(), QString(), QString()});
+    setItemCaptions(unit, "smith::DesignWindow", unitSources());
     unit->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto *velocity = new EngineeringSpinBox(m_chain);
     velocity->setObjectName(QStringLiteral("velocity%1").arg(r + 1));

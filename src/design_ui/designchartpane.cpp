@@ -86,7 +86,9 @@ DesignChartPane::DesignChartPane(DesignDocument *document, MatchPanel *match, QW
     centreLayout->addWidget(m_view, 1);
     m_pointerReadout = new QLabel(QString::fromUtf8(undefinedText), centre);
     m_pointerReadout->setObjectName(QStringLiteral("pointerReadout"));
-    m_pointerReadout->setToolTip(DesignText::tr("指针处的点：归一化阻抗与导纳、反射系数、驻波比和 Q"));
+    designCaption(m_pointerReadout,
+        QT_TRANSLATE_NOOP("smith::DesignWindow", "指针处的点：归一化阻抗与导纳、反射系数、驻波比和 Q"),
+        CaptionRole::ToolTip);
     m_pointerReadout->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_pointerReadout->setIndent(fontMetrics().horizontalAdvance(QLatin1Char(' ')));
     // However long the text, the chart's width does not follow it.
@@ -103,16 +105,19 @@ DesignChartPane::DesignChartPane(DesignDocument *document, MatchPanel *match, QW
     m_markerLabel->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("f = 000.00 MHz  ")));
     m_marker = new QSlider(Qt::Horizontal, centre);
     m_marker->setObjectName(QStringLiteral("marker"));
-    m_marker->setToolTip(DesignText::tr("频率标记：← → 键移动"));
-    markerRow->addWidget(new QLabel(DesignText::tr("频率标记"), centre));
+    designCaption(m_marker, QT_TRANSLATE_NOOP("smith::DesignWindow", "频率标记：← → 键移动"), CaptionRole::ToolTip);
+    markerRow->addWidget(designLabel(QT_TRANSLATE_NOOP("smith::DesignWindow", "频率标记"), centre));
     markerRow->addWidget(m_marker, 1);
     markerRow->addWidget(m_markerLabel);
-    m_addMarker = new QAction(DesignText::tr("添加标记"), this);
+    m_addMarker = new QAction(this);
+    designCaption(m_addMarker, QT_TRANSLATE_NOOP("smith::DesignWindow", "添加标记"));
     m_addMarker->setObjectName(QStringLiteral("actionAddMarker"));
-    m_addMarker->setToolTip(DesignText::tr("在频率标记处添加一个标记"));
-    m_removeMarker = new QAction(DesignText::tr("移除标记"), this);
+    designCaption(
+        m_addMarker, QT_TRANSLATE_NOOP("smith::DesignWindow", "在频率标记处添加一个标记"), CaptionRole::ToolTip);
+    m_removeMarker = new QAction(this);
+    designCaption(m_removeMarker, QT_TRANSLATE_NOOP("smith::DesignWindow", "移除标记"));
     m_removeMarker->setObjectName(QStringLiteral("actionRemoveMarker"));
-    m_removeMarker->setToolTip(DesignText::tr("移除最后添加的标记"));
+    designCaption(m_removeMarker, QT_TRANSLATE_NOOP("smith::DesignWindow", "移除最后添加的标记"), CaptionRole::ToolTip);
     m_removeMarker->setEnabled(false);
     connect(m_addMarker, &QAction::triggered, this, &DesignChartPane::addMarker);
     connect(m_removeMarker, &QAction::triggered, this, &DesignChartPane::removeMarker);
@@ -133,9 +138,13 @@ DesignChartPane::DesignChartPane(DesignDocument *document, MatchPanel *match, QW
     m_plot->setObjectName(QStringLiteral("responsePlot"));
     m_plotQuantity = new QComboBox(this);
     m_plotQuantity->setObjectName(QStringLiteral("plotQuantity"));
-    m_plotQuantity->addItems({DesignText::tr("回波损耗 (dB)"), DesignText::tr("驻波比")});
+    m_plotQuantity->addItems({QString(), QString()});
+    setItemCaptions(m_plotQuantity, "smith::DesignWindow",
+        {QT_TRANSLATE_NOOP("smith::DesignWindow", "回波损耗 (dB)"),
+            QT_TRANSLATE_NOOP("smith::DesignWindow", "驻波比")});
     m_plotQuantity->setSizeAdjustPolicy(QComboBox::AdjustToContents); // and again in the other language
-    m_plotQuantity->setToolTip(DesignText::tr("圆图下方的曲线画什么"));
+    designCaption(
+        m_plotQuantity, QT_TRANSLATE_NOOP("smith::DesignWindow", "圆图下方的曲线画什么"), CaptionRole::ToolTip);
     markerRow->addWidget(m_plotQuantity);
     connect(m_plotQuantity, &QComboBox::currentIndexChanged, this, &DesignChartPane::refreshPlot);
 
@@ -157,27 +166,31 @@ QWidget *DesignChartPane::buildOptions(QWidget *parent)
     layout->setContentsMargins(4, 2, 4, 0);
     m_grid = new QComboBox(row);
     m_grid->setObjectName(QStringLiteral("grid"));
-    m_grid->addItems({DesignText::tr("阻抗圆图"), DesignText::tr("导纳圆图"), DesignText::tr("阻抗与导纳")});
+    m_grid->addItems({QString(), QString(), QString()});
+    setItemCaptions(m_grid, "smith::DesignWindow",
+        {QT_TRANSLATE_NOOP("smith::DesignWindow", "阻抗圆图"), QT_TRANSLATE_NOOP("smith::DesignWindow", "导纳圆图"),
+            QT_TRANSLATE_NOOP("smith::DesignWindow", "阻抗与导纳")});
     m_grid->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_gridValues = new QCheckBox(DesignText::tr("网格数值"), row);
+    m_gridValues = new QCheckBox(row);
+    designCaption(m_gridValues, QT_TRANSLATE_NOOP("smith::DesignWindow", "网格数值"));
     m_gridValues->setObjectName(QStringLiteral("gridValues"));
     m_gridValues->setChecked(true);
     m_vswrList = new QLineEdit(row);
     m_vswrList->setObjectName(QStringLiteral("vswrCircles"));
-    m_vswrList->setPlaceholderText(DesignText::tr("例如 1.5, 2"));
+    designCaption(m_vswrList, QT_TRANSLATE_NOOP("smith::DesignWindow", "例如 1.5, 2"), CaptionRole::PlaceholderText);
     m_qList = new QLineEdit(row);
     m_qList->setObjectName(QStringLiteral("qArcs"));
-    m_qList->setPlaceholderText(DesignText::tr("例如 1, 3"));
+    designCaption(m_qList, QT_TRANSLATE_NOOP("smith::DesignWindow", "例如 1, 3"), CaptionRole::PlaceholderText);
     // Wide enough for a short list of values in either language.
     for (QLineEdit *list : {m_vswrList, m_qList})
         list->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("1.5, 2")) + 12);
-    layout->addWidget(new QLabel(DesignText::tr("网格"), row));
+    layout->addWidget(designLabel(QT_TRANSLATE_NOOP("smith::DesignWindow", "网格"), row));
     layout->addWidget(m_grid);
     layout->addWidget(m_gridValues);
     layout->addSpacing(8);
-    layout->addWidget(new QLabel(DesignText::tr("等驻波比圆"), row));
+    layout->addWidget(designLabel(QT_TRANSLATE_NOOP("smith::DesignWindow", "等驻波比圆"), row));
     layout->addWidget(m_vswrList, 1);
-    layout->addWidget(new QLabel(DesignText::tr("等 Q 弧"), row));
+    layout->addWidget(designLabel(QT_TRANSLATE_NOOP("smith::DesignWindow", "等 Q 弧"), row));
     layout->addWidget(m_qList, 1);
     connect(m_grid, &QComboBox::currentIndexChanged, this, &DesignChartPane::optionsEdited);
     connect(m_gridValues, &QCheckBox::toggled, this, &DesignChartPane::optionsEdited);
@@ -574,7 +587,8 @@ void DesignChartPane::place(std::complex<double> gamma)
         next.gammaLoad = gamma;
         next.gammaSource = *matched;
     }
-    m_document->changeAmplifier(next, source ? DesignText::tr("放置 ΓS") : DesignText::tr("放置 ΓL"), m_dragSession);
+    m_document->changeAmplifier(
+        next, [source] { return source ? DesignText::tr("放置 ΓS") : DesignText::tr("放置 ΓL"); }, m_dragSession);
 }
 
 bool DesignChartPane::eventFilter(QObject *watched, QEvent *event)

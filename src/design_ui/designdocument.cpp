@@ -104,10 +104,10 @@ private:
 class AmplifierCommand : public QUndoCommand
 {
 public:
-    AmplifierCommand(
-        DesignDocument *document, AmplifierState before, AmplifierState after, const QString &text, int session)
-        : QUndoCommand(retranslated(text))
-        , m_text(text)
+    AmplifierCommand(DesignDocument *document, AmplifierState before, AmplifierState after,
+        std::function<QString()> describe, int session)
+        : QUndoCommand(describe())
+        , m_describe(std::move(describe))
         , m_document(document)
         , m_before(std::move(before))
         , m_after(std::move(after))
@@ -116,7 +116,7 @@ public:
 
     void undo() override { m_document->setAmplifier(m_before); }
     void redo() override { m_document->setAmplifier(m_after); }
-    void retranslate() { setText(retranslated(m_text)); }
+    void retranslate() { setText(m_describe()); }
     int id() const override { return m_session > 0 ? 2 : -1; }
     bool mergeWith(const QUndoCommand *other) override
     {
@@ -129,7 +129,7 @@ public:
     }
 
 private:
-    QString m_text;
+    std::function<QString()> m_describe;
     DesignDocument *m_document;
     AmplifierState m_before;
     AmplifierState m_after;
@@ -215,7 +215,7 @@ void DesignDocument::inform(const QString &text)
 bool DesignDocument::changeDesign(const Design &next, const QString &text, int session)
 {
     return changeDesign(
-        next, [text] { return retranslated(text); }, session);
+        next, [text] { return text; }, session);
 }
 
 bool DesignDocument::changeDesign(
@@ -279,6 +279,12 @@ void DesignDocument::tell(const QString &text)
 
 bool DesignDocument::changeAmplifier(const AmplifierState &next, const QString &text, int session)
 {
+    return changeAmplifier(
+        next, [text] { return text; }, session);
+}
+
+bool DesignDocument::changeAmplifier(const AmplifierState &next, std::function<QString()> describe, int session)
+{
     if (!m_amplifier) {
         refuse(DesignText::tr("没有打开放大器设计"));
         return false;
@@ -291,7 +297,7 @@ bool DesignDocument::changeAmplifier(const AmplifierState &next, const QString &
         emit changed(false, false);
         return true;
     }
-    m_undo->push(new AmplifierCommand(this, *m_amplifier, next, text, session));
+    m_undo->push(new AmplifierCommand(this, *m_amplifier, next, std::move(describe), session));
     return true;
 }
 
@@ -877,7 +883,7 @@ void DesignDocument::takeRecoveredAmplifier(
     m_undo->setClean();
     emit pathChanged(m_path);
     AmplifierState next{d, std::nullopt, std::nullopt};
-    if (changeAmplifier(next, DesignText::tr("恢复设计"))) {
+    if (changeAmplifier(next, [] { return DesignText::tr("恢复设计"); })) {
         writeRecovery();
         discardRecovery(recoveryPath);
     } else {

@@ -81,6 +81,7 @@ public:
     // design is not sound; the design then stays as it was.
     bool changeDesign(const design::Design &next, std::function<QString()> describe, int session = 0,
         std::optional<int> select = std::nullopt);
+    // The same with a text as it stands (in no language: a script's, a test's).
     bool changeDesign(const design::Design &next, const QString &text, int session = 0);
     // ---- The amplifier: the document holds either the one-port design above
     // or an amplifier (opened from a version-2 file or begun with
@@ -90,7 +91,9 @@ public:
     const AmplifierState &amplifier() const;
     // Replaces the amplifier as one undoable step; false, with a message, when
     // its design is not sound (the amplifier then stays as it was).
-    // Steps of the same non-zero `session` (one drag) merge into one.
+    // Steps of the same non-zero `session` (one drag) merge into one. Named
+    // as changeDesign() names its steps.
+    bool changeAmplifier(const AmplifierState &next, std::function<QString()> describe, int session = 0);
     bool changeAmplifier(const AmplifierState &next, const QString &text, int session = 0);
     // Says why something was not done, in the status bar (no dialog: a drag
     // may be refused at every move).

@@ -190,7 +190,8 @@ DesignPanel::DesignPanel(DesignDocument *document, QWidget *parent)
     layout->addWidget(m_inputs);
 
     // The chain, from the load towards the source.
-    auto *chainBox = new QGroupBox(DesignText::tr("元件（从负载到信号源）"), this);
+    auto *chainBox = new QGroupBox(this);
+    designCaption(chainBox, QT_TRANSLATE_NOOP("smith::DesignWindow", "元件（从负载到信号源）"), CaptionRole::Title);
     auto *chainLayout = new QVBoxLayout(chainBox);
     m_editor = new ChainEditor(QStringLiteral("chain"), false, chainBox);
     connect(m_editor, &ChainEditor::rowSelected, this, [this](int row) {
@@ -210,7 +211,8 @@ DesignPanel::DesignPanel(DesignDocument *document, QWidget *parent)
     layout->addWidget(chainBox, 2);
 
     // The nodes at the marker frequency.
-    auto *nodeBox = new QGroupBox(DesignText::tr("节点"), this);
+    auto *nodeBox = new QGroupBox(this);
+    designCaption(nodeBox, QT_TRANSLATE_NOOP("smith::DesignWindow", "节点"), CaptionRole::Title);
     auto *nodeLayout = new QVBoxLayout(nodeBox);
     m_nodes = new QTableWidget(0, 8, nodeBox);
     m_nodes->setObjectName(QStringLiteral("nodes"));
@@ -228,7 +230,8 @@ DesignPanel::DesignPanel(DesignDocument *document, QWidget *parent)
     layout->addWidget(nodeBox, 2);
 
     // The formula of the selected element with this design's numbers.
-    auto *formulaBox = new QGroupBox(DesignText::tr("公式"), this);
+    auto *formulaBox = new QGroupBox(this);
+    designCaption(formulaBox, QT_TRANSLATE_NOOP("smith::DesignWindow", "公式"), CaptionRole::Title);
     formulaBox->setObjectName(QStringLiteral("formulaBox"));
     auto *formulaLayout = new QVBoxLayout(formulaBox);
     m_formula = new QLabel(formulaBox);
@@ -252,7 +255,13 @@ DesignPanel::DesignPanel(DesignDocument *document, QWidget *parent)
 // The load, Z0 and the frequencies.
 void DesignPanel::buildInputs()
 {
-    m_inputs = new QGroupBox(DesignText::tr("负载与频率"), this);
+    m_inputs = new QGroupBox(this);
+    designCaption(m_inputs, QT_TRANSLATE_NOOP("smith::DesignWindow", "负载与频率"), CaptionRole::Title);
+    const auto caption = [this](const char *source) {
+        auto *label = new QLabel(m_inputs);
+        designCaption(label, source);
+        return label;
+    };
     auto *form = new QFormLayout(m_inputs);
     auto spin = [&](const char *name, const QString &unit, double lo, double hi) {
         auto *b = new EngineeringSpinBox(m_inputs);
@@ -299,22 +308,26 @@ void DesignPanel::buildInputs()
     loadRow->addWidget(m_loadX);
     loadRow->addWidget(m_loadL);
     loadRow->addWidget(m_loadC);
-    form->addRow(DesignText::tr("负载 R + jX"), loadRow);
+    form->addRow(caption(QT_TRANSLATE_NOOP("smith::DesignWindow", "负载 R + jX")), loadRow);
     // The load in another form, taken as R + jX at f0 by the button.
     auto *formRow = new QHBoxLayout;
     m_loadForm = new QComboBox(m_inputs);
     m_loadForm->setObjectName(QStringLiteral("loadForm"));
-    m_loadForm->addItem(DesignText::tr("归一化 z = r + jx"));
-    m_loadForm->addItem(DesignText::tr("Γ：幅度、角度 (°)"));
-    m_loadForm->addItem(DesignText::tr("导纳 Y = G + jB (S)"));
+    m_loadForm->addItems({QString(), QString(), QString()});
+    setItemCaptions(m_loadForm, "smith::DesignWindow",
+        {QT_TRANSLATE_NOOP("smith::DesignWindow", "归一化 z = r + jx"),
+            QT_TRANSLATE_NOOP("smith::DesignWindow", "Γ：幅度、角度 (°)"),
+            QT_TRANSLATE_NOOP("smith::DesignWindow", "导纳 Y = G + jB (S)")});
     m_loadForm->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_loadA = new QLineEdit(m_inputs);
     m_loadA->setObjectName(QStringLiteral("loadFormA"));
     m_loadB = new QLineEdit(m_inputs);
     m_loadB->setObjectName(QStringLiteral("loadFormB"));
-    auto *enter = new QPushButton(DesignText::tr("换算"), m_inputs);
+    auto *enter = new QPushButton(m_inputs);
+    designCaption(enter, QT_TRANSLATE_NOOP("smith::DesignWindow", "换算"));
     enter->setObjectName(QStringLiteral("loadFormEnter"));
-    enter->setToolTip(DesignText::tr("把这两个数换算为 f0 处的 R + jX，作为负载"));
+    designCaption(enter, QT_TRANSLATE_NOOP("smith::DesignWindow", "把这两个数换算为 f0 处的 R + jX，作为负载"),
+        CaptionRole::ToolTip);
     for (QLineEdit *field : {m_loadA, m_loadB}) {
         field->setMaxLength(64);
         connect(field, &QLineEdit::textEdited, this, [field] { showRefusal(field, Refusal::None); });
@@ -325,18 +338,18 @@ void DesignPanel::buildInputs()
     formRow->addWidget(m_loadA, 1);
     formRow->addWidget(m_loadB, 1);
     formRow->addWidget(enter);
-    form->addRow(DesignText::tr("负载的其他形式"), formRow);
-    form->addRow(DesignText::tr("特性阻抗 Z0"), m_z0);
-    form->addRow(DesignText::tr("设计频率 f0"), m_f0);
+    form->addRow(caption(QT_TRANSLATE_NOOP("smith::DesignWindow", "负载的其他形式")), formRow);
+    form->addRow(caption(QT_TRANSLATE_NOOP("smith::DesignWindow", "特性阻抗 Z0")), m_z0);
+    form->addRow(caption(QT_TRANSLATE_NOOP("smith::DesignWindow", "设计频率 f0")), m_f0);
     // The sweep on one row: its range and its number of points.
     auto *sweepRow = new QHBoxLayout;
     m_sweepRow = sweepRow;
     sweepRow->addWidget(m_start, 2);
     sweepRow->addWidget(new QLabel(QStringLiteral("–"), m_inputs));
     sweepRow->addWidget(m_stop, 2);
-    sweepRow->addWidget(new QLabel(DesignText::tr("点数"), m_inputs));
+    sweepRow->addWidget(caption(QT_TRANSLATE_NOOP("smith::DesignWindow", "点数")));
     sweepRow->addWidget(m_points, 1);
-    form->addRow(DesignText::tr("扫频范围"), sweepRow);
+    form->addRow(caption(QT_TRANSLATE_NOOP("smith::DesignWindow", "扫频范围")), sweepRow);
     // What the measured load is, beneath the load's own fields.
     m_measuredLabel = new TwoLineLabel(m_inputs);
     m_measuredLabel->setObjectName(QStringLiteral("measuredLoad"));
@@ -353,6 +366,13 @@ int DesignPanel::liveRowCount() const { return m_editor->liveRowCount(); }
 
 void DesignPanel::refresh()
 {
+    if (m_document->isAmplifier()) {
+        // Behind an amplifier the panel describes no design.
+        m_nodes->setRowCount(0);
+        m_formula->clear();
+        m_textsStale = false;
+        return;
+    }
     m_updating = true;
     refreshInputs();
     m_editor->showChain(

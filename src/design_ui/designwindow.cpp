@@ -1,5 +1,7 @@
 #include "designwindow.h"
 
+#include "designtext.h"
+
 #include "amplifierpanel.h"
 #include "chaineditor.h"
 #include "designchartpane.h"
@@ -186,28 +188,38 @@ bool DesignWindow::chartPending() const { return m_chartTimer.isActive() || char
 
 void DesignWindow::buildActions()
 {
-    auto make = [this](const char *name, const QString &text, QKeySequence key = {}) {
-        auto *a = new QAction(text, this);
+    auto make = [this](const char *name, const char *caption, QKeySequence key = {}) {
+        auto *a = new QAction(this);
+        if (caption)
+            designCaption(a, caption);
         a->setObjectName(QLatin1String(name));
         if (!key.isEmpty())
             a->setShortcut(key);
         addAction(a);
         return a;
     };
-    connect(make("actionNew", tr("新建(&N)"), QKeySequence::New), &QAction::triggered, this, &DesignWindow::newDesign);
-    connect(make("actionNewAmplifier", tr("新建放大器(&A)")), &QAction::triggered, this, &DesignWindow::newAmplifier);
-    auto *conjugate = make("actionConjugateMatch", tr("共轭匹配"));
-    conjugate->setToolTip(tr("ΓS、ΓL 取同时共轭匹配（器件无条件稳定时）"));
+    connect(make("actionNew", QT_TRANSLATE_NOOP("smith::DesignWindow", "新建(&N)"), QKeySequence::New),
+        &QAction::triggered, this, &DesignWindow::newDesign);
+    connect(make("actionNewAmplifier", QT_TRANSLATE_NOOP("smith::DesignWindow", "新建放大器(&A)")), &QAction::triggered,
+        this, &DesignWindow::newAmplifier);
+    auto *conjugate = make("actionConjugateMatch", QT_TRANSLATE_NOOP("smith::DesignWindow", "共轭匹配"));
+    designCaption(conjugate, QT_TRANSLATE_NOOP("smith::DesignWindow", "ΓS、ΓL 取同时共轭匹配（器件无条件稳定时）"),
+        CaptionRole::ToolTip);
     connect(conjugate, &QAction::triggered, this, &DesignWindow::conjugateMatch);
-    connect(make("actionOpen", tr("打开(&O)…"), QKeySequence::Open), &QAction::triggered, this, &DesignWindow::open);
-    connect(make("actionSave", tr("保存(&S)"), QKeySequence::Save), &QAction::triggered, this, &DesignWindow::save);
-    connect(make("actionSaveAs", tr("另存为(&A)…"), QKeySequence::SaveAs), &QAction::triggered, this,
-        &DesignWindow::saveAs);
-    connect(make("actionExport", tr("导出(&E)…")), &QAction::triggered, this, &DesignWindow::exportReport);
-    connect(make("actionExportTouchstone", tr("导出 Touchstone(&T)…")), &QAction::triggered, this,
-        &DesignWindow::exportSweep);
-    connect(make("actionPrint", tr("打印(&P)…"), QKeySequence::Print), &QAction::triggered, this, &DesignWindow::print);
-    connect(make("actionClose", tr("关闭(&C)"), QKeySequence::Close), &QAction::triggered, this, &QWidget::close);
+    connect(make("actionOpen", QT_TRANSLATE_NOOP("smith::DesignWindow", "打开(&O)…"), QKeySequence::Open),
+        &QAction::triggered, this, &DesignWindow::open);
+    connect(make("actionSave", QT_TRANSLATE_NOOP("smith::DesignWindow", "保存(&S)"), QKeySequence::Save),
+        &QAction::triggered, this, &DesignWindow::save);
+    connect(make("actionSaveAs", QT_TRANSLATE_NOOP("smith::DesignWindow", "另存为(&A)…"), QKeySequence::SaveAs),
+        &QAction::triggered, this, &DesignWindow::saveAs);
+    connect(make("actionExport", QT_TRANSLATE_NOOP("smith::DesignWindow", "导出(&E)…")), &QAction::triggered, this,
+        &DesignWindow::exportReport);
+    connect(make("actionExportTouchstone", QT_TRANSLATE_NOOP("smith::DesignWindow", "导出 Touchstone(&T)…")),
+        &QAction::triggered, this, &DesignWindow::exportSweep);
+    connect(make("actionPrint", QT_TRANSLATE_NOOP("smith::DesignWindow", "打印(&P)…"), QKeySequence::Print),
+        &QAction::triggered, this, &DesignWindow::print);
+    connect(make("actionClose", QT_TRANSLATE_NOOP("smith::DesignWindow", "关闭(&C)"), QKeySequence::Close),
+        &QAction::triggered, this, &QWidget::close);
 
     QUndoStack *undoStack = m_document->undoStack();
     QAction *undo = undoStack->createUndoAction(this, tr("撤销(&U)"));
@@ -221,25 +233,27 @@ void DesignWindow::buildActions()
     redo->setObjectName(QStringLiteral("actionRedo"));
     redo->setShortcut(QKeySequence::Redo);
     addAction(redo);
-    connect(make("actionCopyChart", tr("复制圆图(&C)")), &QAction::triggered, this,
-        [this] { QGuiApplication::clipboard()->setImage(report().chartImage(800)); });
-    connect(make("actionCopyTable", tr("复制表格(&T)")), &QAction::triggered, this,
-        [this] { QGuiApplication::clipboard()->setText(tableText()); });
+    connect(make("actionCopyChart", QT_TRANSLATE_NOOP("smith::DesignWindow", "复制圆图(&C)")), &QAction::triggered,
+        this, [this] { QGuiApplication::clipboard()->setImage(report().chartImage(800)); });
+    connect(make("actionCopyTable", QT_TRANSLATE_NOOP("smith::DesignWindow", "复制表格(&T)")), &QAction::triggered,
+        this, [this] { QGuiApplication::clipboard()->setText(tableText()); });
 
     for (const KindInfo &k : elementKinds()) {
-        QAction *a = make(k.action, QString());
+        QAction *a = make(k.action, nullptr);
         a->setToolTip(tr("添加%1").arg(kindNoun(k.kind)));
         const ElementKind kind = k.kind;
         connect(a, &QAction::triggered, this, [this, kind] { addElement(kind); });
         m_addActions.push_back(a);
     }
     nameElementActions();
-    m_removeAction = make("actionRemoveElement", tr("删除元件(&D)"), QKeySequence::Delete);
+    m_removeAction
+        = make("actionRemoveElement", QT_TRANSLATE_NOOP("smith::DesignWindow", "删除元件(&D)"), QKeySequence::Delete);
     m_removeAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     chainTable()->addAction(m_removeAction);
     connect(m_removeAction, &QAction::triggered, this, &DesignWindow::removeSelected);
-    connect(make("actionResetView", tr("复原视图(&R)"), QKeySequence(Qt::CTRL | Qt::Key_0)), &QAction::triggered,
-        chartView(), &SmithChartView::resetView);
+    connect(make("actionResetView", QT_TRANSLATE_NOOP("smith::DesignWindow", "复原视图(&R)"),
+                QKeySequence(Qt::CTRL | Qt::Key_0)),
+        &QAction::triggered, chartView(), &SmithChartView::resetView);
     // The program's zoom steps, as in the main window: every window and menu
     // grows or shrinks. The chart's own zoom is the wheel's (Ctrl+0 resets it).
     auto zoomKeys = [](std::initializer_list<QKeySequence> keys, QKeySequence::StandardKey standard) {
@@ -249,41 +263,55 @@ void DesignWindow::buildActions()
                 unique.append(k);
         return unique;
     };
-    QAction *zoomIn = make("actionZoomIn", tr("放大(&I)"));
+    QAction *zoomIn = make("actionZoomIn", QT_TRANSLATE_NOOP("smith::DesignWindow", "放大(&I)"));
     zoomIn->setShortcuts(
         zoomKeys({QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus),
                      QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus))},
             QKeySequence::ZoomIn));
     connect(zoomIn, &QAction::triggered, this, [] { setProgramZoom(programZoom() * ProgramZoom::step); });
-    QAction *zoomOut = make("actionZoomOut", tr("缩小(&O)"));
+    QAction *zoomOut = make("actionZoomOut", QT_TRANSLATE_NOOP("smith::DesignWindow", "缩小(&O)"));
     zoomOut->setShortcuts(
         zoomKeys({QKeySequence(Qt::CTRL | Qt::Key_Minus),
                      QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus))},
             QKeySequence::ZoomOut));
     connect(zoomOut, &QAction::triggered, this, [] { setProgramZoom(programZoom() / ProgramZoom::step); });
-    connect(make("actionZoomReset", tr("原始大小(&N)")), &QAction::triggered, this, [] { setProgramZoom(1.0); });
+    connect(make("actionZoomReset", QT_TRANSLATE_NOOP("smith::DesignWindow", "原始大小(&N)")), &QAction::triggered,
+        this, [] { setProgramZoom(1.0); });
 
     for (const Example &e : examples()) {
-        QAction *a = make(e.action, tr(e.caption));
+        QAction *a = make(e.action, e.caption);
         const QString file = QLatin1String(e.file);
         connect(a, &QAction::triggered, this, [this, file] { openExample(file); });
     }
-    auto *help = make("actionDesignHelp", tr("匹配设计帮助(&H)"), QKeySequence(Qt::CTRL | Qt::Key_F1));
-    help->setToolTip(tr("各元件、各项指标与各种匹配方法的说明和公式"));
+    auto *help = make("actionDesignHelp", QT_TRANSLATE_NOOP("smith::DesignWindow", "匹配设计帮助(&H)"),
+        QKeySequence(Qt::CTRL | Qt::Key_F1));
+    designCaption(help, QT_TRANSLATE_NOOP("smith::DesignWindow", "各元件、各项指标与各种匹配方法的说明和公式"),
+        CaptionRole::ToolTip);
     connect(help, &QAction::triggered, this, &DesignWindow::showHelp);
 
-    auto *open = make("actionOpenMeasured", tr("打开测量数据(&M)…"));
-    open->setToolTip(tr("把 Touchstone 文件（.s1p、.s2p …）中一个端口的反射作为负载"));
+    auto *open = make("actionOpenMeasured", QT_TRANSLATE_NOOP("smith::DesignWindow", "打开测量数据(&M)…"));
+    designCaption(open,
+        QT_TRANSLATE_NOOP("smith::DesignWindow", "把 Touchstone 文件（.s1p、.s2p …）中一个端口的反射作为负载"),
+        CaptionRole::ToolTip);
     connect(open, &QAction::triggered, this, &DesignWindow::openMeasured);
-    auto *send = make("actionSendToMain", tr("发送到主窗口(&M)"));
-    send->setToolTip(tr("把标记频率处的负载（归一化到 Z0）作为阻抗送到主窗口，用于阻抗导纳换算、传输线与驻波"));
+    auto *send = make("actionSendToMain", QT_TRANSLATE_NOOP("smith::DesignWindow", "发送到主窗口(&M)"));
+    designCaption(send,
+        QT_TRANSLATE_NOOP("smith::DesignWindow",
+            "把标记频率处的负载（归一化到 Z0）作为阻抗送到主窗口，用于阻抗导纳换算、传输线与驻波"),
+        CaptionRole::ToolTip);
     connect(send, &QAction::triggered, this, [this] { sendToMain(false); });
-    auto *sendInput = make("actionSendInputToMain", tr("发送输入端到主窗口(&I)"));
-    sendInput->setToolTip(tr("把标记频率处匹配网络输入端的阻抗（归一化到 Z0）送到主窗口"));
+    auto *sendInput = make("actionSendInputToMain", QT_TRANSLATE_NOOP("smith::DesignWindow", "发送输入端到主窗口(&I)"));
+    designCaption(sendInput,
+        QT_TRANSLATE_NOOP("smith::DesignWindow", "把标记频率处匹配网络输入端的阻抗（归一化到 Z0）送到主窗口"),
+        CaptionRole::ToolTip);
     connect(sendInput, &QAction::triggered, this, [this] { sendToMain(true); });
-    auto *sendStubs = make("actionSendToMainForStubs", tr("发送到主窗口（支节匹配）(&S)"));
-    sendStubs->setToolTip(tr("把标记频率处负载的归一化导纳 y 作为阻抗圆图上的点送到主窗口，"
-                             "主窗口的单、双支节匹配按此求解负载的匹配"));
+    auto *sendStubs
+        = make("actionSendToMainForStubs", QT_TRANSLATE_NOOP("smith::DesignWindow", "发送到主窗口（支节匹配）(&S)"));
+    designCaption(sendStubs,
+        QT_TRANSLATE_NOOP("smith::DesignWindow",
+            "把标记频率处负载的归一化导纳 y 作为阻抗圆图上的点送到主窗口，"
+            "主窗口的单、双支节匹配按此求解负载的匹配"),
+        CaptionRole::ToolTip);
     connect(sendStubs, &QAction::triggered, this, &DesignWindow::sendToMainForStubs);
 }
 
@@ -301,15 +329,18 @@ void DesignWindow::nameElementActions()
 void DesignWindow::buildMenus()
 {
     auto action = [this](const char *name) { return findChild<QAction *>(QLatin1String(name)); };
-    QMenu *file = menuBar()->addMenu(tr("文件(&F)"));
+    QMenu *file = menuBar()->addMenu(QString());
+    designCaption(file, QT_TRANSLATE_NOOP("smith::DesignWindow", "文件(&F)"), CaptionRole::Title);
     file->setObjectName(QStringLiteral("menuFile"));
     file->addAction(action("actionNew"));
     file->addAction(action("actionNewAmplifier"));
     file->addAction(action("actionOpen"));
     file->addAction(action("actionOpenMeasured"));
-    m_recentMenu = file->addMenu(tr("最近的文件(&R)"));
+    m_recentMenu = file->addMenu(QString());
+    designCaption(m_recentMenu, QT_TRANSLATE_NOOP("smith::DesignWindow", "最近的文件(&R)"), CaptionRole::Title);
     m_recentMenu->setObjectName(QStringLiteral("menuRecent"));
-    QMenu *examplesMenu = file->addMenu(tr("示例(&X)"));
+    QMenu *examplesMenu = file->addMenu(QString());
+    designCaption(examplesMenu, QT_TRANSLATE_NOOP("smith::DesignWindow", "示例(&X)"), CaptionRole::Title);
     examplesMenu->setObjectName(QStringLiteral("menuExamples"));
     for (const Example &e : examples())
         examplesMenu->addAction(action(e.action));
@@ -323,16 +354,19 @@ void DesignWindow::buildMenus()
     file->addAction(action("actionClose"));
     refreshRecentMenu();
 
-    QMenu *edit = menuBar()->addMenu(tr("编辑(&E)"));
+    QMenu *edit = menuBar()->addMenu(QString());
+    designCaption(edit, QT_TRANSLATE_NOOP("smith::DesignWindow", "编辑(&E)"), CaptionRole::Title);
     edit->addAction(action("actionUndo"));
     edit->addAction(action("actionRedo"));
     edit->addSeparator();
     edit->addAction(action("actionCopyChart"));
     edit->addAction(action("actionCopyTable"));
 
-    QMenu *elements = menuBar()->addMenu(tr("元件(&L)"));
+    QMenu *elements = menuBar()->addMenu(QString());
+    designCaption(elements, QT_TRANSLATE_NOOP("smith::DesignWindow", "元件(&L)"), CaptionRole::Title);
     elements->setObjectName(QStringLiteral("menuElements"));
-    QToolBar *bar = addToolBar(tr("元件"));
+    QToolBar *bar = addToolBar(QString());
+    designCaption(bar, QT_TRANSLATE_NOOP("smith::DesignWindow", "元件"), CaptionRole::WindowTitle);
     bar->setObjectName(QStringLiteral("elementBar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (QAction *a : m_addActions) {
@@ -344,7 +378,8 @@ void DesignWindow::buildMenus()
     bar->addSeparator();
     bar->addAction(m_removeAction);
 
-    QMenu *view = menuBar()->addMenu(tr("查看(&V)"));
+    QMenu *view = menuBar()->addMenu(QString());
+    designCaption(view, QT_TRANSLATE_NOOP("smith::DesignWindow", "查看(&V)"), CaptionRole::Title);
     view->addAction(action("actionResetView"));
     view->addSeparator();
     view->addAction(action("actionZoomIn"));
@@ -354,7 +389,8 @@ void DesignWindow::buildMenus()
     view->addAction(action("actionAddMarker"));
     view->addAction(action("actionRemoveMarker"));
 
-    QMenu *tools = menuBar()->addMenu(tr("工具(&T)"));
+    QMenu *tools = menuBar()->addMenu(QString());
+    designCaption(tools, QT_TRANSLATE_NOOP("smith::DesignWindow", "工具(&T)"), CaptionRole::Title);
     tools->setObjectName(QStringLiteral("menuTools"));
     tools->addAction(action("actionSendToMain"));
     tools->addAction(action("actionSendInputToMain"));
@@ -363,7 +399,8 @@ void DesignWindow::buildMenus()
     tools->addAction(action("actionConjugateMatch"));
     m_amplifier->setConjugateAction(action("actionConjugateMatch"));
 
-    QMenu *help = menuBar()->addMenu(tr("帮助(&H)"));
+    QMenu *help = menuBar()->addMenu(QString());
+    designCaption(help, QT_TRANSLATE_NOOP("smith::DesignWindow", "帮助(&H)"), CaptionRole::Title);
     help->setObjectName(QStringLiteral("menuHelp"));
     help->addAction(action("actionDesignHelp"));
 }
@@ -376,7 +413,8 @@ void DesignWindow::buildStatus()
     m_progress->setRange(0, 1000);
     m_progress->setTextVisible(false);
     m_progress->setMaximumWidth(200);
-    m_cancel = new QPushButton(tr("取消"), this);
+    m_cancel = new QPushButton(this);
+    designCaption(m_cancel, QT_TRANSLATE_NOOP("smith::DesignWindow", "取消"));
     m_cancel->setObjectName(QStringLiteral("measuredCancel"));
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         if (!m_document->readingMeasured())
@@ -428,11 +466,10 @@ void DesignWindow::refreshAll(bool chartLater)
     m_panelsTimer.stop();
     m_updating = true;
     showKind();
+    m_panel->refresh();
     if (m_document->isAmplifier()) {
         m_amplifier->refresh();
         m_match->setDesign(amplifierMatchDesign());
-    } else {
-        m_panel->refresh();
     }
     m_chart->refreshMarker();
     if (!m_document->isAmplifier())
@@ -498,6 +535,7 @@ void DesignWindow::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::LanguageChange)
         return;
+    retranslateCaptions(this);
     m_document->retranslate();
     nameUndoActions();
     for (size_t i = 0; i < m_addActions.size() && i < elementKinds().size(); ++i)
@@ -533,7 +571,7 @@ void DesignWindow::removeSelected()
     m_document->changeDesign(next, [kind] { return tr("删除%1").arg(kindNoun(kind)); });
 }
 
-void DesignWindow::applyMatch(const std::vector<Element> &elements, const QString &text)
+void DesignWindow::applyMatch(const std::vector<Element> &elements, MatchMethod method)
 {
     if (elements.empty())
         return;
@@ -544,12 +582,12 @@ void DesignWindow::applyMatch(const std::vector<Element> &elements, const QStrin
         AmplifierState next = m_document->amplifier();
         const bool input = m_amplifier->plane() == AmplifierPlane::Source;
         (input ? next.design.input : next.design.output) = std::vector<Element>(elements.rbegin(), elements.rend());
-        m_document->changeAmplifier(next, input ? tr("设计输入网络") : tr("设计输出网络"));
+        m_document->changeAmplifier(next, [input] { return input ? tr("设计输入网络") : tr("设计输出网络"); });
         return;
     }
     const Design next = withSolution(m_document->design(), MatchSolution{elements});
     m_document->changeDesign(
-        next, [text] { return retranslated(text); }, 0, int(next.elements.size()) - 1);
+        next, [method] { return MatchPanel::applyText(method); }, 0, int(next.elements.size()) - 1);
 }
 
 // ---------------------------------------------------------------- files
@@ -671,7 +709,7 @@ void DesignWindow::conjugateMatch()
     AmplifierState next = m_document->amplifier();
     next.gammaSource = v.analysis.conjugateMatch->gammaSource;
     next.gammaLoad = v.analysis.conjugateMatch->gammaLoad;
-    m_document->changeAmplifier(next, tr("共轭匹配"));
+    m_document->changeAmplifier(next, [] { return tr("共轭匹配"); });
 }
 
 Design DesignWindow::amplifierMatchDesign() const

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "designdocument.h"
+#include "match.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -130,7 +131,7 @@ private:
 
     void addElement(design::ElementKind kind);
     void removeSelected();
-    void applyMatch(const std::vector<design::Element> &elements, const QString &text);
+    void applyMatch(const std::vector<design::Element> &elements, design::MatchMethod method);
 
     void newDesign();
     void newAmplifier();

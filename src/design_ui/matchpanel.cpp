@@ -83,6 +83,18 @@ QString qs(const std::string &s) { return QString::fromStdString(s); }
 
 } // namespace
 
+namespace {
+
+// A label of the panel's captions.
+QLabel *captionLabel(const char *source, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    setCaption(label, "smith::MatchPanel", source);
+    return label;
+}
+
+} // namespace
+
 MatchPanel::MatchPanel(QWidget *parent)
     : QWidget(parent)
 {
@@ -93,18 +105,22 @@ MatchPanel::MatchPanel(QWidget *parent)
     m_method->setObjectName(QStringLiteral("matchMethod"));
     for (MatchMethod m : methods)
         m_method->addItem(tr(methodCaption(m)));
-    m_method->setToolTip(tr("L 网络：一个串联、一个并联的电抗元件；单枝节：一段传输线后接并联枝节；"
-                            "双枝节：两个短路枝节，中间隔一段固定间距的传输线；"
-                            "四分之一波长变换：一段传输线到电压波腹或波节，再接 λ/4 阻抗变换段"));
-    form->addRow(tr("方法"), m_method);
+    setCaption(m_method, "smith::MatchPanel",
+        QT_TRANSLATE_NOOP("smith::MatchPanel",
+            "L 网络：一个串联、一个并联的电抗元件；单枝节：一段传输线后接并联枝节；"
+            "双枝节：两个短路枝节，中间隔一段固定间距的传输线；"
+            "四分之一波长变换：一段传输线到电压波腹或波节，再接 λ/4 阻抗变换段"),
+        CaptionRole::ToolTip);
+    form->addRow(captionLabel(QT_TRANSLATE_NOOP("smith::MatchPanel", "方法"), this), m_method);
     m_spacing = new EngineeringSpinBox(this);
     m_spacing->setObjectName(QStringLiteral("matchSpacing"));
     m_spacing->setUnit(QStringLiteral("λ"), false);
     m_spacing->setRange(0.001, 0.999);
     m_spacing->setZeroStep(0.005);
     m_spacing->setValue(0.125);
-    m_spacing->setToolTip(tr("双枝节之间传输线的长度"));
-    form->addRow(tr("枝节间距"), m_spacing);
+    setCaption(m_spacing, "smith::MatchPanel", QT_TRANSLATE_NOOP("smith::MatchPanel", "双枝节之间传输线的长度"),
+        CaptionRole::ToolTip);
+    form->addRow(captionLabel(QT_TRANSLATE_NOOP("smith::MatchPanel", "枝节间距"), this), m_spacing);
     m_threshold = new QDoubleSpinBox(this);
     m_threshold->setObjectName(QStringLiteral("matchThreshold"));
     m_threshold->setRange(1.01, 100.0);
@@ -112,8 +128,9 @@ MatchPanel::MatchPanel(QWidget *parent)
     m_threshold->setSingleStep(0.1);
     m_threshold->setValue(2.0);
     m_threshold->setKeyboardTracking(false);
-    m_threshold->setToolTip(tr("带宽：f0 附近输入驻波比不超过此值的频率范围"));
-    form->addRow(tr("带宽的驻波比上限"), m_threshold);
+    setCaption(m_threshold, "smith::MatchPanel",
+        QT_TRANSLATE_NOOP("smith::MatchPanel", "带宽：f0 附近输入驻波比不超过此值的频率范围"), CaptionRole::ToolTip);
+    form->addRow(captionLabel(QT_TRANSLATE_NOOP("smith::MatchPanel", "带宽的驻波比上限"), this), m_threshold);
     // The multi-section transformers' sections and ripple, the Pi and T networks' Q.
     m_sections = new QSpinBox(this);
     m_sections->setObjectName(QStringLiteral("matchSections"));
@@ -126,27 +143,31 @@ MatchPanel::MatchPanel(QWidget *parent)
     m_ripple->setSingleStep(0.01);
     m_ripple->setValue(0.05);
     m_ripple->setKeyboardTracking(false);
-    m_ripple->setToolTip(tr("切比雪夫变换通带内的最大 |Γ|"));
+    setCaption(m_ripple, "smith::MatchPanel", QT_TRANSLATE_NOOP("smith::MatchPanel", "切比雪夫变换通带内的最大 |Γ|"),
+        CaptionRole::ToolTip);
     auto *sectionsRow = new QHBoxLayout;
     sectionsRow->addWidget(m_sections);
-    sectionsRow->addWidget(new QLabel(tr("纹波 Γm"), this));
+    sectionsRow->addWidget(captionLabel(QT_TRANSLATE_NOOP("smith::MatchPanel", "纹波 Γm"), this));
     sectionsRow->addWidget(m_ripple);
-    form->addRow(tr("节数 N"), sectionsRow);
+    form->addRow(captionLabel(QT_TRANSLATE_NOOP("smith::MatchPanel", "节数 N"), this), sectionsRow);
     m_q = new QDoubleSpinBox(this);
     m_q->setObjectName(QStringLiteral("matchQ"));
     m_q->setRange(0.1, 1000.0);
     m_q->setDecimals(2);
     m_q->setValue(5.0);
     m_q->setKeyboardTracking(false);
-    m_q->setToolTip(tr("π、T 网络的有载 Q：节点 Q 的最大值"));
-    form->addRow(tr("有载 Q"), m_q);
+    setCaption(m_q, "smith::MatchPanel", QT_TRANSLATE_NOOP("smith::MatchPanel", "π、T 网络的有载 Q：节点 Q 的最大值"),
+        CaptionRole::ToolTip);
+    form->addRow(captionLabel(QT_TRANSLATE_NOOP("smith::MatchPanel", "有载 Q"), this), m_q);
     m_series = new QComboBox(this);
     m_series->setObjectName(QStringLiteral("matchSeries"));
-    m_series->addItem(tr("不取整"));
+    m_series->addItem(QString());
+    setItemCaptions(m_series, "smith::MatchPanel", {QT_TRANSLATE_NOOP("smith::MatchPanel", "不取整")});
     for (ESeries e : {ESeries::E6, ESeries::E12, ESeries::E24, ESeries::E48, ESeries::E96})
         m_series->addItem(QString::fromLatin1(seriesName(e)));
-    m_series->setToolTip(tr("把解中的电感、电容取整到标准系列值"));
-    form->addRow(tr("标称值系列"), m_series);
+    setCaption(m_series, "smith::MatchPanel",
+        QT_TRANSLATE_NOOP("smith::MatchPanel", "把解中的电感、电容取整到标准系列值"), CaptionRole::ToolTip);
+    form->addRow(captionLabel(QT_TRANSLATE_NOOP("smith::MatchPanel", "标称值系列"), this), m_series);
     layout->addLayout(form);
 
     m_table = new QTableWidget(0, 3, this);
@@ -175,13 +196,16 @@ MatchPanel::MatchPanel(QWidget *parent)
     layout->addWidget(m_reason);
 
     auto *buttons = new QHBoxLayout;
-    auto *hint = new QLabel(tr("指向或选中一个解，在圆图上预览它。"), this);
+    auto *hint = new QLabel(this);
+    setCaption(hint, "smith::MatchPanel", QT_TRANSLATE_NOOP("smith::MatchPanel", "指向或选中一个解，在圆图上预览它。"));
     hint->setWordWrap(true);
     hint->setForegroundRole(QPalette::PlaceholderText);
     buttons->addWidget(hint, 1);
-    m_apply = new QPushButton(tr("应用"), this);
+    m_apply = new QPushButton(this);
+    setCaption(m_apply, "smith::MatchPanel", QT_TRANSLATE_NOOP("smith::MatchPanel", "应用"));
     m_apply->setObjectName(QStringLiteral("matchApply"));
-    m_apply->setToolTip(tr("把选中的解接到元件链的末端（一步，可撤销）"));
+    setCaption(m_apply, "smith::MatchPanel",
+        QT_TRANSLATE_NOOP("smith::MatchPanel", "把选中的解接到元件链的末端（一步，可撤销）"), CaptionRole::ToolTip);
     buttons->addWidget(m_apply);
     layout->addLayout(buttons);
 
@@ -289,9 +313,8 @@ void MatchPanel::retranslate()
     m_table->horizontalHeaderItem(1)->setText(tr("元件（链末端 → 信号源）"));
     m_table->horizontalHeaderItem(1)->setToolTip(tr("元件（从链的末端到信号源）"));
     m_table->horizontalHeaderItem(2)->setText(tr("带宽（VSWR ≤ %1）").arg(qs(formatNumber(threshold(), 4))));
-    // The solutions' texts are made up of parts: made again, the selection kept
-    // (a panel behind its design makes them when it shows).
-    if (m_stale)
+    // The solutions' texts are made up of parts: made again, the selection kept.
+    if (!m_solved)
         return;
     const int selected = selectedSolution();
     fillTable();
@@ -314,6 +337,7 @@ void MatchPanel::solve()
     options.ripple = m_ripple->value();
     options.q = m_q->value();
     m_result = solveMatch(m_design, method(), options);
+    m_solved = m_design;
     m_bands.clear();
     for (const MatchSolution &s : m_result.solutions)
         m_bands.push_back(matchedBand(withSolution(m_design, s), threshold()));
@@ -338,13 +362,13 @@ void MatchPanel::fillTable()
         QString elements = s.elements.empty() ? tr("已匹配，无需元件") : elementsText(appliedElements(r));
         // Rounded to a series: |Γ| at f0 of the rounded elements beside the exact one's.
         if (series() && !s.elements.empty()) {
-            const auto exact = chainStates(withSolution(m_design, s), m_design.f0);
-            const auto rounded = chainStates(withSolution(m_design, {appliedElements(r)}), m_design.f0);
+            const auto exact = chainStates(withSolution(*m_solved, s), m_solved->f0);
+            const auto rounded = chainStates(withSolution(*m_solved, {appliedElements(r)}), m_solved->f0);
             if (!exact.empty() && !rounded.empty())
                 elements += QLatin1Char('\n')
                     + tr("|Γ(f0)|：%1（取整后 %2）")
-                          .arg(qs(formatNumber(std::abs(exact.back().reflection(m_design.z0)), 3)),
-                              qs(formatNumber(std::abs(rounded.back().reflection(m_design.z0)), 3)));
+                          .arg(qs(formatNumber(std::abs(exact.back().reflection(m_solved->z0)), 3)),
+                              qs(formatNumber(std::abs(rounded.back().reflection(m_solved->z0)), 3)));
         }
         const QStringList cells = {QString::number(r + 1), elements, bandText(m_bands[size_t(r)])};
         for (int c = 0; c < 3; ++c) {
@@ -364,12 +388,13 @@ void MatchPanel::fillTable()
 
 QString MatchPanel::reason() const
 {
-    if (!m_haveDesign || (!m_result.solutions.empty() && !m_result.matched))
+    if (!m_solved || (!m_result.solutions.empty() && !m_result.matched))
         return {};
-    const auto states = chainStates(m_design, m_design.f0);
+    const design::Design &solved = *m_solved;
+    const auto states = chainStates(solved, solved.f0);
     if (states.empty())
         return tr("负载在设计频率 f0 没有数值，无从匹配。");
-    const Complex gamma = states.back().reflection(m_design.z0);
+    const Complex gamma = states.back().reflection(solved.z0);
     if (m_result.matched)
         return DesignText::tr("链的末端已经匹配：|Γ| = %1，回波损耗 %2 dB，高于 %3 dB。无需元件。")
             .arg(qs(formatNumber(std::abs(gamma), 2)), qs(formatNumber(-20 * std::log10(std::abs(gamma)), 2)),
@@ -454,8 +479,10 @@ void MatchPanel::apply()
         return;
     const std::vector<Element> elements = appliedElements(i);
     m_hovered = -1;
-    emit applyRequested(elements, tr("应用%1匹配").arg(tr(methodCaption(method()))));
+    emit applyRequested(elements, method());
 }
+
+QString MatchPanel::applyText(MatchMethod method) { return tr("应用%1匹配").arg(tr(methodCaption(method))); }
 
 QString MatchPanel::elementsText(const std::vector<Element> &elements)
 {

@@ -68,14 +68,16 @@ public:
     // at the sweep's limit, the band going on beyond it, as "≤ 50 MHz" or
     // "≥ 150 MHz" and the width then as "≥ …"; "—" when there is none.
     static QString bandText(const std::optional<design::Band> &band);
+    // The name of the step that applies a solution of `method`, in the language shown.
+    static QString applyText(design::MatchMethod method);
 
 signals:
     // The previewed solution changed, or the solutions did.
     void previewChanged();
     // The threshold changed (the plot draws it).
     void thresholdChanged(double vswr);
-    // "应用": append these elements as one step named `text`.
-    void applyRequested(const std::vector<design::Element> &elements, const QString &text);
+    // "应用": append these elements, found by `method`, as one step (named by applyText()).
+    void applyRequested(const std::vector<design::Element> &elements, design::MatchMethod method);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -92,6 +94,9 @@ private:
     void apply();
 
     design::Design m_design;
+    // The design the solutions, their bands and the reason were worked out
+    // for: the table describes it, whatever the design is now.
+    std::optional<design::Design> m_solved;
     bool m_haveDesign = false;
     bool m_stale = false; // the design changed while the panel was hidden
     design::MatchResult m_result;

@@ -234,7 +234,6 @@ void setupWindow(
 {
     window->setObjectName(QString::fromUtf8(name));
     setCaption(window, name, caption, CaptionRole::WindowTitle);
-    markRetranslatesItself(window);
     window->setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
     if (!TwipLayout::of(window))
         new TwipLayout(window, widthTwips, heightTwips);

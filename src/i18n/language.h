@@ -2,13 +2,18 @@
 // passed through Qt's translation (tr(), QCoreApplication::translate(),
 // QT_TRANSLATE_NOOP in the layout tables); Chinese is the language the program
 // starts in whatever the system locale, English comes from the embedded
-// translation.
+// translation (translations/smithchart_en.ts). On a switch every window hears
+// QEvent::LanguageChange and puts its texts into the language itself: the
+// captions kept with their sources (setCaption(), retranslateCaptions()) and
+// whatever it composes from its state.
 #pragma once
 
 #include <QString>
 
 #include <cstddef>
+#include <vector>
 
+class QComboBox;
 class QFont;
 class QObject;
 class QWidget;
@@ -34,7 +39,16 @@ QString englishFace();
 void applyLanguageFont(QWidget *w);
 
 // Where a caption goes on its object.
-enum class CaptionRole { Text, ToolTip, StatusTip, WindowTitle, AccessibleName, AccessibleDescription };
+enum class CaptionRole {
+    Text,
+    Title, // a group box's or a menu's
+    ToolTip,
+    StatusTip,
+    WindowTitle,
+    PlaceholderText,
+    AccessibleName,
+    AccessibleDescription
+};
 
 // Sets a caption from its source text (translated in `context`) and keeps the
 // source on the object, so that retranslateCaptions() can put it into another
@@ -42,31 +56,15 @@ enum class CaptionRole { Text, ToolTip, StatusTip, WindowTitle, AccessibleName, 
 // the outer spaces off (an accessible name of a caption placed by spaces).
 void setCaption(
     QObject *o, const char *context, const char *source, CaptionRole role = CaptionRole::Text, bool trimmed = false);
+// Sets the items of a list box from their source texts (translated in
+// `context`), kept as setCaption() keeps a caption; a null source leaves its
+// item's text as it is (a number, a name).
+void setItemCaptions(QComboBox *box, const char *context, const std::vector<const char *> &sources);
+
 // Every caption set through setCaption() in `root` and its children again in
 // the language shown, the English or the table's face set, labels fitted to
 // their captions refitted. A window calls it on QEvent::LanguageChange, then
 // shows again whatever it composes from its state.
 void retranslateCaptions(QWidget *root);
-
-// A window that retranslates itself on QEvent::LanguageChange marks itself
-// with this; the switch of language leaves it (and its menus) to do so.
-void markRetranslatesItself(QWidget *window);
-
-// Puts every text of a window (captions, titles, tooltips, accessible names,
-// table headers, list items) into the language shown now. Texts set through a
-// translation are recognised by what they show; anything else (numbers, what
-// the user typed) is left alone.
-void retranslateTree(QObject *root);
-// One text in the language shown, if it came from a translation; else as it is.
-QString retranslated(const QString &text);
-
-// How many texts the translator has recorded (the texts it returned, by
-// what they show, and where each came from): what retranslateTree() and
-// retranslated() recognise.
-struct RecordedTexts {
-    std::size_t texts = 0;   // texts shown
-    std::size_t origins = 0; // places they came from, all texts together
-};
-RecordedTexts recordedTexts();
 
 } // namespace smith

@@ -108,7 +108,6 @@ PracticeWindow::PracticeWindow(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Practice"));
-    markRetranslatesItself(this);
     setPrompter(nullptr);
     buildActions();
     buildCentral();

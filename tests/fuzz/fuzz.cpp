@@ -1547,7 +1547,8 @@ private:
         if (!d)
             return true;
         QTableWidget *nodes = d->nodeTable();
-        if (nodes->rowCount() != d->chainTable()->rowCount() + 1)
+        // Behind an amplifier the one-port panel shows no nodes.
+        if (nodes->rowCount() != (d->document()->isAmplifier() ? 0 : d->chainTable()->rowCount() + 1))
             return fail(QString("Design.nodes has %1 rows for %2 elements")
                             .arg(nodes->rowCount())
                             .arg(d->chainTable()->rowCount()));

@@ -140,6 +140,16 @@ class TestEnglish : public QObject
             practice->drawSet(practice::allTopics(), 4, 7);
             return practice;
         }
+        if (name == QLatin1String("Amplifier")) {
+            // A new amplifier, its simultaneous match and its networks: the
+            // amplifier's tab, circles and network editors in use.
+            app->showDesign();
+            QWidget *design = app->designWindow();
+            for (const char *a : {"actionNewAmplifier", "actionConjugateMatch"})
+                if (auto *action = design->findChild<QAction *>(QString::fromLatin1(a)))
+                    action->trigger();
+            return design;
+        }
         if (name == QLatin1String("Design")) {
             // With one element of each kind: the chain, the node table and
             // the formula hold texts of their own.
@@ -170,8 +180,8 @@ class TestEnglish : public QObject
     static void windows()
     {
         QTest::addColumn<QString>("window");
-        for (const char *w :
-            {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "frmAbout", "Design", "Practice"})
+        for (const char *w : {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "frmAbout", "Design",
+                 "Amplifier", "Practice"})
             QTest::newRow(w) << QString::fromLatin1(w);
     }
 

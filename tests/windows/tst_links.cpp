@@ -342,9 +342,7 @@ private slots:
 
     // Opened and closed many times with the language switched in between,
     // the window makes no new view (each would cost the engine memory it
-    // never gives back all of: some 80 kB an opening) and the translator's
-    // record of the texts it returned stays as it was after the first
-    // openings in each language.
+    // never gives back all of: some 80 kB an opening).
     void manyOpeningsAcrossLanguages()
     {
         NoViewReason why;
@@ -361,11 +359,8 @@ private slots:
         };
         openAndClose(4);
         const int views = factory->viewsCreated();
-        const RecordedTexts texts = recordedTexts();
         openAndClose(60);
         QCOMPARE(factory->viewsCreated(), views);
-        QCOMPARE(recordedTexts().texts, texts.texts);
-        QCOMPARE(recordedTexts().origins, texts.origins);
         setInterfaceLanguage(QStringLiteral("zh_CN"));
     }
 
