@@ -48,7 +48,9 @@ inline std::complex<double> unitAt(double deg)
     int quarters = 0;
     double rest;
     if (std::fabs(deg) <= 1e15) {
-        const double q = std::nearbyint(deg * (1.0 / 90));
+        // std::rint rounds as std::nearbyint does (it may also raise the
+        // inexact flag, which no one reads), and the compiler inlines it.
+        const double q = std::rint(deg * (1.0 / 90));
         rest = deg - q * 90;
         quarters = int(static_cast<long long>(q) & 3);
     } else {
