@@ -404,6 +404,8 @@ void TstTouchstoneNumbers::anglesExact_data()
     QTest::addColumn<double>("s");
     // clang-format off
     QTest::newRow("0") << 0.0 << 1.0 << 0.0;
+    QTest::newRow("-0") << -0.0 << 1.0 << 0.0;
+    QTest::newRow("-360") << -360.0 << 1.0 << 0.0;
     QTest::newRow("90") << 90.0 << 0.0 << 1.0;
     QTest::newRow("180") << 180.0 << -1.0 << 0.0;
     QTest::newRow("-180") << -180.0 << -1.0 << 0.0;
