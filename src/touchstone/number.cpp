@@ -48,14 +48,22 @@ inline std::complex<double> unitAt(double deg)
     int quarters = 0;
     double rest;
     if (std::fabs(deg) <= 1e15) {
-        const double q = std::nearbyint(deg * (1.0 / 90));
+        // std::rint rounds as std::nearbyint does (it may also raise the
+        // inexact flag, which no one reads), and the compiler inlines it.
+        const double q = std::rint(deg * (1.0 / 90));
         rest = deg - q * 90;
         quarters = int(static_cast<long long>(q) & 3);
     } else {
         rest = std::remquo(deg, 90.0, &quarters);
     }
-    const double x = rest * radiansPerDegree;
-    const double sine = std::sin(x), cosine = std::cos(x);
+    // A whole number of quarter turns (the angle 0 of every zero a file
+    // holds, 180 degrees) needs neither: the sine of no rest is 0, its cosine 1.
+    double sine = 0, cosine = 1;
+    if (rest != 0) {
+        const double x = rest * radiansPerDegree;
+        sine = std::sin(x);
+        cosine = std::cos(x);
+    }
     // Quarter turns swap the two and change their signs (1 and 3 swap them,
     // 1 and 2 negate the cosine, 2 and 3 the sine); adding zero turns the -0
     // of a negated zero into 0. Taken from tables rather than by branches,

@@ -29,6 +29,12 @@ inline Number readNumber(const char *&p, const char *e, double &out)
     if (first != e && *first == '+')
         ++first;
     const char *digits = first + (first != e && *first == '-');
+    // A lone zero, most of the words of a sparse matrix, without the call.
+    if (digits != e && *digits == '0' && (digits + 1 == e || isBlank(digits[1]))) {
+        out = digits != first ? -0.0 : 0.0;
+        p = digits + 1;
+        return Number::Ok;
+    }
     if (digits != e && ((*digits >= '0' && *digits <= '9') || *digits == '.')) {
         const auto r = std::from_chars(first, e, out, std::chars_format::general);
         if (r.ptr != first && (r.ptr == e || isBlank(*r.ptr))) {

@@ -161,6 +161,20 @@ template <int n> inline bool anySpecial(const char *p)
     return any != 0;
 }
 
+// Whether none of the bytes in [p, e) is special: 64 bytes a step, then the
+// rest in one loop without a branch inside, which the compiler also does
+// with vector instructions.
+bool noneSpecial(const char *p, const char *e)
+{
+    for (; e - p >= 64; p += 64)
+        if (anySpecial<64>(p))
+            return false;
+    std::uint8_t any = 0;
+    for (; p != e; ++p)
+        any |= (std::uint8_t(*p - 0x20) > 0x5E) | (*p == '!');
+    return any == 0;
+}
+
 // The first special byte in [p, e); e when there is none.
 const char *firstSpecial(const char *p, const char *e)
 {
@@ -192,6 +206,13 @@ void Lines::piece(const char *data, std::size_t n, bool last)
         if (data[used_] == '\n')
             ++used_;
     }
+    nextLF_ = lfFrom(used_);
+}
+
+std::size_t Lines::lfFrom(std::size_t i) const
+{
+    const void *lf = i < n_ ? std::memchr(data_ + i, '\n', n_ - i) : nullptr;
+    return lf ? std::size_t(static_cast<const char *>(lf) - data_) : n_;
 }
 
 Lines::Next Lines::next(Line &line)
@@ -200,8 +221,26 @@ Lines::Next Lines::next(Line &line)
     if (i >= n)
         return Next::End;
     const char *const data = data_, *const e = data + n;
-    // The line ends at the first LF or CR; it is clean when nothing else
-    // out of the ordinary comes before.
+    // Most lines end at an LF (or a CR LF) and are clean: the LF found first,
+    // then the bytes before it checked. The LF found is kept until a line
+    // passes it (lines that end at a lone CR leave it ahead), so that no byte
+    // is searched twice.
+    if (nextLF_ < i)
+        nextLF_ = lfFrom(i);
+    if (nextLF_ != n) {
+        const char *const q = data + nextLF_;
+        const char *const stop = q != data + i && q[-1] == '\r' ? q - 1 : q;
+        const std::size_t end = std::size_t(stop - data);
+        if (end - i <= maxLineBytes && noneSpecial(data + i, stop)) {
+            line.text = std::string_view(data + i, end - i);
+            line.number = ++number_;
+            line.clean = true;
+            used_ = std::size_t(q - data) + 1;
+            return Next::Line;
+        }
+    }
+    // Any other line ends at the first LF or CR; it is clean when nothing
+    // else out of the ordinary comes before.
     const char *q = firstSpecial(data + i, e);
     const bool clean = q == e || *q == '\n' || *q == '\r';
     while (q != e && *q != '\n' && *q != '\r')

@@ -108,6 +108,10 @@ public:
 private:
     const char *data_ = nullptr;
     std::size_t n_ = 0, used_ = 0;
+    // Where the first LF of the piece at or after the lines taken is; n_ when
+    // there is none.
+    std::size_t nextLF_ = 0;
+    std::size_t lfFrom(std::size_t i) const;
     bool last_ = false;
     int number_ = 0;
     bool sawStart_ = false;

@@ -59,6 +59,8 @@ private slots:
     void reportsProgressAndCancels();
     void numbersLinesAcrossPieces_data();
     void numbersLinesAcrossPieces();
+    void numbersMixedLineBreaks_data();
+    void numbersMixedLineBreaks();
     void lineLongerThanPieces_data();
     void lineLongerThanPieces();
     void refusesLongLines_data();
@@ -481,6 +483,46 @@ void TstTouchstone::numbersLinesAcrossPieces()
     const ReadResult fromFile = readFile(path.toStdString());
     QCOMPARE(fromFile.line, lines);
     QCOMPARE(QString::fromStdString(fromFile.message), path + expected);
+}
+
+void TstTouchstone::numbersMixedLineBreaks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("line");
+    QTest::newRow("lone CRs before an LF") << "# Hz S RI R 50\r1 0.5 -0.25\r2 0.25 0.125\n3 -0.5 oops\n" << 4;
+    QTest::newRow("a lone CR after a CR LF, an empty line")
+        << "# Hz S RI R 50\r\n1 0.5 -0.25\r2 0.25 0.125\r\n\r3 -0.5 oops\r\n"
+        << 5;
+    QTest::newRow("a comment, a tab and a lone CR before an LF")
+        << "# Hz S RI R 50\n1\t0.5 -0.25 ! first\r2 0.25 0.125\n3 -0.5 oops" << 4;
+    QTest::newRow("comments at lone CRs, an empty line between LFs")
+        << "! a\r! b\r# Hz S RI R 50\r1 0.5 -0.25\n\n2 0.25 0.125\r3 -0.5 oops\n"
+        << 7;
+}
+
+// Lines broken at LF, CR LF and lone CR in one file, the other bytes of a
+// line (a comment, a tab) coming before its break or not: every line keeps
+// its number, from memory and from a file alike.
+void TstTouchstone::numbersMixedLineBreaks()
+{
+    QFETCH(QString, text);
+    QFETCH(int, line);
+    const std::string bytes = text.toStdString();
+    const QString expected = QString(":%1: \"oops\" is not a number").arg(line);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("breaks.s1p");
+    write(path, bytes);
+    for (const ReadResult &r : {readText(bytes, "breaks.s1p"), readFile(path.toStdString())}) {
+        QCOMPARE(r.line, line);
+        QVERIFY2(QString::fromStdString(r.message).endsWith(expected), r.message.c_str());
+    }
+    // Without the fault, the records before it read.
+    std::string good = bytes;
+    good.replace(good.find("oops"), 4, "1e-3");
+    const ReadResult r = readText(good, "breaks.s1p");
+    QVERIFY2(r.ok, r.message.c_str());
+    QCOMPARE(r.network.frequencies, (std::vector<double>{1, 2, 3}));
+    QCOMPARE(r.network.s, (std::vector<Complex>{{0.5, -0.25}, {0.25, 0.125}, {-0.5, 1e-3}}));
 }
 
 // A line several pieces long (the reader makes room for it), between two

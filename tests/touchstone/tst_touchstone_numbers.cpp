@@ -251,6 +251,12 @@ void TstTouchstoneNumbers::edgeCases_data()
     QTest::newRow("a point after 15 digits") << "123456789012345.5" << v;
     QTest::newRow("a point after 16 digits") << "1234567890123456.5" << v;
     QTest::newRow("minus zero with a point") << "-0.000" << v;
+    QTest::newRow("a lone zero") << "0" << v;
+    QTest::newRow("a lone minus zero") << "-0" << v;
+    QTest::newRow("a lone zero with a plus") << "+0" << v;
+    QTest::newRow("a lone minus zero after a plus") << "+-0" << v;
+    QTest::newRow("two zeros") << "00" << v;
+    QTest::newRow("zero, then a letter") << "0x" << no;
     QTest::newRow("a point, then an exponent") << "5.e3" << v;
     QTest::newRow("a point and a large power of ten") << "1.5e300" << v;
     QTest::newRow("a point and a small power of ten") << "-2.5e-300" << v;
@@ -404,6 +410,8 @@ void TstTouchstoneNumbers::anglesExact_data()
     QTest::addColumn<double>("s");
     // clang-format off
     QTest::newRow("0") << 0.0 << 1.0 << 0.0;
+    QTest::newRow("-0") << -0.0 << 1.0 << 0.0;
+    QTest::newRow("-360") << -360.0 << 1.0 << 0.0;
     QTest::newRow("90") << 90.0 << 0.0 << 1.0;
     QTest::newRow("180") << 180.0 << -1.0 << 0.0;
     QTest::newRow("-180") << -180.0 << -1.0 << 0.0;
