@@ -188,12 +188,7 @@ public:
         , m_seed(seed)
         , m_log(log)
     {
-        for (const LayoutRow &s : form1Layout())
-            if (s.text)
-                m_captions.insert(QString::fromUtf8(s.text));
-        for (const char *c : kDynamicCaptions)
-            m_captions.insert(QString::fromUtf8(c));
-        m_captions.insert(m_app.form1()->windowTitle());
+        learnMainCaptions();
         QObject::connect(&m_app, &App::ending, [this] { m_ended = true; });
         writeDesignFiles();
         writePracticeFiles();
@@ -229,10 +224,10 @@ public:
         std::printf(
             "fuzz: seed %llu, %ld actions in %.1f s: %ld typed, %ld clicks, %ld moves, %ld presses, %ld windows "
             "opened, %ld closed, %ld resets; %ld actions in the design window, opened %ld times; %ld recovery "
-            "files, %ld settings files\n",
+            "files, %ld settings files, %ld language switches\n",
             (unsigned long long)m_seed, actions, timer.elapsed() / 1000.0, m_count[Type], m_count[Click], m_count[Move],
             m_count[Press], m_opened, m_count[Close], m_count[Reset], m_count[DesignStep], m_designOpened,
-            m_count[Recovery], m_count[Settings]);
+            m_count[Recovery], m_count[Settings], m_languageSwitches);
         std::printf(
             "fuzz: anonymous resident memory %ld kB after warm-up (action %ld), %ld kB at the end, peak %ld kB; "
             "all resident memory %ld kB at the end\n",
@@ -471,6 +466,8 @@ private:
             return startAgainWithRecovery();
         if (chance(0.001))
             return startAgainWithSettings();
+        if (chance(0.003))
+            return switchLanguage();
         const int r = below(100);
         if (r < 24)
             return typeText();
@@ -488,6 +485,45 @@ private:
             closeWindow();
         else
             reset();
+        return true;
+    }
+
+    // The main window's captions in the language shown: its table's and those
+    // its state chooses (each as it stands and as translated).
+    void learnMainCaptions()
+    {
+        auto add = [this](const char *text) {
+            m_captions.insert(QString::fromUtf8(text));
+            m_captions.insert(QCoreApplication::translate("Form1", text));
+        };
+        for (const LayoutRow &s : form1Layout())
+            if (s.text)
+                add(s.text);
+        for (const char *c : kDynamicCaptions)
+            add(c);
+        m_captions.insert(m_app.form1()->windowTitle());
+    }
+
+    // The other language from the main window's menu, whatever is open: every
+    // window puts its texts into it at once, and its captions are learned
+    // again in that language.
+    bool switchLanguage()
+    {
+        Form1 *f = m_app.form1();
+        if (!f->isEnabled())
+            return true;
+        const char *name = englishInterface() ? "actionChinese" : "actionEnglish";
+        if (QAction *a = f->findChild<QAction *>(QLatin1String(name))) {
+            a->trigger();
+            ++m_languageSwitches;
+            settle();
+        }
+        learnMainCaptions();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->property("fuzzLearned").toBool()) {
+                w->setProperty("fuzzLearned", false);
+                learn(w);
+            }
         return true;
     }
 
@@ -1690,6 +1726,7 @@ private:
     long m_opened = 0;
     long m_rssWarm = 0, m_rssPeak = 0;
     QSet<QString> m_captions;
+    long m_languageSwitches = 0;
     QHash<const Canvas *, RecordLook> m_looks;
     std::deque<QString> m_history;
     QPointer<QWidget> m_again; // a button pressed again and again
