@@ -23,6 +23,9 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 
+#include <functional>
+#include <type_traits>
+
 namespace smith {
 
 using namespace design;
@@ -63,13 +66,15 @@ QString missingMeasured(const QString &file, const QString &why)
 
 } // namespace
 
-// One change of the design: the design before and after. A design is a few
-// hundred bytes and its elements; a measurement's samples are shared, not
-// copied. The steps of one drag carry the same session and merge.
-class DesignCommand : public QUndoCommand
+// One change of what the document holds, the design or the amplifier: what it
+// held before and after, named by a function asked again when the language
+// changes. A design is a few hundred bytes and its elements; a measurement's
+// samples are shared, not copied. The steps of one drag carry the same
+// session and merge.
+template <class State> class ChangeCommand : public QUndoCommand
 {
 public:
-    DesignCommand(DesignDocument *document, Design before, Design after, std::function<QString()> describe, int session)
+    ChangeCommand(DesignDocument *document, State before, State after, std::function<QString()> describe, int session)
         : QUndoCommand(describe())
         , m_describe(std::move(describe))
         , m_document(document)
@@ -78,13 +83,13 @@ public:
         , m_session(session)
     { }
 
-    void undo() override { m_document->setDesign(m_before); }
-    void redo() override { m_document->setDesign(m_after); }
-    int id() const override { return m_session > 0 ? 1 : -1; }
+    void undo() override { show(m_before); }
+    void redo() override { show(m_after); }
+    int id() const override { return m_session > 0 ? (std::is_same_v<State, Design> ? 1 : 2) : -1; }
     void retranslate() { setText(m_describe()); }
     bool mergeWith(const QUndoCommand *other) override
     {
-        auto *o = static_cast<const DesignCommand *>(other);
+        auto *o = static_cast<const ChangeCommand *>(other);
         if (o->m_session != m_session)
             return false;
         m_after = o->m_after;
@@ -93,48 +98,23 @@ public:
     }
 
 private:
-    std::function<QString()> m_describe;
-    DesignDocument *m_document;
-    Design m_before;
-    Design m_after;
-    int m_session;
-};
-
-// One change of the amplifier: the amplifier before and after.
-class AmplifierCommand : public QUndoCommand
-{
-public:
-    AmplifierCommand(DesignDocument *document, AmplifierState before, AmplifierState after,
-        std::function<QString()> describe, int session)
-        : QUndoCommand(describe())
-        , m_describe(std::move(describe))
-        , m_document(document)
-        , m_before(std::move(before))
-        , m_after(std::move(after))
-        , m_session(session)
-    { }
-
-    void undo() override { m_document->setAmplifier(m_before); }
-    void redo() override { m_document->setAmplifier(m_after); }
-    void retranslate() { setText(m_describe()); }
-    int id() const override { return m_session > 0 ? 2 : -1; }
-    bool mergeWith(const QUndoCommand *other) override
+    void show(const State &s)
     {
-        auto *o = static_cast<const AmplifierCommand *>(other);
-        if (o->m_session != m_session)
-            return false;
-        m_after = o->m_after;
-        setObsolete(m_after == m_before);
-        return true;
+        if constexpr (std::is_same_v<State, Design>)
+            m_document->setDesign(s);
+        else
+            m_document->setAmplifier(s);
     }
 
-private:
     std::function<QString()> m_describe;
     DesignDocument *m_document;
-    AmplifierState m_before;
-    AmplifierState m_after;
+    State m_before;
+    State m_after;
     int m_session;
 };
+
+using DesignCommand = ChangeCommand<Design>;
+using AmplifierCommand = ChangeCommand<AmplifierState>;
 
 std::optional<QString> mainPointProblem(std::complex<double> z, std::complex<double> gamma)
 {

@@ -28,6 +28,7 @@ class QUndoStack;
 namespace smith {
 
 class MeasuredReader;
+template <class State> class ChangeCommand;
 
 // What a Touchstone file's "! Port Impedance" comments name as the impedance
 // of port (1-based) where that is not the port's reference: "75 Ω", or the
@@ -223,8 +224,7 @@ signals:
     void readingEnded();
 
 private:
-    friend class DesignCommand;
-    friend class AmplifierCommand;
+    template <class State> friend class ChangeCommand;
     void setDesign(const design::Design &d);
     void setAmplifier(const AmplifierState &a);
     void adoptAmplifier(const QString &path, const design::AmplifierDesign &d);
