@@ -257,11 +257,6 @@ void DesignPanel::buildInputs()
 {
     m_inputs = new QGroupBox(this);
     designCaption(m_inputs, QT_TRANSLATE_NOOP("smith::DesignWindow", "负载与频率"), CaptionRole::Title);
-    const auto caption = [this](const char *source) {
-        auto *label = new QLabel(m_inputs);
-        designCaption(label, source);
-        return label;
-    };
     auto *form = new QFormLayout(m_inputs);
     auto spin = [&](const char *name, const QString &unit, double lo, double hi) {
         auto *b = new EngineeringSpinBox(m_inputs);
@@ -308,7 +303,7 @@ void DesignPanel::buildInputs()
     loadRow->addWidget(m_loadX);
     loadRow->addWidget(m_loadL);
     loadRow->addWidget(m_loadC);
-    form->addRow(caption(QT_TRANSLATE_NOOP("smith::DesignWindow", "负载 R + jX")), loadRow);
+    form->addRow(designLabel(QT_TRANSLATE_NOOP("smith::DesignWindow", "负载 R + jX"), m_inputs), loadRow);
     // The load in another form, taken as R + jX at f0 by the button.
     auto *formRow = new QHBoxLayout;
     m_loadForm = new QComboBox(m_inputs);
@@ -338,18 +333,18 @@ void DesignPanel::buildInputs()
     formRow->addWidget(m_loadA, 1);
     formRow->addWidget(m_loadB, 1);
     formRow->addWidget(enter);
-    form->addRow(caption(QT_TRANSLATE_NOOP("smith::DesignWindow", "负载的其他形式")), formRow);
-    form->addRow(caption(QT_TRANSLATE_NOOP("smith::DesignWindow", "特性阻抗 Z0")), m_z0);
-    form->addRow(caption(QT_TRANSLATE_NOOP("smith::DesignWindow", "设计频率 f0")), m_f0);
+    form->addRow(designLabel(QT_TRANSLATE_NOOP("smith::DesignWindow", "负载的其他形式"), m_inputs), formRow);
+    form->addRow(designLabel(QT_TRANSLATE_NOOP("smith::DesignWindow", "特性阻抗 Z0"), m_inputs), m_z0);
+    form->addRow(designLabel(QT_TRANSLATE_NOOP("smith::DesignWindow", "设计频率 f0"), m_inputs), m_f0);
     // The sweep on one row: its range and its number of points.
     auto *sweepRow = new QHBoxLayout;
     m_sweepRow = sweepRow;
     sweepRow->addWidget(m_start, 2);
     sweepRow->addWidget(new QLabel(QStringLiteral("–"), m_inputs));
     sweepRow->addWidget(m_stop, 2);
-    sweepRow->addWidget(caption(QT_TRANSLATE_NOOP("smith::DesignWindow", "点数")));
+    sweepRow->addWidget(designLabel(QT_TRANSLATE_NOOP("smith::DesignWindow", "点数"), m_inputs));
     sweepRow->addWidget(m_points, 1);
-    form->addRow(caption(QT_TRANSLATE_NOOP("smith::DesignWindow", "扫频范围")), sweepRow);
+    form->addRow(designLabel(QT_TRANSLATE_NOOP("smith::DesignWindow", "扫频范围"), m_inputs), sweepRow);
     // What the measured load is, beneath the load's own fields.
     m_measuredLabel = new TwoLineLabel(m_inputs);
     m_measuredLabel->setObjectName(QStringLiteral("measuredLoad"));

@@ -5,7 +5,6 @@
 #include "language.h"
 
 #include <QCoreApplication>
-#include <QLabel>
 
 namespace smith {
 
@@ -24,9 +23,7 @@ inline void designCaption(QObject *o, const char *source, CaptionRole role = Cap
 // A label showing such a caption.
 inline QLabel *designLabel(const char *source, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    designCaption(label, source);
-    return label;
+    return captionLabel("smith::DesignWindow", source, parent);
 }
 
 } // namespace smith

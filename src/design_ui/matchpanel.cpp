@@ -83,18 +83,6 @@ QString qs(const std::string &s) { return QString::fromStdString(s); }
 
 } // namespace
 
-namespace {
-
-// A label of the panel's captions.
-QLabel *captionLabel(const char *source, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    setCaption(label, "smith::MatchPanel", source);
-    return label;
-}
-
-} // namespace
-
 MatchPanel::MatchPanel(QWidget *parent)
     : QWidget(parent)
 {
@@ -111,7 +99,7 @@ MatchPanel::MatchPanel(QWidget *parent)
             "双枝节：两个短路枝节，中间隔一段固定间距的传输线；"
             "四分之一波长变换：一段传输线到电压波腹或波节，再接 λ/4 阻抗变换段"),
         CaptionRole::ToolTip);
-    form->addRow(captionLabel(QT_TRANSLATE_NOOP("smith::MatchPanel", "方法"), this), m_method);
+    form->addRow(captionLabel("smith::MatchPanel", QT_TRANSLATE_NOOP("smith::MatchPanel", "方法"), this), m_method);
     m_spacing = new EngineeringSpinBox(this);
     m_spacing->setObjectName(QStringLiteral("matchSpacing"));
     m_spacing->setUnit(QStringLiteral("λ"), false);
@@ -120,7 +108,8 @@ MatchPanel::MatchPanel(QWidget *parent)
     m_spacing->setValue(0.125);
     setCaption(m_spacing, "smith::MatchPanel", QT_TRANSLATE_NOOP("smith::MatchPanel", "双枝节之间传输线的长度"),
         CaptionRole::ToolTip);
-    form->addRow(captionLabel(QT_TRANSLATE_NOOP("smith::MatchPanel", "枝节间距"), this), m_spacing);
+    form->addRow(
+        captionLabel("smith::MatchPanel", QT_TRANSLATE_NOOP("smith::MatchPanel", "枝节间距"), this), m_spacing);
     m_threshold = new QDoubleSpinBox(this);
     m_threshold->setObjectName(QStringLiteral("matchThreshold"));
     m_threshold->setRange(1.01, 100.0);
@@ -130,7 +119,8 @@ MatchPanel::MatchPanel(QWidget *parent)
     m_threshold->setKeyboardTracking(false);
     setCaption(m_threshold, "smith::MatchPanel",
         QT_TRANSLATE_NOOP("smith::MatchPanel", "带宽：f0 附近输入驻波比不超过此值的频率范围"), CaptionRole::ToolTip);
-    form->addRow(captionLabel(QT_TRANSLATE_NOOP("smith::MatchPanel", "带宽的驻波比上限"), this), m_threshold);
+    form->addRow(captionLabel("smith::MatchPanel", QT_TRANSLATE_NOOP("smith::MatchPanel", "带宽的驻波比上限"), this),
+        m_threshold);
     // The multi-section transformers' sections and ripple, the Pi and T networks' Q.
     m_sections = new QSpinBox(this);
     m_sections->setObjectName(QStringLiteral("matchSections"));
@@ -147,9 +137,10 @@ MatchPanel::MatchPanel(QWidget *parent)
         CaptionRole::ToolTip);
     auto *sectionsRow = new QHBoxLayout;
     sectionsRow->addWidget(m_sections);
-    sectionsRow->addWidget(captionLabel(QT_TRANSLATE_NOOP("smith::MatchPanel", "纹波 Γm"), this));
+    sectionsRow->addWidget(captionLabel("smith::MatchPanel", QT_TRANSLATE_NOOP("smith::MatchPanel", "纹波 Γm"), this));
     sectionsRow->addWidget(m_ripple);
-    form->addRow(captionLabel(QT_TRANSLATE_NOOP("smith::MatchPanel", "节数 N"), this), sectionsRow);
+    form->addRow(
+        captionLabel("smith::MatchPanel", QT_TRANSLATE_NOOP("smith::MatchPanel", "节数 N"), this), sectionsRow);
     m_q = new QDoubleSpinBox(this);
     m_q->setObjectName(QStringLiteral("matchQ"));
     m_q->setRange(0.1, 1000.0);
@@ -158,7 +149,7 @@ MatchPanel::MatchPanel(QWidget *parent)
     m_q->setKeyboardTracking(false);
     setCaption(m_q, "smith::MatchPanel", QT_TRANSLATE_NOOP("smith::MatchPanel", "π、T 网络的有载 Q：节点 Q 的最大值"),
         CaptionRole::ToolTip);
-    form->addRow(captionLabel(QT_TRANSLATE_NOOP("smith::MatchPanel", "有载 Q"), this), m_q);
+    form->addRow(captionLabel("smith::MatchPanel", QT_TRANSLATE_NOOP("smith::MatchPanel", "有载 Q"), this), m_q);
     m_series = new QComboBox(this);
     m_series->setObjectName(QStringLiteral("matchSeries"));
     m_series->addItem(QString());
@@ -167,7 +158,8 @@ MatchPanel::MatchPanel(QWidget *parent)
         m_series->addItem(QString::fromLatin1(seriesName(e)));
     setCaption(m_series, "smith::MatchPanel",
         QT_TRANSLATE_NOOP("smith::MatchPanel", "把解中的电感、电容取整到标准系列值"), CaptionRole::ToolTip);
-    form->addRow(captionLabel(QT_TRANSLATE_NOOP("smith::MatchPanel", "标称值系列"), this), m_series);
+    form->addRow(
+        captionLabel("smith::MatchPanel", QT_TRANSLATE_NOOP("smith::MatchPanel", "标称值系列"), this), m_series);
     layout->addLayout(form);
 
     m_table = new QTableWidget(0, 3, this);

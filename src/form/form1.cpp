@@ -380,15 +380,6 @@ void Form1::handBack(const std::function<void()> &windowSteps)
     activationRedraw();
 }
 
-// Every caption again in the language shown: the table's, and those the
-// lesson's state chose (each kept with its source by setCaption).
-void Form1::changeEvent(QEvent *e)
-{
-    QWidget::changeEvent(e);
-    if (e->type() == QEvent::LanguageChange)
-        retranslateCaptions(this);
-}
-
 void Form1::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);

@@ -234,6 +234,7 @@ void setupWindow(
 {
     window->setObjectName(QString::fromUtf8(name));
     setCaption(window, name, caption, CaptionRole::WindowTitle);
+    retranslateOnLanguageChange(window);
     window->setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
     if (!TwipLayout::of(window))
         new TwipLayout(window, widthTwips, heightTwips);

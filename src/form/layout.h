@@ -69,8 +69,8 @@ QHash<QString, QWidget *> buildLayout(QWidget *window, const LayoutTable &table)
 
 // Sets a window's fixed client size in twips and its background colour, and
 // gives it its TwipLayout. The caption is a source text, translated in the
-// window's name as its table's captions are. The window puts its captions into
-// another language itself (retranslateCaptions() on QEvent::LanguageChange).
+// window's name as its table's captions are; they follow a change of language
+// (retranslateOnLanguageChange()).
 void setupWindow(
     QWidget *window, const char *name, const char *caption, int widthTwips, int heightTwips, const QColor &background);
 

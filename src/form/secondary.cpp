@@ -2,8 +2,6 @@
 
 #include "form1.h"
 
-#include "language.h"
-
 #include <QCloseEvent>
 
 namespace smith {
@@ -29,13 +27,6 @@ void SecondaryWindow::open()
     // A secondary window opens at the main window's scale.
     setScale(this, scaleOf(&m_form1));
     m_form1.openSecondary(this);
-}
-
-void SecondaryWindow::changeEvent(QEvent *e)
-{
-    QWidget::changeEvent(e);
-    if (e->type() == QEvent::LanguageChange)
-        retranslateCaptions(this);
 }
 
 void SecondaryWindow::closeEvent(QCloseEvent *e)

@@ -32,7 +32,6 @@ protected:
     // cleared and before its activation redraw.
     virtual void handBackSteps() { }
     void closeEvent(QCloseEvent *e) override;
-    void changeEvent(QEvent *e) override;
 
     Form1 &m_form1;
     QHash<QString, QWidget *> m_controls;

@@ -9,6 +9,7 @@
 #include <QTranslator>
 
 #include <memory>
+#include <utility>
 
 namespace smith {
 
@@ -188,14 +189,16 @@ void retranslateCaptions(QWidget *root)
             const QString text = translated(source.at(0), source.at(1));
             o->setProperty(name.constData() + 8, source.at(2).isEmpty() ? text : text.trimmed());
         }
-        // Qt names a tab bar's scroll buttons once, as it makes them (from
-        // its own translations, not the program's).
+        // Qt names a tab bar's scroll buttons once, as it makes them, from
+        // its own translations (the context is not written out, so that
+        // lupdate leaves Qt's texts out of the program's file).
         if (qobject_cast<QTabBar *>(o->parent())) {
             static const char *const qtContext = "QTabBar";
-            for (const char *name : {"Scroll Left", "Scroll Right"})
-                if (o->objectName()
-                    == QLatin1String(name).toString().remove(QLatin1Char(' ')) + QLatin1String("Button"))
-                    static_cast<QWidget *>(o)->setAccessibleName(QCoreApplication::translate(qtContext, name));
+            static const std::pair<const char *, const char *> scrollButtons[]
+                = {{"ScrollLeftButton", "Scroll Left"}, {"ScrollRightButton", "Scroll Right"}};
+            for (const auto &[name, text] : scrollButtons)
+                if (o->objectName() == QLatin1String(name))
+                    static_cast<QWidget *>(o)->setAccessibleName(QCoreApplication::translate(qtContext, text));
         }
         if (o->isWidgetType()) {
             auto *w = static_cast<QWidget *>(o);
@@ -204,6 +207,39 @@ void retranslateCaptions(QWidget *root)
                 label->adjustSize();
         }
     }
+}
+
+namespace {
+
+class CaptionsFollowLanguage : public QObject
+{
+public:
+    explicit CaptionsFollowLanguage(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::LanguageChange)
+            retranslateCaptions(m_window);
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+} // namespace
+
+void retranslateOnLanguageChange(QWidget *window) { new CaptionsFollowLanguage(window); }
+
+QLabel *captionLabel(const char *context, const char *source, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    setCaption(label, context, source);
+    return label;
 }
 
 } // namespace smith

@@ -15,6 +15,7 @@
 
 class QComboBox;
 class QFont;
+class QLabel;
 class QObject;
 class QWidget;
 
@@ -66,5 +67,11 @@ void setItemCaptions(QComboBox *box, const char *context, const std::vector<cons
 // their captions refitted. A window calls it on QEvent::LanguageChange, then
 // shows again whatever it composes from its state.
 void retranslateCaptions(QWidget *root);
+// A window whose texts are all such captions: retranslateCaptions() on each
+// QEvent::LanguageChange, before the window's own changeEvent() hears it.
+void retranslateOnLanguageChange(QWidget *window);
+
+// A label showing a caption set as setCaption() sets it.
+QLabel *captionLabel(const char *context, const char *source, QWidget *parent);
 
 } // namespace smith

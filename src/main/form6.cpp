@@ -41,11 +41,4 @@ Form6::Form6(QWidget *parent)
 
 QWidget *Form6::control(const QString &name) const { return findChild<QWidget *>(name); }
 
-void Form6::changeEvent(QEvent *e)
-{
-    QWidget::changeEvent(e);
-    if (e->type() == QEvent::LanguageChange)
-        retranslateCaptions(this);
-}
-
 } // namespace smith

@@ -19,9 +19,6 @@ public:
 
 signals:
     void pictureClicked();
-
-protected:
-    void changeEvent(QEvent *e) override;
 };
 
 } // namespace smith
